@@ -1,0 +1,6 @@
+// The tool's version text.
+#pragma once
+
+namespace KodrinCli {
+const char* versionText();
+}
