@@ -1,0 +1,61 @@
+// The process-wide format table and the dispatch through it.
+#include "kodrin/writer/MultiFormatWriter.h"
+
+
+#include "kodrin/core/Errors.h"
+
+// One include per symbology writer in the table below.
+
+namespace Kodrin {
+
+namespace {
+
+using WriterFactory = std::unique_ptr<Writer> (*)();
+
+template <class W>
+std::unique_ptr<Writer> create() {
+  return std::make_unique<W>();
+}
+
+struct FormatWriter {
+  BarcodeFormat format;
+  WriterFactory factory;
+};
+
+// The format table, in its fixed order (SupportedWriters reports this order):
+//   EAN_8, EAN_13, UPC_A, QR_CODE, CODE_39, CODE_128, ITF, PDF_417, CODABAR, MSI, PLESSEY,
+//   DATA_MATRIX, AZTEC.
+// A symbology writer joins by adding its one row at its place in that order, e.g.
+//   {BarcodeFormat::EAN_8, &create<OneD::EAN8Writer>},
+// Formats without a row have no encoder. A new writer is created for every call.
+const std::vector<FormatWriter>& formatMap() {
+  static const std::vector<FormatWriter> table = {
+  };
+  return table;
+}
+
+}  // namespace
+
+std::unique_ptr<Writer> MultiFormatWriter::createWriter(BarcodeFormat format) {
+  for (const auto& row : formatMap())
+    if (row.format == format) return row.factory();
+  return nullptr;
+}
+
+const std::vector<BarcodeFormat>& MultiFormatWriter::SupportedWriters() {
+  static const std::vector<BarcodeFormat> formats = [] {
+    std::vector<BarcodeFormat> v;
+    for (const auto& row : formatMap()) v.push_back(row.format);
+    return v;
+  }();
+  return formats;
+}
+
+BitMatrix MultiFormatWriter::encode(const std::string& contents, BarcodeFormat format, int width, int height,
+                                    const EncodeHints* hints) {
+  auto writer = createWriter(format);
+  if (!writer) throw ArgumentException("No encoder available for format " + toString(format));
+  return writer->encode(contents, format, width, height, hints);
+}
+
+}  // namespace Kodrin
