@@ -1,0 +1,135 @@
+// Local thresholding per 8 x 8 block for the two-dimensional readers.
+#include "kodrin/image/HybridBinarizer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "kodrin/core/Errors.h"
+#include "kodrin/image/BitPacking.h"
+
+namespace Kodrin {
+
+namespace {
+
+constexpr int BLOCK = HybridBinarizer::BLOCK_SIZE;
+
+constexpr int cap(int value, int min, int max) noexcept { return value < min ? min : value > max ? max : value; }
+
+// One black point per block; blocks of the last row and column are shifted inward so that they
+// lie inside the image.
+std::vector<int> calculateBlackPoints(const std::uint8_t* luminances, int subWidth, int subHeight, int width,
+                                      int height) {
+  std::vector<int> blackPoints(static_cast<std::size_t>(subWidth) * static_cast<std::size_t>(subHeight));
+  const auto stride = static_cast<std::size_t>(width);
+  for (int y = 0; y < subHeight; ++y) {
+    const int yoffset = std::min(y << HybridBinarizer::BLOCK_SIZE_POWER, height - BLOCK);
+    int* points = blackPoints.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(subWidth);
+    const int* pointsAbove = points - subWidth;
+    for (int x = 0; x < subWidth; ++x) {
+      const int xoffset = std::min(x << HybridBinarizer::BLOCK_SIZE_POWER, width - BLOCK);
+      const std::uint8_t* block = luminances + static_cast<std::size_t>(yoffset) * stride + xoffset;
+      int sum = 0;
+      int min = 0xFF;
+      int max = 0;
+      for (int yy = 0; yy < BLOCK; ++yy, block += stride) {
+        for (int xx = 0; xx < BLOCK; ++xx) {
+          const int pixel = block[xx];
+          sum += pixel;
+          min = std::min(min, pixel);
+          max = std::max(max, pixel);
+        }
+        // Once the block has contrast, min and max no longer matter: just finish the sum.
+        if (max - min > HybridBinarizer::MIN_DYNAMIC_RANGE) {
+          for (++yy, block += stride; yy < BLOCK; ++yy, block += stride)
+            for (int xx = 0; xx < BLOCK; ++xx) sum += block[xx];
+          break;
+        }
+      }
+
+      int average = sum >> (HybridBinarizer::BLOCK_SIZE_POWER * 2);
+      if (max - min <= HybridBinarizer::MIN_DYNAMIC_RANGE) {
+        // A flat block is taken for background: its black point is half its darkest value, unless
+        // it sits in a dark region, where it takes its neighbours' black point so that it is not
+        // turned white.
+        average = min >> 1;
+        if (y > 0 && x > 0) {
+          const int neighbour = (pointsAbove[x] + 2 * points[x - 1] + pointsAbove[x - 1]) >> 2;
+          if (min < neighbour) average = neighbour;
+        }
+      }
+      points[x] = average;
+    }
+  }
+  return blackPoints;
+}
+
+// Thresholds each block at the average black point of the 5 x 5 blocks around it (clamped to the
+// grid); a pixel at or below the threshold is black.
+void calculateThresholdForBlock(const std::uint8_t* luminances, int subWidth, int subHeight, int width,
+                                int height, const std::vector<int>& blackPoints, BitMatrix& matrix) {
+  const auto stride = static_cast<std::size_t>(width);
+  std::vector<int> thresholds(static_cast<std::size_t>(subWidth));
+  BitArray row(width);
+  for (int y = 0; y < subHeight; ++y) {
+    const int yoffset = std::min(y << HybridBinarizer::BLOCK_SIZE_POWER, height - BLOCK);
+    const int top = cap(y, 2, subHeight - 3);
+    for (int x = 0; x < subWidth; ++x) {
+      const int left = cap(x, 2, subWidth - 3);
+      int sum = 0;
+      for (int z = -2; z <= 2; ++z) {
+        const int* points = blackPoints.data() + static_cast<std::size_t>(top + z) * subWidth + left;
+        sum += points[-2] + points[-1] + points[0] + points[1] + points[2];
+      }
+      thresholds[x] = sum / 25;
+    }
+    // Row by row through the block row; the last block row may overlap rows already written, and
+    // the last block column the one before it, so bits are ORed in, never cleared.
+    for (int yy = yoffset; yy < yoffset + BLOCK; ++yy) {
+      matrix.getRow(yy, row);
+      std::uint32_t* words = row.Array().data();
+      const std::uint8_t* grey = luminances + static_cast<std::size_t>(yy) * stride;
+      for (int x = 0; x < subWidth; ++x) {
+        const int xoffset = std::min(x << HybridBinarizer::BLOCK_SIZE_POWER, width - BLOCK);
+        BitPacking::orBitsAt(words, xoffset, BitPacking::below(grey + xoffset, BLOCK, thresholds[x] + 1));
+      }
+      matrix.setRow(yy, row);
+    }
+  }
+}
+
+}  // namespace
+
+HybridBinarizer::HybridBinarizer(std::shared_ptr<Kodrin::LuminanceSource> source)
+    : GlobalHistogramBinarizer(std::move(source)) {}
+
+std::shared_ptr<const BitMatrix> HybridBinarizer::BlackMatrix() {
+  if (!matrix) binarizeEntireImage();
+  return matrix;
+}
+
+std::shared_ptr<Binarizer> HybridBinarizer::createBinarizer(std::shared_ptr<Kodrin::LuminanceSource> source) const {
+  return std::make_shared<HybridBinarizer>(std::move(source));
+}
+
+void HybridBinarizer::binarizeEntireImage() {
+  const auto& source = LuminanceSource();
+  const int width = source->Width();
+  const int height = source->Height();
+  if (width < MINIMUM_DIMENSION || height < MINIMUM_DIMENSION) {
+    // Too small for a 5 x 5 neighbourhood of blocks: one global black point instead.
+    matrix = GlobalHistogramBinarizer::BlackMatrix();
+    return;
+  }
+  const auto luminances = source->Matrix();
+  if (luminances.size() / static_cast<std::size_t>(width) < static_cast<std::size_t>(height))
+    throw IndexOutOfRangeException();
+  const int subWidth = (width >> BLOCK_SIZE_POWER) + ((width & BLOCK_SIZE_MASK) != 0 ? 1 : 0);
+  const int subHeight = (height >> BLOCK_SIZE_POWER) + ((height & BLOCK_SIZE_MASK) != 0 ? 1 : 0);
+  const auto blackPoints = calculateBlackPoints(luminances.data(), subWidth, subHeight, width, height);
+  auto newMatrix = std::make_shared<BitMatrix>(width, height);
+  calculateThresholdForBlock(luminances.data(), subWidth, subHeight, width, height, blackPoints, *newMatrix);
+  matrix = std::move(newMatrix);
+}
+
+}  // namespace Kodrin
