@@ -12,10 +12,14 @@ namespace Kodrin {
 
 namespace {
 
-[[noreturn]] void throwIndex() { throw IndexOutOfRangeException(); }
+[[noreturn]] void throwIndex() {
+  throw IndexOutOfRangeException();
+}
 
 // Number of words that hold `size` bits.
-constexpr std::size_t wordsFor(std::int64_t size) { return static_cast<std::size_t>((size + 31) >> 5); }
+constexpr std::size_t wordsFor(std::int64_t size) {
+  return static_cast<std::size_t>((size + 31) >> 5);
+}
 
 // Bits firstBit .. lastBit (inclusive) of a word set; 2u << 31 wraps to 0, giving all ones.
 constexpr std::uint32_t rangeMask(int firstBit, int lastBit) {
@@ -44,7 +48,9 @@ BitArray::BitArray(int size) {
 
 BitArray::BitArray(std::vector<std::uint32_t> bits, int size) : bits_(std::move(bits)), size_(size) {}
 
-std::vector<std::uint32_t> BitArray::makeArray(int size) { return std::vector<std::uint32_t>(wordsFor(size), 0u); }
+std::vector<std::uint32_t> BitArray::makeArray(int size) {
+  return std::vector<std::uint32_t>(wordsFor(size), 0u);
+}
 
 bool BitArray::get(int i) const {
   // The word index is what is checked: a spare bit past size_ in the last word stays reachable.
@@ -122,7 +128,9 @@ bool BitArray::isRange(int start, int end, bool value) const {
   return true;
 }
 
-void BitArray::clear() noexcept { std::fill(bits_.begin(), bits_.end(), 0u); }
+void BitArray::clear() noexcept {
+  std::fill(bits_.begin(), bits_.end(), 0u);
+}
 
 void BitArray::ensureCapacity(int size) {
   if (static_cast<std::int64_t>(bits_.size()) * 32 < size) {
@@ -145,7 +153,8 @@ void BitArray::appendBits(std::uint32_t value, int numBits) {
   checkedSize(std::int64_t{size_} + numBits, 1, 1, "BitArray size");
   ensureCapacity(size_ + numBits);
   for (int left = numBits; left > 0; left--) {
-    if ((value >> (left - 1)) & 1u) bits_[static_cast<std::size_t>(size_ >> 5)] |= std::uint32_t{1} << (size_ & 31);
+    if ((value >> (left - 1)) & 1u)
+      bits_[static_cast<std::size_t>(size_ >> 5)] |= std::uint32_t{1} << (size_ & 31);
     size_++;
   }
 }

@@ -10,7 +10,9 @@
 namespace Kodrin {
 
 namespace {
-[[noreturn]] void throwIndex() { throw IndexOutOfRangeException(); }
+[[noreturn]] void throwIndex() {
+  throw IndexOutOfRangeException();
+}
 }  // namespace
 
 BitMatrix::BitMatrix(int dimension) : BitMatrix(dimension, dimension) {}
@@ -49,9 +51,13 @@ void BitMatrix::unset(int x, int y) {
   bits_[wordIndex(x, y, rowSize_, height_)] &= ~(std::uint32_t{1} << (x & 31));
 }
 
-void BitMatrix::flip(int x, int y) { bits_[wordIndex(x, y, rowSize_, height_)] ^= std::uint32_t{1} << (x & 31); }
+void BitMatrix::flip(int x, int y) {
+  bits_[wordIndex(x, y, rowSize_, height_)] ^= std::uint32_t{1} << (x & 31);
+}
 
-void BitMatrix::clear() noexcept { std::fill(bits_.begin(), bits_.end(), 0u); }
+void BitMatrix::clear() noexcept {
+  std::fill(bits_.begin(), bits_.end(), 0u);
+}
 
 void BitMatrix::setRegion(int left, int top, int width, int height) {
   if (top < 0 || left < 0) throw ArgumentException("Left and top must be nonnegative");
@@ -114,7 +120,8 @@ std::optional<std::array<int, 4>> BitMatrix::getEnclosingRectangle() const {
   int right = -1;
   int bottom = -1;
   for (int y = 0; y < height_; y++) {
-    const std::uint32_t* row = bits_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowSize_);
+    const std::uint32_t* row =
+        bits_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rowSize_);
     for (int w = 0; w < rowSize_; w++) {
       const std::uint32_t word = row[w];
       if (word == 0) continue;
@@ -147,7 +154,8 @@ std::optional<std::array<int, 2>> BitMatrix::getBottomRightOnBit() const {
 }
 
 bool BitMatrix::Equals(const BitMatrix& other) const {
-  return width_ == other.width_ && height_ == other.height_ && rowSize_ == other.rowSize_ && bits_ == other.bits_;
+  return width_ == other.width_ && height_ == other.height_ && rowSize_ == other.rowSize_ &&
+         bits_ == other.bits_;
 }
 
 std::int32_t BitMatrix::GetHashCode() const noexcept {

@@ -21,7 +21,8 @@ std::function<std::int64_t()>& tickSource() {
 std::int64_t systemLocalTicks() {
   using namespace std::chrono;
   const auto now = system_clock::now();
-  const std::int64_t ticks = duration_cast<duration<std::int64_t, std::ratio<1, 10000000>>>(now.time_since_epoch()).count();
+  const std::int64_t ticks =
+      duration_cast<duration<std::int64_t, std::ratio<1, 10000000>>>(now.time_since_epoch()).count();
   const std::time_t t = system_clock::to_time_t(now);
   std::tm local{};
   std::int64_t offsetSeconds = 0;
@@ -36,6 +37,8 @@ std::int64_t currentLocalTicks() {
   return source ? source() : systemLocalTicks();
 }
 
-void setTickSource(std::function<std::int64_t()> source) { tickSource() = std::move(source); }
+void setTickSource(std::function<std::int64_t()> source) {
+  tickSource() = std::move(source);
+}
 
 }  // namespace Kodrin

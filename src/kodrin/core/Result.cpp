@@ -13,7 +13,8 @@ Result::Result(std::optional<std::string> text, std::optional<std::vector<std::u
     : Result(std::move(text), std::move(rawBytes), std::move(resultPoints), format, currentLocalTicks()) {}
 
 Result::Result(std::optional<std::string> text, std::optional<std::vector<std::uint8_t>> rawBytes,
-               std::optional<Kodrin::ResultPoints> resultPoints, Kodrin::BarcodeFormat format, std::int64_t timestamp)
+               std::optional<Kodrin::ResultPoints> resultPoints, Kodrin::BarcodeFormat format,
+               std::int64_t timestamp)
     : text_(std::move(text)),
       rawBytes_(std::move(rawBytes)),
       resultPoints_(std::move(resultPoints)),
