@@ -12,10 +12,6 @@ namespace Kodrin {
 
 namespace {
 
-[[noreturn]] void throwIndex() {
-  throw IndexOutOfRangeException();
-}
-
 // Number of words that hold `size` bits.
 constexpr std::size_t wordsFor(std::int64_t size) {
   return static_cast<std::size_t>((size + 31) >> 5);
@@ -52,25 +48,22 @@ std::vector<std::uint32_t> BitArray::makeArray(int size) {
   return std::vector<std::uint32_t>(wordsFor(size), 0u);
 }
 
-bool BitArray::get(int i) const {
-  // The word index is what is checked: a spare bit past size_ in the last word stays reachable.
-  if (i < 0 || static_cast<std::size_t>(i >> 5) >= bits_.size()) throwIndex();
-  return (bits_[static_cast<std::size_t>(i >> 5)] >> (i & 31)) & 1u;
+void BitArray::throwIndexOutOfRange() {
+  throw IndexOutOfRangeException();
 }
 
 void BitArray::set(int i, bool value) {
-  if (i < 0 || static_cast<std::size_t>(i >> 5) >= bits_.size()) throwIndex();
-  if (value) bits_[static_cast<std::size_t>(i >> 5)] |= std::uint32_t{1} << (i & 31);
+  const std::size_t w = wordIndex(i);
+  if (value) bits_[w] |= std::uint32_t{1} << (i & 31);
 }
 
 void BitArray::flip(int i) {
-  if (i < 0 || static_cast<std::size_t>(i >> 5) >= bits_.size()) throwIndex();
-  bits_[static_cast<std::size_t>(i >> 5)] ^= std::uint32_t{1} << (i & 31);
+  bits_[wordIndex(i)] ^= std::uint32_t{1} << (i & 31);
 }
 
 int BitArray::getNextSet(int from) const {
   if (from >= size_) return size_;
-  if (from < 0) throwIndex();
+  if (from < 0) throwIndexOutOfRange();
   std::size_t w = static_cast<std::size_t>(from >> 5);
   // Drop the bits below `from`; then skip whole zero words.
   std::uint32_t word = bits_[w] & (~std::uint32_t{0} << (from & 31));
@@ -84,7 +77,7 @@ int BitArray::getNextSet(int from) const {
 
 int BitArray::getNextUnset(int from) const {
   if (from >= size_) return size_;
-  if (from < 0) throwIndex();
+  if (from < 0) throwIndexOutOfRange();
   std::size_t w = static_cast<std::size_t>(from >> 5);
   std::uint32_t word = ~bits_[w] & (~std::uint32_t{0} << (from & 31));
   while (word == 0) {
@@ -96,8 +89,7 @@ int BitArray::getNextUnset(int from) const {
 }
 
 void BitArray::setBulk(int i, std::uint32_t newBits) {
-  if (i < 0 || static_cast<std::size_t>(i >> 5) >= bits_.size()) throwIndex();
-  bits_[static_cast<std::size_t>(i >> 5)] = newBits;
+  bits_[wordIndex(i)] = newBits;
 }
 
 void BitArray::setRange(int start, int end) {
@@ -181,7 +173,7 @@ void BitArray::toBytes(int bitOffset, std::span<std::uint8_t> array, int offset,
   // Checked as subtractions up front, so nothing is written when the target is too short.
   if (offset < 0 || static_cast<std::size_t>(offset) > array.size() ||
       static_cast<std::size_t>(numBytes) > array.size() - static_cast<std::size_t>(offset))
-    throwIndex();
+    throwIndexOutOfRange();
   for (int i = 0; i < numBytes; i++) {
     std::uint32_t theByte = 0;
     for (int j = 0; j < 8; j++) {

@@ -11,8 +11,8 @@ namespace Kodrin {
 
 class BitArray {
  public:
-  BitArray();                     // size 0, one zero word
-  explicit BitArray(int size);    // ArgumentException "size must be at least 1" when size < 1
+  BitArray();                   // size 0, one zero word
+  explicit BitArray(int size);  // ArgumentException "size must be at least 1" when size < 1
 
   int Size() const noexcept { return size_; }
   int SizeInBytes() const noexcept { return (size_ + 7) >> 3; }
@@ -22,7 +22,7 @@ class BitArray {
 
   // Bit access checks the word index only (IndexOutOfRangeException outside the words);
   // a bit past Size() inside the last word is a spare bit that can be read and written.
-  bool get(int i) const;
+  bool get(int i) const { return (bits_[wordIndex(i)] >> (i & 31)) & 1u; }
   bool operator[](int i) const { return get(i); }
   // Writing true sets the bit; writing false leaves it unchanged (bits clear only via clear()).
   void set(int i, bool value = true);
@@ -63,6 +63,13 @@ class BitArray {
  private:
   BitArray(std::vector<std::uint32_t> bits, int size);
   static std::vector<std::uint32_t> makeArray(int size);
+  // The word holding bit i, checked against the word array (not against size_).
+  std::size_t wordIndex(int i) const {
+    if (i < 0 || static_cast<std::size_t>(i >> 5) >= bits_.size()) throwIndexOutOfRange();
+    return static_cast<std::size_t>(i >> 5);
+  }
+  // Out of line so the inlined accessors stay small.
+  [[noreturn]] static void throwIndexOutOfRange();
 
   std::vector<std::uint32_t> bits_;
   int size_ = 0;

@@ -9,12 +9,6 @@
 
 namespace Kodrin {
 
-namespace {
-[[noreturn]] void throwIndex() {
-  throw IndexOutOfRangeException();
-}
-}  // namespace
-
 BitMatrix::BitMatrix(int dimension) : BitMatrix(dimension, dimension) {}
 
 BitMatrix::BitMatrix(int width, int height) {
@@ -31,28 +25,21 @@ int BitMatrix::Dimension() const {
   return width_;
 }
 
-// The index of the word holding (x, y). x may run past width into the spare bits of the row's
-// last word, but never into the next row; negative coordinates are refused.
-static inline std::size_t wordIndex(int x, int y, int rowSize, int height) {
-  if (x < 0 || y < 0 || y >= height || (x >> 5) >= rowSize) throwIndex();
-  return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowSize) + static_cast<std::size_t>(x >> 5);
-}
-
-bool BitMatrix::get(int x, int y) const {
-  return (bits_[wordIndex(x, y, rowSize_, height_)] >> (x & 31)) & 1u;
+void BitMatrix::throwIndexOutOfRange() {
+  throw IndexOutOfRangeException();
 }
 
 void BitMatrix::set(int x, int y, bool value) {
-  const std::size_t w = wordIndex(x, y, rowSize_, height_);
+  const std::size_t w = wordIndex(x, y);
   if (value) bits_[w] |= std::uint32_t{1} << (x & 31);
 }
 
 void BitMatrix::unset(int x, int y) {
-  bits_[wordIndex(x, y, rowSize_, height_)] &= ~(std::uint32_t{1} << (x & 31));
+  bits_[wordIndex(x, y)] &= ~(std::uint32_t{1} << (x & 31));
 }
 
 void BitMatrix::flip(int x, int y) {
-  bits_[wordIndex(x, y, rowSize_, height_)] ^= std::uint32_t{1} << (x & 31);
+  bits_[wordIndex(x, y)] ^= std::uint32_t{1} << (x & 31);
 }
 
 void BitMatrix::clear() noexcept {
@@ -79,7 +66,7 @@ void BitMatrix::setRegion(int left, int top, int width, int height) {
 }
 
 BitArray& BitMatrix::getRow(int y, BitArray& row) const {
-  if (y < 0 || y >= height_) throwIndex();
+  if (y < 0 || y >= height_) throwIndexOutOfRange();
   if (row.Size() < width_ || row.Array().size() < static_cast<std::size_t>(rowSize_))
     row = BitArray(width_);
   else
@@ -96,7 +83,8 @@ BitArray BitMatrix::getRow(int y) const {
 }
 
 void BitMatrix::setRow(int y, const BitArray& row) {
-  if (y < 0 || y >= height_ || row.Array().size() < static_cast<std::size_t>(rowSize_)) throwIndex();
+  if (y < 0 || y >= height_ || row.Array().size() < static_cast<std::size_t>(rowSize_))
+    throwIndexOutOfRange();
   std::copy_n(row.Array().begin(), rowSize_, bits_.begin() + static_cast<std::ptrdiff_t>(y) * rowSize_);
 }
 

@@ -26,7 +26,7 @@ class BitMatrix {
   int Dimension() const;
 
   // Word index checked (IndexOutOfRangeException), including negative coordinates.
-  bool get(int x, int y) const;
+  bool get(int x, int y) const { return (bits_[wordIndex(x, y)] >> (x & 31)) & 1u; }
   bool operator()(int x, int y) const { return get(x, y); }
   // Writing true sets the bit; writing false leaves it unchanged.
   void set(int x, int y, bool value = true);
@@ -59,6 +59,16 @@ class BitMatrix {
   BitMatrix Clone() const { return *this; }
 
  private:
+  // The word holding (x, y). x may run into the spare bits of the row's last word but never into
+  // the next row; negative coordinates are refused.
+  std::size_t wordIndex(int x, int y) const {
+    if (x < 0 || y < 0 || y >= height_ || (x >> 5) >= rowSize_) throwIndexOutOfRange();
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(rowSize_) +
+           static_cast<std::size_t>(x >> 5);
+  }
+  // Out of line so the inlined accessors stay small.
+  [[noreturn]] static void throwIndexOutOfRange();
+
   int width_ = 0;
   int height_ = 0;
   int rowSize_ = 0;
