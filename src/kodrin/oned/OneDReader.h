@@ -1,0 +1,58 @@
+// OneDReader: the row-scanning frame every linear reader shares.
+//
+// It picks rows of the binarized image middle-out, asks the symbology for a result on each row
+// read left to right and then right to left, and in try-harder mode repeats the search on the
+// image turned by 90 degrees. It also holds the run-length helpers and the fixed-point pattern
+// comparison on which every symbology's bar matching rests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "kodrin/core/BitArray.h"
+#include "kodrin/reader/Reader.h"
+
+namespace Kodrin::OneD {
+
+class OneDReader : public Reader {
+ public:
+  // Variances are integers in units of 1/256 of a module.
+  static constexpr int INTEGER_MATH_SHIFT = 8;
+  static constexpr int PATTERN_MATCH_RESULT_SCALE_FACTOR = 1 << INTEGER_MATH_SHIFT;
+  // What patternMatchVariance returns when the runs cannot match at all.
+  static constexpr int NO_MATCH = 2147483647;
+
+  using Reader::decode;
+  // Searches the image; with TRY_HARDER (and without TRY_HARDER_WITHOUT_ROTATION) also the image
+  // turned counter-clockwise, mapping the points of a result found there back to this image.
+  std::shared_ptr<Result> decode(BinaryBitmap& image, const DecodeHintsPtr& hints) override;
+  void reset() override {}
+
+  // The symbology's attempt on one binarized row; nullptr when the row holds no symbol.
+  virtual std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) = 0;
+
+  // Fills counters[0 .. numCounters-1] with the lengths of the consecutive runs that start at
+  // `start`. True when every counter was filled; the last run may end at the row's end.
+  // IndexOutOfRangeException when numCounters exceeds the counters given.
+  static bool recordPattern(const BitArray& row, int start, std::span<int> counters);
+  static bool recordPattern(const BitArray& row, int start, std::span<int> counters, int numCounters);
+  // The same for the runs that end just before `start`.
+  static bool recordPatternInReverse(const BitArray& row, int start, std::span<int> counters);
+
+  // How far the run lengths are from the ideal pattern (in 1/256 of a module per pixel), or
+  // NO_MATCH when there is less than one pixel per module or one run is off by more than
+  // maxIndividualVariance. Computed in 64 bits so that very wide rows cannot overflow.
+  // IndexOutOfRangeException when the pattern is shorter than the counters.
+  static int patternMatchVariance(std::span<const int> counters, std::span<const int> pattern,
+                                  int maxIndividualVariance);
+
+ protected:
+  // The row search on one image (no rotation).
+  std::shared_ptr<Result> doDecode(BinaryBitmap& image, DecodeHintsPtr hints);
+
+ private:
+  BitArray row_;  // reused from row to row and call to call
+};
+
+}  // namespace Kodrin::OneD

@@ -1,0 +1,103 @@
+// Dispatch to the symbology readers: which readers, in which order, and move-to-front.
+#include "kodrin/reader/MultiFormatReader.h"
+
+#include <algorithm>
+
+#include "kodrin/core/Errors.h"
+#include "kodrin/oned/MultiFormatOneDReader.h"
+
+namespace Kodrin {
+
+namespace {
+
+// The formats that call for the linear group (MSI, Plessey and the EAN/UPC add-on do not).
+constexpr BarcodeFormat ONE_D_FORMATS[] = {
+    BarcodeFormat::All_1D, BarcodeFormat::UPC_A,    BarcodeFormat::UPC_E,  BarcodeFormat::EAN_13,
+    BarcodeFormat::EAN_8,  BarcodeFormat::CODABAR,  BarcodeFormat::CODE_39, BarcodeFormat::CODE_93,
+    BarcodeFormat::CODE_128, BarcodeFormat::ITF,    BarcodeFormat::RSS_14, BarcodeFormat::RSS_EXPANDED,
+};
+
+// The two-dimensional readers in their fixed order (all of them when there is no format list).
+// Each takes no hints when built and reads them in decode; a symbology adds one line here and its
+// #include above, in this order:
+//   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
+//   if (wants(BarcodeFormat::DATA_MATRIX)) readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>());
+//   if (wants(BarcodeFormat::AZTEC)) readers.push_back(std::make_shared<Aztec::AztecReader>());
+//   if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
+//   if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
+void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vector<BarcodeFormat>* formats) {
+  [[maybe_unused]] auto wants = [formats](BarcodeFormat f) {
+    return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
+  };
+  (void)readers;
+}
+
+}  // namespace
+
+void MultiFormatReader::setHints(const DecodeHintsPtr& hints) {
+  hints_ = hints;
+  const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
+  const std::vector<BarcodeFormat>* formats =
+      hints ? hints->get<std::vector<BarcodeFormat>>(DecodeHintType::POSSIBLE_FORMATS) : nullptr;
+
+  if (formats) {
+    const bool addOneDReader = std::any_of(std::begin(ONE_D_FORMATS), std::end(ONE_D_FORMATS), [&](BarcodeFormat f) {
+      return std::find(formats->begin(), formats->end(), f) != formats->end();
+    });
+    ReaderList readers;
+    // The linear group scans few rows in normal mode, so it goes first; with try-harder it scans
+    // many rows and the turned image, so it goes last.
+    if (addOneDReader && !tryHarder) readers.push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
+    appendTwoDimensional(readers, formats);
+    if (addOneDReader && tryHarder) readers.push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
+    readers_ = std::move(readers);
+  }
+  // Without formats an earlier list is kept as it stands (readers, learnt order and all).
+
+  if (!readers_ || readers_->empty()) {
+    if (!readers_) readers_.emplace();
+    if (!tryHarder) readers_->push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
+    appendTwoDimensional(*readers_, nullptr);
+    if (tryHarder) readers_->push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
+  }
+}
+
+std::shared_ptr<Result> MultiFormatReader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  setHints(hints);
+  return decodeInternal(image);
+}
+
+std::shared_ptr<Result> MultiFormatReader::decodeWithState(BinaryBitmap& image) {
+  if (!readers_) setHints(nullptr);
+  return decodeInternal(image);
+}
+
+void MultiFormatReader::reset() {
+  if (!readers_) return;
+  for (const auto& reader : *readers_) reader->reset();
+}
+
+std::shared_ptr<Result> MultiFormatReader::decodeInternal(BinaryBitmap& image) {
+  if (!readers_) return nullptr;
+  auto& readers = *readers_;
+  for (std::size_t i = 0; i < readers.size(); ++i) {
+    auto reader = readers[i];
+    reader->reset();
+    std::shared_ptr<Result> result;
+    try {
+      result = reader->decode(image, hints_);
+    } catch (const ReaderException&) {
+      // A symbology's format error is its "nothing here"; the remaining readers still run.
+    }
+    if (result) {
+      // Move to front: the next image is likely of the same symbology.
+      std::rotate(readers.begin(), readers.begin() + static_cast<std::ptrdiff_t>(i),
+                  readers.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return result;
+    }
+    // The point callback takes a point, so there is no "nothing found here" notification to send.
+  }
+  return nullptr;
+}
+
+}  // namespace Kodrin
