@@ -62,27 +62,26 @@ void BitArray::flip(int i) {
 }
 
 int BitArray::getNextSet(int from) const {
-  if (from >= size_) return size_;
-  if (from < 0) throwIndexOutOfRange();
-  std::size_t w = static_cast<std::size_t>(from >> 5);
-  // Drop the bits below `from`; then skip whole zero words.
-  std::uint32_t word = bits_[w] & (~std::uint32_t{0} << (from & 31));
-  while (word == 0) {
-    if (++w == bits_.size()) return size_;
-    word = bits_[w];
-  }
-  const std::int64_t result = static_cast<std::int64_t>(w) * 32 + std::countr_zero(word);
-  return static_cast<int>(std::min<std::int64_t>(result, size_));
+  return nextMatching(from, 0u);
 }
 
 int BitArray::getNextUnset(int from) const {
+  return nextMatching(from, ~std::uint32_t{0});
+}
+
+// Shared by both searches: the words are xor-ed with `invert` (0 to find a set bit, all ones
+// to find a clear one), so the search is always for the next one bit, a whole word at a time.
+int BitArray::nextMatching(int from, std::uint32_t invert) const {
   if (from >= size_) return size_;
   if (from < 0) throwIndexOutOfRange();
   std::size_t w = static_cast<std::size_t>(from >> 5);
-  std::uint32_t word = ~bits_[w] & (~std::uint32_t{0} << (from & 31));
+  const std::size_t n = bits_.size();
+  if (w >= n) return size_;
+  // Drop the bits below `from`; then skip whole words without a match.
+  std::uint32_t word = (bits_[w] ^ invert) & (~std::uint32_t{0} << (from & 31));
   while (word == 0) {
-    if (++w == bits_.size()) return size_;
-    word = ~bits_[w];
+    if (++w == n) return size_;
+    word = bits_[w] ^ invert;
   }
   const std::int64_t result = static_cast<std::int64_t>(w) * 32 + std::countr_zero(word);
   return static_cast<int>(std::min<std::int64_t>(result, size_));
@@ -92,32 +91,36 @@ void BitArray::setBulk(int i, std::uint32_t newBits) {
   bits_[wordIndex(i)] = newBits;
 }
 
-void BitArray::setRange(int start, int end) {
-  if (end < start || start < 0 || end > size_) throw ArgumentException();
-  if (end == start) return;
-  const int last = end - 1;
-  const int firstWord = start >> 5;
-  const int lastWord = last >> 5;
-  for (int i = firstWord; i <= lastWord; i++) {
-    const int firstBit = i > firstWord ? 0 : start & 31;
-    const int lastBit = i < lastWord ? 31 : last & 31;
-    bits_[static_cast<std::size_t>(i)] |= rangeMask(firstBit, lastBit);
-  }
-}
-
-bool BitArray::isRange(int start, int end, bool value) const {
-  if (end < start || start < 0 || end > size_) throw ArgumentException();
+// Calls fn(word, mask) for each word that bits start .. end-1 touch, the mask selecting the
+// range's bits in that word; stops as soon as fn returns false.
+template <typename Word, typename Fn>
+static bool forEachRangeWord(std::span<Word> bits, int size, int start, int end, Fn fn) {
+  if (end < start || start < 0 || end > size) throw ArgumentException();
   if (end == start) return true;
   const int last = end - 1;
   const int firstWord = start >> 5;
   const int lastWord = last >> 5;
+  if (static_cast<std::size_t>(lastWord) >= bits.size()) throw IndexOutOfRangeException();
   for (int i = firstWord; i <= lastWord; i++) {
     const int firstBit = i > firstWord ? 0 : start & 31;
     const int lastBit = i < lastWord ? 31 : last & 31;
-    const std::uint32_t mask = rangeMask(firstBit, lastBit);
-    if ((bits_[static_cast<std::size_t>(i)] & mask) != (value ? mask : 0u)) return false;
+    if (!fn(bits[static_cast<std::size_t>(i)], rangeMask(firstBit, lastBit))) return false;
   }
   return true;
+}
+
+void BitArray::setRange(int start, int end) {
+  forEachRangeWord(std::span<std::uint32_t>(bits_), size_, start, end,
+                   [](std::uint32_t& word, std::uint32_t mask) {
+                     word |= mask;
+                     return true;
+                   });
+}
+
+bool BitArray::isRange(int start, int end, bool value) const {
+  return forEachRangeWord(
+      std::span<const std::uint32_t>(bits_), size_, start, end,
+      [value](std::uint32_t word, std::uint32_t mask) { return (word & mask) == (value ? mask : 0u); });
 }
 
 void BitArray::clear() noexcept {
@@ -132,12 +135,17 @@ void BitArray::ensureCapacity(int size) {
   }
 }
 
+// Appends one bit into capacity that the caller has already ensured.
+void BitArray::pushBit(bool bit) {
+  if (bit) bits_[static_cast<std::size_t>(size_ >> 5)] |= std::uint32_t{1} << (size_ & 31);
+  size_++;
+}
+
 void BitArray::appendBit(bool bit) {
   // size_ + 1 is checked against the cap before it is formed, so it cannot overflow.
   checkedSize(std::int64_t{size_} + 1, 1, 1, "BitArray size");
   ensureCapacity(size_ + 1);
-  if (bit) bits_[static_cast<std::size_t>(size_ >> 5)] |= std::uint32_t{1} << (size_ & 31);
-  size_++;
+  pushBit(bit);
 }
 
 void BitArray::appendBits(std::uint32_t value, int numBits) {
@@ -155,10 +163,7 @@ void BitArray::appendBitArray(const BitArray& other) {
   const int otherSize = other.size_;  // taken first: `other` may be this very array
   checkedSize(std::int64_t{size_} + otherSize, 1, 1, "BitArray size");
   ensureCapacity(size_ + otherSize);
-  for (int i = 0; i < otherSize; i++) {
-    if (other.get(i)) bits_[static_cast<std::size_t>(size_ >> 5)] |= std::uint32_t{1} << (size_ & 31);
-    size_++;
-  }
+  for (int i = 0; i < otherSize; i++) pushBit(other.get(i));
 }
 
 void BitArray::xor_(const BitArray& other) {
@@ -189,6 +194,7 @@ void BitArray::reverse() {
   if (size_ > 0) {
     const int len = (size_ - 1) >> 5;
     const int oldBitsLen = len + 1;
+    if (static_cast<std::size_t>(oldBitsLen) > bits_.size()) throwIndexOutOfRange();
     for (int i = 0; i <= len; i++)
       newBits[static_cast<std::size_t>(len - i)] = reverseWord(bits_[static_cast<std::size_t>(i)]);
     // The mirrored words are aligned to a word boundary; shift the whole run down so the

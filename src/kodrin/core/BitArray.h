@@ -63,6 +63,8 @@ class BitArray {
  private:
   BitArray(std::vector<std::uint32_t> bits, int size);
   static std::vector<std::uint32_t> makeArray(int size);
+  int nextMatching(int from, std::uint32_t invert) const;
+  void pushBit(bool bit);
   // The word holding bit i, checked against the word array (not against size_).
   std::size_t wordIndex(int i) const {
     if (i < 0 || static_cast<std::size_t>(i >> 5) >= bits_.size()) throwIndexOutOfRange();
