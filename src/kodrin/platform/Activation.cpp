@@ -26,7 +26,7 @@ class DefaultActivationFactory final : public IActivationFactory {
   Inspectable ActivateInstance() const override {
     std::shared_ptr<T> object = std::make_shared<T>();
     return Inspectable(name_, [object](std::type_index wanted) -> std::shared_ptr<void> {
-      if (wanted == std::type_index(typeid(T))) return object;
+      if (wanted == std::type_index(typeid(T)) || wanted == std::type_index(typeid(void))) return object;
       std::shared_ptr<void> found;
       // shared_ptr<void> made from shared_ptr<Interface> keeps the interface's own address.
       (void)((wanted == std::type_index(typeid(Interfaces)) && (found = std::static_pointer_cast<Interfaces>(object), true)) ||

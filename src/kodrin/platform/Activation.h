@@ -24,7 +24,8 @@ inline constexpr HResult CLASS_NOT_REGISTERED = static_cast<HResult>(0x80040154u
 inline constexpr HResult NULL_POINTER = static_cast<HResult>(0x80004003u);
 
 // An activated object together with its class name. as<T>() hands it out as the class itself or
-// as one of the interfaces the class was registered with, and nullptr for any other type.
+// as one of the interfaces the class was registered with, and nullptr for any other type;
+// as<void>() gives the object itself, untyped (its identity).
 class Inspectable {
  public:
   using Caster = std::function<std::shared_ptr<void>(std::type_index)>;
