@@ -6,6 +6,7 @@
 
 #include "kodrin/platform/Activation.h"
 #include "kodrin/platform/Color.h"
+#include "kodrin/reader/BarcodeReader.h"
 #include "kodrin/rendering/PixelDataRenderer.h"
 #include "kodrin/writer/BarcodeWriter.h"
 #include "kodrin/writer/PDF417EncodingOptions.h"
@@ -48,6 +49,12 @@ TEST(Activation, ObjectsComeWithTheirDefaultsAndInterfaces) {
   ASSERT_NE(asInterface, nullptr);
   EXPECT_EQ(asInterface.get(), static_cast<IBarcodeWriter*>(writer.get()));
   EXPECT_EQ(writerObject.as<EncodingOptions>(), nullptr);  // not what was activated
+
+  const Inspectable readerObject = activate("Kodrin.BarcodeReader");
+  auto reader = readerObject.as<BarcodeReader>();
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(readerObject.as<IMultipleBarcodeReader>().get(), static_cast<IMultipleBarcodeReader*>(reader.get()));
+  EXPECT_EQ(readerObject.as<IBarcodeReader>().get(), static_cast<IBarcodeReader*>(reader.get()));
 
   auto renderer = activate("Kodrin.Rendering.PixelDataRenderer").as<Rendering::IBarcodeRenderer>();
   ASSERT_NE(renderer, nullptr);

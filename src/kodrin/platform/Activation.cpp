@@ -1,8 +1,12 @@
 // The activation table: one row per public class that has a constructor without arguments.
+// Classes that need arguments (BitMatrix, BitSource, Dimension, GenericGF, WhiteRectangleDetector,
+// Result, ...) are created by the library itself or through other calls, not by name.
 #include "kodrin/platform/Activation.h"
 
 #include "kodrin/core/BitArray.h"
 #include "kodrin/core/ResultPoint.h"
+#include "kodrin/reader/BarcodeReader.h"
+#include "kodrin/reader/DecodingOptions.h"
 #include "kodrin/rendering/PixelDataRenderer.h"
 #include "kodrin/writer/AztecEncodingOptions.h"
 #include "kodrin/writer/BarcodeWriter.h"
@@ -49,6 +53,8 @@ const std::vector<std::unique_ptr<const IActivationFactory>>& activationTable() 
     std::vector<std::unique_ptr<const IActivationFactory>> t;
     t.push_back(row<BitArray>("Kodrin.BitArray"));
     t.push_back(row<ResultPoint>("Kodrin.ResultPoint"));
+    t.push_back(row<BarcodeReader, IBarcodeReader, IMultipleBarcodeReader>("Kodrin.BarcodeReader"));
+    t.push_back(row<DecodingOptions>("Kodrin.DecodingOptions"));
     t.push_back(row<BarcodeWriter, IBarcodeWriter>("Kodrin.BarcodeWriter"));
     t.push_back(row<EncodingOptions, IEncodingOptions>("Kodrin.EncodingOptions"));
     t.push_back(row<QrCodeEncodingOptions, IEncodingOptions>("Kodrin.QrCodeEncodingOptions"));
