@@ -1,0 +1,15 @@
+// Text messages as "smsto:number:body" (and mmsto:).
+#pragma once
+
+#include <string_view>
+
+#include "kodrin/client/result/ResultParser.h"
+
+namespace Kodrin::Client::Result {
+
+class SMSTOMMSTOResultParser : public ResultParser {
+ public:
+  std::shared_ptr<ParsedResult> parse(const Kodrin::Result& result) const override;
+};
+
+}  // namespace Kodrin::Client::Result

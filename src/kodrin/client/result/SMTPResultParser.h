@@ -1,0 +1,15 @@
+// E-mail as "smtp:address:subject:body".
+#pragma once
+
+#include <string_view>
+
+#include "kodrin/client/result/ResultParser.h"
+
+namespace Kodrin::Client::Result {
+
+class SMTPResultParser : public ResultParser {
+ public:
+  std::shared_ptr<ParsedResult> parse(const Kodrin::Result& result) const override;
+};
+
+}  // namespace Kodrin::Client::Result

@@ -1,0 +1,15 @@
+// Telephone numbers: "tel:" URIs.
+#pragma once
+
+#include <string_view>
+
+#include "kodrin/client/result/ResultParser.h"
+
+namespace Kodrin::Client::Result {
+
+class TelResultParser : public ResultParser {
+ public:
+  std::shared_ptr<ParsedResult> parse(const Kodrin::Result& result) const override;
+};
+
+}  // namespace Kodrin::Client::Result
