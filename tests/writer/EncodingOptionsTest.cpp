@@ -102,9 +102,9 @@ TEST(EncodingOptions, BooleanPropertiesStoreFalse) {
 TEST(EncodingOptions, CharacterSetNullRemovesEmptyIsStored) {
   QrCodeEncodingOptions qr;
   PDF417EncodingOptions pdf;
-  for (auto* o : std::initializer_list<EncodingOptionsBase*>{&qr, &pdf}) {
-    auto get = [&] { return o == &qr ? qr.CharacterSet() : pdf.CharacterSet(); };
-    auto set = [&](std::optional<std::string> v) { o == &qr ? qr.setCharacterSet(v) : pdf.setCharacterSet(v); };
+  for (CharacterSetOptionsBase* o : std::initializer_list<CharacterSetOptionsBase*>{&qr, &pdf}) {
+    auto get = [&] { return o->CharacterSet(); };
+    auto set = [&](std::optional<std::string> v) { o->setCharacterSet(v); };
     EXPECT_EQ(get(), std::nullopt);
     set(std::nullopt);  // removing an absent key is harmless
     EXPECT_FALSE(o->Hints().has(EncodeHintType::CHARACTER_SET));

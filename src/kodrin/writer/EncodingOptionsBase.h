@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "kodrin/writer/IEncodingOptions.h"
 
@@ -60,6 +61,25 @@ class EncodingOptionsBase : public IEncodingOptions {
 
  private:
   EncodeHints hints_;
+};
+
+// The text-encoding properties of the writers that take a character set (QR Code and PDF417).
+class CharacterSetOptionsBase : public EncodingOptionsBase {
+ public:
+  // CHARACTER_SET: empty when absent; writing empty removes the key (an empty text is stored).
+  std::optional<std::string> CharacterSet() const {
+    return getOptional<std::string>(EncodeHintType::CHARACTER_SET);
+  }
+  void setCharacterSet(const std::optional<std::string>& value) {
+    setOptional(EncodeHintType::CHARACTER_SET, value);
+  }
+
+  // DISABLE_ECI: false when absent; false is stored.
+  bool DisableECI() const { return Hints().getOr<bool>(EncodeHintType::DISABLE_ECI, false); }
+  void setDisableECI(bool value) { Hints().set(EncodeHintType::DISABLE_ECI, value); }
+
+ protected:
+  CharacterSetOptionsBase() = default;
 };
 
 }  // namespace Kodrin

@@ -3,13 +3,12 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "kodrin/writer/EncodingOptionsBase.h"
 
 namespace Kodrin {
 
-class PDF417EncodingOptions final : public EncodingOptionsBase {
+class PDF417EncodingOptions final : public CharacterSetOptionsBase {
  public:
   PDF417EncodingOptions() = default;
 
@@ -35,17 +34,6 @@ class PDF417EncodingOptions final : public EncodingOptionsBase {
   void setDimensions(std::shared_ptr<const Kodrin::Dimensions> value) {
     Hints().set(EncodeHintType::PDF417_DIMENSIONS, std::move(value));
   }
-
-  // CHARACTER_SET: empty when absent; writing empty removes the key.
-  std::optional<std::string> CharacterSet() const {
-    return getOptional<std::string>(EncodeHintType::CHARACTER_SET);
-  }
-  void setCharacterSet(const std::optional<std::string>& value) {
-    setOptional(EncodeHintType::CHARACTER_SET, value);
-  }
-
-  bool DisableECI() const { return Hints().getOr<bool>(EncodeHintType::DISABLE_ECI, false); }
-  void setDisableECI(bool value) { Hints().set(EncodeHintType::DISABLE_ECI, value); }
 };
 
 }  // namespace Kodrin

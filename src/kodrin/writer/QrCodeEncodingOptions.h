@@ -3,13 +3,12 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "kodrin/writer/EncodingOptionsBase.h"
 
 namespace Kodrin {
 
-class QrCodeEncodingOptions final : public EncodingOptionsBase {
+class QrCodeEncodingOptions final : public CharacterSetOptionsBase {
  public:
   QrCodeEncodingOptions() = default;
 
@@ -20,17 +19,6 @@ class QrCodeEncodingOptions final : public EncodingOptionsBase {
   void setErrorCorrection(std::shared_ptr<const QrCode::Internal::ErrorCorrectionLevel> value) {
     setReference(EncodeHintType::ERROR_CORRECTION, std::move(value));
   }
-
-  // CHARACTER_SET: empty when absent; writing empty removes the key.
-  std::optional<std::string> CharacterSet() const {
-    return getOptional<std::string>(EncodeHintType::CHARACTER_SET);
-  }
-  void setCharacterSet(const std::optional<std::string>& value) {
-    setOptional(EncodeHintType::CHARACTER_SET, value);
-  }
-
-  bool DisableECI() const { return Hints().getOr<bool>(EncodeHintType::DISABLE_ECI, false); }
-  void setDisableECI(bool value) { Hints().set(EncodeHintType::DISABLE_ECI, value); }
 };
 
 }  // namespace Kodrin
