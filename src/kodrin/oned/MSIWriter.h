@@ -1,0 +1,20 @@
+// MSIWriter: MSI (Modified Plessey) digits, four bits each, without check digit.
+#pragma once
+
+#include "kodrin/oned/OneDimensionalCodeWriter.h"
+
+namespace Kodrin::OneD {
+
+class MSIWriter : public OneDimensionalCodeWriter {
+ public:
+  using OneDimensionalCodeWriter::encode;
+
+  // ArgumentException "Can only encode MSI, but got <format>".
+  BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
+                   const EncodeHints* hints) override;
+
+  // ArgumentException "Requested contents contains a not encodable character: '<c>'".
+  std::vector<bool> encode(const std::string& contents) override;
+};
+
+}  // namespace Kodrin::OneD

@@ -1,0 +1,22 @@
+// PlesseyWriter: hexadecimal digits in the Plessey code with its eight-bit CRC.
+#pragma once
+
+#include "kodrin/oned/OneDimensionalCodeWriter.h"
+
+namespace Kodrin::OneD {
+
+class PlesseyWriter : public OneDimensionalCodeWriter {
+ public:
+  using OneDimensionalCodeWriter::encode;
+
+  // ArgumentException "Can only encode Plessey, but got <format>".
+  BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
+                   const EncodeHints* hints) override;
+
+  // ArgumentException "Requested contents contains a not encodable character: '<c>'". The
+  // sequence carries 100 white modules on each side of the symbol, so the rendered quiet zone is
+  // DefaultMargin plus those 200 modules.
+  std::vector<bool> encode(const std::string& contents) override;
+};
+
+}  // namespace Kodrin::OneD

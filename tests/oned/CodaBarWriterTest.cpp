@@ -1,0 +1,71 @@
+// Codabar writer: start/stop characters and their aliases, widths, and zbar reading it back.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "kodrin/core/Errors.h"
+#include "kodrin/oned/CodaBarWriter.h"
+#include "support/PeerTools.h"
+#include "support/ZbarRoundTrip.h"
+
+using namespace Kodrin;
+using namespace Kodrin::OneD;
+using namespace Kodrin::Testing;
+
+namespace {
+std::string bitsOf(const std::vector<bool>& modules) {
+  std::string bits;
+  for (bool b : modules) bits += b ? '1' : '0';
+  return bits;
+}
+}  // namespace
+
+TEST(CodaBarWriter, StartStopAliasesAreWrittenAsABCD) {
+  CodaBarWriter writer;
+  EXPECT_EQ(bitsOf(writer.encode("t123n")), bitsOf(writer.encode("A123B")));
+  EXPECT_EQ(bitsOf(writer.encode("*9E")), bitsOf(writer.encode("c9d")));
+  EXPECT_NO_THROW(writer.encode("A1B"));
+  EXPECT_THROW(writer.encode("A1N"), ArgumentException);
+}
+
+TEST(CodaBarWriter, WidthsAndGaps) {
+  // "A" = 0x1A: b s b S B s b S... as 7 elements from bit 6: 0011010 -> 1 1 2 2 1 2 1.
+  EXPECT_EQ(bitsOf(CodaBarWriter().encode("AA")), "1011001001" "0" "1011001001");
+  // 20 for start and stop, 9 per digit, '-' or '$', 10 per '/', ':', '+', '.', a gap between characters.
+  EXPECT_EQ(CodaBarWriter().encode("A0-$/:+.B").size(), 20u + 3u * 9u + 4u * 10u + 8u);
+}
+
+TEST(CodaBarWriter, AcceptsAnyFormat) {
+  // The Codabar writer has no format check of its own.
+  const BitMatrix m = CodaBarWriter().encode("A1B", BarcodeFormat::QR_CODE, 0, 0);
+  EXPECT_EQ(m.Width(), static_cast<int>(CodaBarWriter().encode("A1B").size()) + 10);
+}
+
+TEST(CodaBarWriter, ZbarReadsItBack) {
+  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  struct Case {
+    std::string contents;
+    std::string expected;  // zbar reports the start and stop characters as A..D
+  };
+  const std::vector<Case> cases = {
+      {"A1B", "A1B"},                                            // shortest zbar reads
+      {"A0123456789-$:/.+B", "A0123456789-$:/.+B"},              // every data character
+      {"C" + std::string(70, '5') + "D", "C" + std::string(70, '5') + "D"},  // long
+      {"t31117013206375n", "A31117013206375B"},                  // lower-case aliases
+      {"*12345E", "C12345D"},
+      {"d40156c", "D40156C"},
+  };
+  int images = 0, read = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contents);
+    CodaBarWriter writer;
+    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::CODABAR, c.contents, zbarOnly("codabar"));
+    const std::vector<std::string> expected{c.expected};
+    EXPECT_EQ(r.smallest, expected);
+    EXPECT_EQ(r.scaled, expected);
+    images += 2;
+    read += (r.smallest == expected) + (r.scaled == expected);
+  }
+  std::cout << "[zbar] CODABAR: " << read << " of " << images << " images (" << cases.size()
+            << " texts) read back\n";
+}

@@ -1,0 +1,56 @@
+// Code 39 writer: widths, the asterisk, the limits, and zbar reading it back.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "kodrin/core/Errors.h"
+#include "kodrin/oned/Code39Writer.h"
+#include "support/PeerTools.h"
+#include "support/ZbarRoundTrip.h"
+
+using namespace Kodrin;
+using namespace Kodrin::OneD;
+using namespace Kodrin::Testing;
+
+TEST(Code39Writer, ModuleSequenceOfOneCharacter) {
+  // '*' = 0x094 (n n n W n W n W n... read from bit 8): start, gap, 'A' = 0x109, gap, stop.
+  const std::vector<bool> modules = Code39Writer().encode("A");
+  std::string bits;
+  for (bool b : modules) bits += b ? '1' : '0';
+  const std::string asterisk = "100101101101";  // b s b S b S b s b with wide = 2
+  const std::string a = "110101001011";
+  EXPECT_EQ(bits, asterisk + "0" + a + "0" + asterisk);
+  // Width = 25 + length + the character widths (12 for every character of the table).
+  EXPECT_EQ(Code39Writer().encode("CODE39").size(), 25u + 6u + 6u * 12u);
+}
+
+TEST(Code39Writer, AsteriskInsideTheTextIsEncoded) {
+  const std::vector<bool> withStar = Code39Writer().encode("A*B");
+  const std::vector<bool> plain = Code39Writer().encode("AB");
+  EXPECT_EQ(withStar.size(), plain.size() + 13);
+}
+
+TEST(Code39Writer, ZbarReadsItBack) {
+  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  const std::vector<std::string> cases = {
+      "A",                                            // shortest
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%",  // the whole alphabet
+      std::string(80, '7'),                           // longest
+      "CODE 39",
+      "$12.50/+%",
+      "HELLO-WORLD",
+  };
+  int images = 0, read = 0;
+  for (const auto& contents : cases) {
+    SCOPED_TRACE(contents);
+    Code39Writer writer;
+    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::CODE_39, contents, zbarOnly("code39"));
+    const std::vector<std::string> expected{contents};
+    EXPECT_EQ(r.smallest, expected);
+    EXPECT_EQ(r.scaled, expected);
+    images += 2;
+    read += (r.smallest == expected) + (r.scaled == expected);
+  }
+  std::cout << "[zbar] CODE_39: " << read << " of " << images << " images (" << cases.size()
+            << " texts) read back\n";
+}

@@ -1,0 +1,72 @@
+// EAN-13 writer: the parity of the first digit, the checksum rule, and zbar reading it back.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "kodrin/core/Errors.h"
+#include "kodrin/oned/EAN13Writer.h"
+#include "support/PeerTools.h"
+#include "support/ZbarRoundTrip.h"
+
+using namespace Kodrin;
+using namespace Kodrin::OneD;
+using namespace Kodrin::Testing;
+
+namespace {
+std::string bitsOf(const std::vector<bool>& modules) {
+  std::string bits;
+  for (bool b : modules) bits += b ? '1' : '0';
+  return bits;
+}
+}  // namespace
+
+TEST(EAN13Writer, LayoutOfGuardsAndDigits) {
+  // 5901234123457: first digit 5 gives the parity L G G L L G to the next six digits.
+  const std::string expected = "101" "0001011" "0100111" "0110011" "0010011" "0111101" "0011101" "01010"
+                               "1100110" "1101100" "1000010" "1011100" "1001110" "1000100" "101";
+  EXPECT_EQ(bitsOf(EAN13Writer().encode("590123412345")), expected);
+  EXPECT_EQ(bitsOf(EAN13Writer().encode("5901234123457")), expected);
+  EXPECT_EQ(expected.size(), 95u);
+}
+
+TEST(EAN13Writer, ThirteenDigitsMustPassTheChecksum) {
+  EXPECT_NO_THROW(EAN13Writer().encode("5901234123457"));
+  for (char last : std::string("012345689")) {
+    try {
+      EAN13Writer().encode(std::string("590123412345") + last);
+      ADD_FAILURE() << "accepted check digit " << last;
+    } catch (const ArgumentException& e) {
+      EXPECT_STREQ(e.what(), "Contents do not pass checksum");
+    }
+  }
+}
+
+TEST(EAN13Writer, ZbarReadsItBack) {
+  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  struct Case {
+    std::string contents;
+    std::string expected;
+  };
+  // One text per first digit, so every parity pattern is drawn; both input lengths.
+  const std::vector<Case> cases = {
+      {"012345678901", "0123456789012"}, {"123456789012", "1234567890128"},
+      {"2345678901234", "2345678901234"}, {"345678901234", "3456789012340"},
+      {"456789012345", "4567890123456"}, {"5901234123457", "5901234123457"},
+      {"678901234567", "6789012345678"}, {"789012345678", "7890123456784"},
+      {"890123456789", "8901234567890"}, {"9780201379624", "9780201379624"},
+      {"000000000000", "0000000000000"},
+  };
+  int images = 0, read = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contents);
+    EAN13Writer writer;
+    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::EAN_13, c.contents, zbarOnly("ean13"));
+    const std::vector<std::string> expected{c.expected};
+    EXPECT_EQ(r.smallest, expected);
+    EXPECT_EQ(r.scaled, expected);
+    images += 2;
+    read += (r.smallest == expected) + (r.scaled == expected);
+  }
+  std::cout << "[zbar] EAN_13: " << read << " of " << images << " images (" << cases.size()
+            << " texts) read back\n";
+}

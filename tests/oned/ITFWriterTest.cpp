@@ -1,0 +1,48 @@
+// ITF writer: interleaving, the limits, and zbar reading it back.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "kodrin/core/Errors.h"
+#include "kodrin/oned/ITFWriter.h"
+#include "support/PeerTools.h"
+#include "support/ZbarRoundTrip.h"
+
+using namespace Kodrin;
+using namespace Kodrin::OneD;
+using namespace Kodrin::Testing;
+
+TEST(ITFWriter, InterleavesBarsOfTheFirstDigitWithSpacesOfTheSecond) {
+  // "38": 3 = W W N N N as bars, 8 = W N N W N as spaces; start 1111, end 311.
+  std::string bits;
+  for (bool b : ITFWriter().encode("38")) bits += b ? '1' : '0';
+  const std::string start = "1010";
+  const std::string pair = "111" "000" "111" "0" "1" "0" "1" "000" "1" "0";
+  const std::string end = "11101";
+  EXPECT_EQ(bits, start + pair + end);
+  EXPECT_EQ(ITFWriter().encode(std::string(80, '5')).size(), 9u + 9u * 80u);
+}
+
+TEST(ITFWriter, ZbarReadsItBack) {
+  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  const std::vector<std::string> cases = {
+      "00",                     // shortest
+      "0123456789",             // every digit as bars
+      "1032547698",             // every digit as spaces
+      std::string(80, '9'),     // longest
+      "12345678901234567890",
+      "3806",
+  };
+  int images = 0, read = 0;
+  for (const auto& contents : cases) {
+    SCOPED_TRACE(contents);
+    ITFWriter writer;
+    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::ITF, contents, zbarOnly("i25"));
+    const std::vector<std::string> expected{contents};
+    EXPECT_EQ(r.smallest, expected);
+    EXPECT_EQ(r.scaled, expected);
+    images += 2;
+    read += (r.smallest == expected) + (r.scaled == expected);
+  }
+  std::cout << "[zbar] ITF: " << read << " of " << images << " images (" << cases.size() << " texts) read back\n";
+}

@@ -1,0 +1,62 @@
+// UPC-A writer: the check digit, the EAN-13 form behind it, and zbar reading it back.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "kodrin/core/Errors.h"
+#include "kodrin/oned/EAN13Writer.h"
+#include "kodrin/oned/UPCAWriter.h"
+#include "support/PeerTools.h"
+#include "support/ZbarRoundTrip.h"
+
+using namespace Kodrin;
+using namespace Kodrin::OneD;
+using namespace Kodrin::Testing;
+
+TEST(UPCAWriter, IsTheEan13SymbolWithALeadingZero) {
+  // 03600029145 + check digit 2 (3 x 0+6+0+2+1+5 + 3+0+0+9+4 = 58, (1000 - 58) mod 10 = 2).
+  for (int width : {0, 250}) {
+    const BitMatrix upc = UPCAWriter().encode("03600029145", BarcodeFormat::UPC_A, width, 10);
+    EXPECT_EQ(upc, EAN13Writer().encode("0036000291452", BarcodeFormat::EAN_13, width, 10));
+    EXPECT_EQ(upc, UPCAWriter().encode("036000291452", BarcodeFormat::UPC_A, width, 10));
+  }
+  EncodeHints hints;
+  hints.set(EncodeHintType::MARGIN, 0);
+  EXPECT_EQ(UPCAWriter().encode("03600029145", BarcodeFormat::UPC_A, 0, 0, &hints).Width(), 95);
+}
+
+TEST(UPCAWriter, WrongTwelfthDigitFailsTheChecksum) {
+  try {
+    UPCAWriter().encode("036000291453", BarcodeFormat::UPC_A, 0, 0);
+    ADD_FAILURE() << "accepted a wrong check digit";
+  } catch (const ArgumentException& e) {
+    EXPECT_STREQ(e.what(), "Contents do not pass checksum");
+  }
+}
+
+TEST(UPCAWriter, ZbarReadsItBack) {
+  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  struct Case {
+    std::string contents;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"03600029145", "036000291452"},  {"036000291452", "036000291452"},
+      {"12345678901", "123456789012"},  {"98765432109", "987654321098"},
+      {"00000000000", "000000000000"},  {"72527273070", "725272730706"},
+  };
+  int images = 0, read = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contents);
+    UPCAWriter writer;
+    // zbar reads UPC-A through its EAN-13 decoder; with UPC-A enabled as well it reports the twelve
+    // digits rather than the EAN-13 form with a 0 in front.
+    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::UPC_A, c.contents, {"-Sdisable", "-Sean13.enable", "-Supca.enable"});
+    const std::vector<std::string> expected{c.expected};
+    EXPECT_EQ(r.smallest, expected);
+    EXPECT_EQ(r.scaled, expected);
+    images += 2;
+    read += (r.smallest == expected) + (r.scaled == expected);
+  }
+  std::cout << "[zbar] UPC_A: " << read << " of " << images << " images (" << cases.size() << " texts) read back\n";
+}

@@ -1,0 +1,284 @@
+// Peer-tool helpers for the tests: image files, temporary directories and command capture.
+#include "support/PeerTools.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace Kodrin::Testing {
+
+GreyImage renderMatrix(const BitMatrix& matrix, int scale, int quietZone, int barHeight) {
+  const int rows = matrix.Height() == 1 ? std::max(1, barHeight) : matrix.Height();
+  GreyImage image;
+  image.width = (matrix.Width() + 2 * quietZone) * scale;
+  image.height = (rows + 2 * quietZone) * scale;
+  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 255);
+  for (int y = 0; y < rows; y++) {
+    const int my = matrix.Height() == 1 ? 0 : y;
+    for (int x = 0; x < matrix.Width(); x++) {
+      if (!matrix.get(x, my)) continue;
+      for (int dy = 0; dy < scale; dy++) {
+        const std::size_t row = static_cast<std::size_t>((y + quietZone) * scale + dy);
+        std::uint8_t* p = image.pixels.data() + row * static_cast<std::size_t>(image.width) +
+                          static_cast<std::size_t>((x + quietZone) * scale);
+        std::memset(p, 0, static_cast<std::size_t>(scale));
+      }
+    }
+  }
+  return image;
+}
+
+namespace {
+
+void writeFile(const std::filesystem::path& path, const std::string& header, const std::uint8_t* data,
+               std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(header.data(), static_cast<std::streamsize>(header.size()));
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; n++) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; i++) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void putBE32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& body) {
+  putBE32(out, static_cast<std::uint32_t>(body.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), body.begin(), body.end());
+  putBE32(out, crc32(out.data() + start, out.size() - start));
+}
+
+}  // namespace
+
+void writePgm(const GreyImage& image, const std::filesystem::path& path) {
+  writeFile(path, "P5\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n",
+            image.pixels.data(), image.pixels.size());
+}
+
+std::vector<std::uint8_t> encodePng(const GreyImage& image) {
+  // The scanlines (filter byte 0 + pixels) in a zlib stream of stored deflate blocks.
+  std::vector<std::uint8_t> raw;
+  raw.reserve(static_cast<std::size_t>(image.height) * (static_cast<std::size_t>(image.width) + 1));
+  for (int y = 0; y < image.height; y++) {
+    raw.push_back(0);
+    const auto* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+    raw.insert(raw.end(), row, row + image.width);
+  }
+  std::vector<std::uint8_t> z = {0x78, 0x01};
+  std::size_t pos = 0;
+  do {
+    const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
+    z.push_back(pos + n == raw.size() ? 1 : 0);
+    z.push_back(static_cast<std::uint8_t>(n & 0xFF));
+    z.push_back(static_cast<std::uint8_t>(n >> 8));
+    z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
+    z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+    pos += n;
+  } while (pos < raw.size());
+  std::uint32_t a = 1, b = 0;  // Adler-32 of the uncompressed data
+  for (std::uint8_t v : raw) {
+    a = (a + v) % 65521;
+    b = (b + a) % 65521;
+  }
+  putBE32(z, (b << 16) | a);
+
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> ihdr;
+  putBE32(ihdr, static_cast<std::uint32_t>(image.width));
+  putBE32(ihdr, static_cast<std::uint32_t>(image.height));
+  ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});  // 8-bit grey, deflate, adaptive filters, no interlace
+  putChunk(png, "IHDR", ihdr);
+  putChunk(png, "IDAT", z);
+  putChunk(png, "IEND", {});
+  return png;
+}
+
+void writePng(const GreyImage& image, const std::filesystem::path& path) {
+  const std::vector<std::uint8_t> png = encodePng(image);
+  writeFile(path, "", png.data(), png.size());
+}
+
+TempDir::TempDir() {
+  static std::atomic<unsigned> counter{0};
+  std::random_device rd;
+  const auto base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; attempt++) {
+    auto candidate = base / ("kodrin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                             std::to_string(rd() % 100000));
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary directory");
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input) {
+  if (argv.empty()) throw std::runtime_error("runCommand: no program");
+  int inPipe[2], outPipe[2], errPipe[2], execPipe[2];
+  if (::pipe(inPipe) || ::pipe(outPipe) || ::pipe(errPipe) || ::pipe2(execPipe, O_CLOEXEC))
+    throw std::runtime_error("runCommand: pipe failed");
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("runCommand: fork failed");
+  if (pid == 0) {
+    ::dup2(inPipe[0], 0);
+    ::dup2(outPipe[1], 1);
+    ::dup2(errPipe[1], 2);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1], execPipe[0]}) ::close(fd);
+    ::execvp(args[0], args.data());
+    const int e = errno;  // tell the parent why exec failed
+    [[maybe_unused]] auto n = ::write(execPipe[1], &e, sizeof e);
+    ::_exit(127);
+  }
+  for (int fd : {inPipe[0], outPipe[1], errPipe[1], execPipe[1]}) ::close(fd);
+  int execErrno = 0;
+  const bool execFailed = ::read(execPipe[0], &execErrno, sizeof execErrno) == static_cast<ssize_t>(sizeof execErrno);
+  ::close(execPipe[0]);
+
+  // Feed stdin and drain stdout/stderr together so no pipe fills up and blocks the child.
+  ::signal(SIGPIPE, SIG_IGN);
+  CommandResult result;
+  std::size_t written = 0;
+  int inFd = inPipe[1];
+  if (input.empty()) {
+    ::close(inFd);
+    inFd = -1;
+  }
+  bool outOpen = true, errOpen = true;
+  char buffer[65536];
+  while (outOpen || errOpen || inFd >= 0) {
+    pollfd fds[3];
+    int n = 0;
+    if (outOpen) fds[n++] = {outPipe[0], POLLIN, 0};
+    if (errOpen) fds[n++] = {errPipe[0], POLLIN, 0};
+    if (inFd >= 0) fds[n++] = {inFd, POLLOUT, 0};
+    if (::poll(fds, static_cast<nfds_t>(n), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < n; i++) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == inFd) {
+        const ssize_t w = ::write(inFd, input.data() + written, input.size() - written);
+        if (w > 0) written += static_cast<std::size_t>(w);
+        if (w < 0 || written == input.size()) {
+          ::close(inFd);
+          inFd = -1;
+        }
+        continue;
+      }
+      const ssize_t r = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (r > 0) {
+        (fds[i].fd == outPipe[0] ? result.out : result.err).append(buffer, static_cast<std::size_t>(r));
+      } else {
+        if (fds[i].fd == outPipe[0]) outOpen = false;
+        else errOpen = false;
+      }
+    }
+  }
+  ::close(outPipe[0]);
+  ::close(errPipe[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (execFailed) throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(execErrno));
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+bool haveProgram(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::stringstream dirs(path);
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (dir.empty()) continue;
+    if (::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> zbarRead(const GreyImage& image, const std::vector<std::string>& extraArgs) {
+  TempDir dir;
+  const auto file = dir.file("symbol.png");
+  writePng(image, file);
+  std::vector<std::string> argv = {"zbarimg", "--raw", "-q", "--nodbus"};
+  argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  argv.push_back(file.string());
+  const CommandResult r = runCommand(argv);
+  std::vector<std::string> symbols;
+  if (r.exitCode == 4) return symbols;  // nothing found
+  if (r.exitCode != 0) throw std::runtime_error("zbarimg failed: " + r.err);
+  std::stringstream lines(r.out);
+  std::string line;
+  while (std::getline(lines, line)) symbols.push_back(line);
+  return symbols;
+}
+
+std::vector<std::string> zintDump(const std::string& type, const std::string& data,
+                                  const std::vector<std::string>& extraArgs) {
+  std::vector<std::string> argv = {"zint", "--dump", "-b", type};
+  argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  argv.push_back("-d");
+  argv.push_back(data);
+  const CommandResult r = runCommand(argv);
+  if (r.exitCode != 0) throw std::runtime_error("zint failed: " + r.err + r.out);
+  std::vector<std::string> rows;
+  std::stringstream lines(r.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::string bits;
+    for (char c : line)
+      if (c == '0' || c == '1') bits += c;
+    if (!bits.empty()) rows.push_back(bits);
+  }
+  return rows;
+}
+
+std::string rowBits(const BitMatrix& matrix, int y) {
+  std::string bits;
+  bits.reserve(static_cast<std::size_t>(matrix.Width()));
+  for (int x = 0; x < matrix.Width(); x++) bits += matrix.get(x, y) ? '1' : '0';
+  return bits;
+}
+
+}  // namespace Kodrin::Testing

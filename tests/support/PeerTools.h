@@ -1,0 +1,76 @@
+// Helpers for tests that cross-check the library against independent command-line peers (zbar,
+// zint, qrencode, dmtx): grey images of a BitMatrix, small PNG/PGM writers, temporary files and a
+// runner that captures a command's output.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kodrin/core/BitMatrix.h"
+
+namespace Kodrin::Testing {
+
+// An 8-bit grey image, rows top to bottom, 0 = black and 255 = white.
+struct GreyImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+// `matrix` as an image: each cell becomes scale x scale pixels (set = black), surrounded by a white
+// border of `quietZone` cells. A matrix of one row (a linear symbol) is stretched to `barHeight`
+// cells so a scanner finds rows to read.
+GreyImage renderMatrix(const BitMatrix& matrix, int scale = 1, int quietZone = 0, int barHeight = 1);
+
+// Files in the formats every peer reads. Both throw std::runtime_error when the file cannot be written.
+void writePgm(const GreyImage& image, const std::filesystem::path& path);
+void writePng(const GreyImage& image, const std::filesystem::path& path);
+// A minimal PNG (8-bit grey, uncompressed deflate blocks), byte for byte.
+std::vector<std::uint8_t> encodePng(const GreyImage& image);
+
+// A fresh directory under the system's temporary directory, removed with everything in it when
+// the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path file(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct CommandResult {
+  int exitCode = -1;  // the exit status, or 128 + signal number when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+// Runs argv[0] (looked up in PATH) with the arguments, feeding `input` to its standard input and
+// capturing standard output and error. Throws std::runtime_error when the program cannot start.
+CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input = "");
+
+// True when `program` is found in PATH (tests of a peer skip themselves when it is missing).
+bool haveProgram(const std::string& program);
+
+// The symbols zbarimg reads in `image`, one entry per symbol, raw text (zbarimg --raw -q). Extra
+// arguments go before the file name, e.g. {"-Si25.enable"}. An empty list when nothing was read;
+// std::runtime_error when zbarimg fails otherwise (a bad setting, say).
+std::vector<std::string> zbarRead(const GreyImage& image, const std::vector<std::string>& extraArgs = {});
+
+// The modules zint draws for `data` in symbology `type` (zint --dump): one string of '0'/'1' per
+// row of its output.
+std::vector<std::string> zintDump(const std::string& type, const std::string& data,
+                                  const std::vector<std::string>& extraArgs = {});
+
+// One row of a matrix as '0'/'1' characters.
+std::string rowBits(const BitMatrix& matrix, int y = 0);
+
+}  // namespace Kodrin::Testing
