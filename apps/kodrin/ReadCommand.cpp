@@ -1,11 +1,343 @@
-// kodrin read: decode barcodes from image files.
+// kodrin read: decode the barcodes in image files and print them as text or JSON Lines.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
 #include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "kodrin/Commands.h"
+#include "kodrin/ImageInput.h"
+#include "kodrin/ParsedOutput.h"
+#include "kodrin/Version.h"
+#include "kodrin/client/result/ResultParser.h"
+#include "kodrin/core/BarcodeFormat.h"
+#include "kodrin/reader/BarcodeReader.h"
 
 namespace KodrinCli {
-int runRead(int, char**) {
-  std::fprintf(stderr, "kodrin read: not available in this build yet\n");
-  return 2;
+
+namespace {
+
+struct ReadSettings {
+  std::vector<Kodrin::BarcodeFormat> formats;
+  bool tryHarder = false;
+  bool pure = false;
+  bool tryInverted = false;
+  bool autoRotate = false;
+  bool gs1 = false;
+  std::string charset;
+  bool json = false;
+  bool parse = false;
+  int jobs = 1;
+  std::vector<std::string> files;
+};
+
+// What one input produced: its output lines, or the reason it could not be read.
+struct FileOutcome {
+  std::vector<std::string> lines;
+  std::optional<std::string> error;
+};
+
+// Format names compare without case, '_' or '-', so "qrcode", "QR_CODE" and "code-128" all work.
+std::string squash(std::string_view name) {
+  std::string out;
+  for (char c : name)
+    if (c != '_' && c != '-') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
+
+std::optional<Kodrin::BarcodeFormat> formatNamed(std::string_view name) {
+  if (squash(name) == squash("All_1D")) return Kodrin::BarcodeFormat::All_1D;
+  for (auto f : Kodrin::allBarcodeFormats())
+    if (squash(Kodrin::toString(f)) == squash(name)) return f;
+  return std::nullopt;
+}
+
+std::string formatNames() {
+  std::string names;
+  for (auto f : Kodrin::allBarcodeFormats()) names += (names.empty() ? "" : ", ") + Kodrin::toString(f);
+  return names + ", All_1D";
+}
+
+std::vector<Kodrin::BarcodeFormat> parseFormats(const std::string& list) {
+  std::vector<Kodrin::BarcodeFormat> formats;
+  std::string item;
+  std::istringstream in(list);
+  while (std::getline(in, item, ',')) {
+    item.erase(std::remove_if(item.begin(), item.end(), [](unsigned char c) { return std::isspace(c); }), item.end());
+    if (item.empty()) continue;
+    auto f = formatNamed(item);
+    if (!f) throw CLI::ValidationError("--formats", "unknown format '" + item + "' (known: " + formatNames() + ")");
+    formats.push_back(*f);
+  }
+  return formats;
+}
+
+const char* metadataName(Kodrin::ResultMetadataType type) {
+  using T = Kodrin::ResultMetadataType;
+  switch (type) {
+    case T::OTHER: return "OTHER";
+    case T::ORIENTATION: return "ORIENTATION";
+    case T::BYTE_SEGMENTS: return "BYTE_SEGMENTS";
+    case T::ERROR_CORRECTION_LEVEL: return "ERROR_CORRECTION_LEVEL";
+    case T::ISSUE_NUMBER: return "ISSUE_NUMBER";
+    case T::SUGGESTED_PRICE: return "SUGGESTED_PRICE";
+    case T::POSSIBLE_COUNTRY: return "POSSIBLE_COUNTRY";
+    case T::UPC_EAN_EXTENSION: return "UPC_EAN_EXTENSION";
+    case T::STRUCTURED_APPEND_SEQUENCE: return "STRUCTURED_APPEND_SEQUENCE";
+    case T::STRUCTURED_APPEND_PARITY: return "STRUCTURED_APPEND_PARITY";
+    case T::PDF417_EXTRA_METADATA: return "PDF417_EXTRA_METADATA";
+    case T::AZTEC_EXTRA_METADATA: return "AZTEC_EXTRA_METADATA";
+  }
+  return "UNKNOWN";
+}
+
+std::string hex(const std::vector<std::uint8_t>& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (auto b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+// The metadata values that have a JSON form: numbers, texts and byte segments (as hex). The
+// symbology records (PDF417, Aztec) are left out.
+nlohmann::json metadataJson(const Kodrin::Result& result) {
+  auto json = nlohmann::json::object();
+  if (!result.ResultMetadata()) return json;
+  for (const auto& [type, value] : *result.ResultMetadata()) {
+    if (const int* i = std::get_if<int>(&value)) {
+      json[metadataName(type)] = *i;
+    } else if (const std::string* s = std::get_if<std::string>(&value)) {
+      json[metadataName(type)] = *s;
+    } else if (const auto* segments = std::get_if<Kodrin::ByteSegments>(&value)) {
+      auto list = nlohmann::json::array();
+      for (const auto& segment : *segments) list.push_back(hex(segment));
+      json[metadataName(type)] = list;
+    }
+  }
+  return json;
+}
+
+nlohmann::json resultJson(const std::string& file, const Kodrin::Result& result, bool parse) {
+  nlohmann::json json;
+  json["file"] = file;
+  json["format"] = Kodrin::toString(result.BarcodeFormat());
+  json["text"] = result.Text() ? nlohmann::json(*result.Text()) : nlohmann::json(nullptr);
+  if (result.RawBytes()) json["bytes"] = hex(*result.RawBytes());
+  auto points = nlohmann::json::array();
+  if (result.ResultPoints())
+    for (const auto& p : *result.ResultPoints()) points.push_back({p.X(), p.Y()});
+  json["points"] = points;
+  json["orientation"] = nullptr;
+  if (result.ResultMetadata()) {
+    auto it = result.ResultMetadata()->find(Kodrin::ResultMetadataType::ORIENTATION);
+    if (it != result.ResultMetadata()->end())
+      if (const int* angle = std::get_if<int>(&it->second)) json["orientation"] = *angle;
+  }
+  json["metadata"] = metadataJson(result);
+  if (parse) {
+    auto parsed = Kodrin::Client::Result::ResultParser::parseResult(result);
+    json["parsed"] = parsed ? parsedToJson(*parsed) : nlohmann::json(nullptr);
+  }
+  return json;
+}
+
+// The lines of one barcode in text mode: its text (or, with --parse, its display text), each
+// line prefixed "FILE:" when several files are read, as grep does.
+void appendTextLines(std::vector<std::string>& lines, const std::string& prefix, const Kodrin::Result& result,
+                     bool parse) {
+  std::string text = result.Text().value_or(result.ToString());
+  if (parse)
+    if (auto parsed = Kodrin::Client::Result::ResultParser::parseResult(result)) text = parsedDisplay(*parsed);
+  std::size_t start = 0;
+  do {
+    std::size_t end = text.find('\n', start);
+    lines.push_back(prefix + text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    start = end == std::string::npos ? std::string::npos : end + 1;
+  } while (start != std::string::npos && start < text.size());
+}
+
+std::unique_ptr<Kodrin::BarcodeReader> makeReader(const ReadSettings& settings) {
+  auto reader = std::make_unique<Kodrin::BarcodeReader>();
+  reader->setTryHarder(settings.tryHarder);
+  reader->setPureBarcode(settings.pure);
+  reader->setTryInverted(settings.tryInverted);
+  reader->setAutoRotate(settings.autoRotate);
+  if (!settings.charset.empty()) reader->setCharacterSet(settings.charset);
+  if (!settings.formats.empty()) reader->setPossibleFormats(settings.formats);
+  if (settings.gs1) reader->Options()->Hints().set(Kodrin::DecodeHintType::ASSUME_GS1, true);
+  return reader;
+}
+
+FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file, const ReadSettings& settings) {
+  FileOutcome outcome;
+  std::optional<Kodrin::IMultipleBarcodeReader::Results> results;
+  try {
+    auto image = loadInputImage(file);
+    results = reader.DecodeMultiple(image.pixels, image.width, image.height, image.format);
+  } catch (const std::exception& e) {
+    outcome.error = e.what();
+    return outcome;
+  }
+  if (!results) return outcome;
+  const std::string name = file == "-" ? "(standard input)" : file;
+  const std::string prefix = settings.files.size() > 1 ? name + ":" : "";
+  for (const auto& result : *results) {
+    if (!result) continue;
+    if (settings.json) {
+      outcome.lines.push_back(resultJson(name, *result, settings.parse)
+                                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    } else {
+      appendTextLines(outcome.lines, prefix, *result, settings.parse);
+    }
+  }
+  return outcome;
+}
+
+// Prints the outcomes in input order as they complete, keeping a progress line on a terminal.
+class Printer {
+ public:
+  Printer(std::size_t total) : total_(total), progress_(total >= 20 && isatty(STDERR_FILENO)) {}
+
+  // Returns the exit status contribution: 0 found, 1 nothing found, 2 unreadable.
+  int print(const std::string& file, const FileOutcome& outcome, std::size_t done) {
+    clearProgress();
+    int status = 0;
+    if (outcome.error) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "kodrin read: %s: %s\n", file.c_str(), outcome.error->c_str());
+      status = 2;
+    } else if (outcome.lines.empty()) {
+      status = 1;
+    }
+    for (const auto& line : outcome.lines) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+    }
+    if (progress_) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "\rkodrin read: %zu/%zu files", done, total_);
+      std::fflush(stderr);
+      shown_ = true;
+    }
+    return status;
+  }
+
+  void finish() { clearProgress(); }
+
+ private:
+  void clearProgress() {
+    if (!shown_) return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    shown_ = false;
+  }
+
+  std::size_t total_;
+  bool progress_;
+  bool shown_ = false;
+};
+
+int runAll(const ReadSettings& settings) {
+  const std::size_t n = settings.files.size();
+  Printer printer(n);
+  int status = 0;
+  auto combine = [&status](int s) { status = std::max(status, s); };
+
+  std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(settings.jobs), n);
+  if (workers <= 1) {
+    auto reader = makeReader(settings);
+    for (std::size_t i = 0; i < n; ++i)
+      combine(printer.print(settings.files[i], processFile(*reader, settings.files[i], settings), i + 1));
+    printer.finish();
+    return status;
+  }
+
+  // Each worker owns a reader and takes the next file; the main thread prints in input order.
+  std::vector<std::optional<FileOutcome>> outcomes(n);
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> pool;
+  for (std::size_t w = 0; w < workers; ++w) {
+    pool.emplace_back([&] {
+      auto reader = makeReader(settings);
+      for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+        FileOutcome outcome = processFile(*reader, settings.files[i], settings);
+        std::lock_guard lock(mutex);
+        outcomes[i] = std::move(outcome);
+        ready.notify_all();
+      }
+    });
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    FileOutcome outcome;
+    {
+      std::unique_lock lock(mutex);
+      ready.wait(lock, [&] { return outcomes[i].has_value(); });
+      outcome = std::move(*outcomes[i]);
+      outcomes[i].reset();
+    }
+    combine(printer.print(settings.files[i], outcome, i + 1));
+  }
+  for (auto& t : pool) t.join();
+  printer.finish();
+  return status;
+}
+
+}  // namespace
+
+int runRead(int argc, char** argv) {
+  CLI::App app{"Decode the barcodes in image files (PNG, JPEG, BMP, GIF, PNM; '-' reads standard input).\n"
+               "Prints each barcode's text on a line (prefixed 'FILE:' when several files are given),\n"
+               "or JSON Lines with --json. Exit status: 0 when every input held a barcode, 1 when some\n"
+               "held none, 2 when some could not be read.",
+               "kodrin read"};
+  app.set_version_flag("-V,--version", versionText());
+  ReadSettings settings;
+  std::string formats;
+  app.add_option("-f,--formats", formats, "Formats to look for, comma separated (e.g. QR_CODE,CODE_128)");
+  app.add_flag("-t,--try-harder", settings.tryHarder, "Spend more time: scan every row and the turned image");
+  app.add_flag("-p,--pure", settings.pure, "The image holds one unrotated symbol and nothing else");
+  app.add_flag("-i,--try-inverted", settings.tryInverted, "Also try the inverted image (light bars on dark)");
+  app.add_flag("-r,--auto-rotate", settings.autoRotate, "Also try the image turned by 90, 180 and 270 degrees");
+  app.add_flag("--gs1", settings.gs1, "Read GS1 symbols: FNC1 gives the ]C1 prefix and group separators");
+  app.add_option("-c,--charset", settings.charset, "Character set for byte content without a declared one");
+  app.add_flag("--json", settings.json, "Print JSON Lines, one object per barcode");
+  app.add_flag("--parse", settings.parse,
+               "Interpret the content (URL, contact, Wi-Fi, ...): its display text, or a \"parsed\" object with --json");
+  app.add_option("-j,--jobs", settings.jobs, "Decode N files in parallel (0: one per processor)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("files", settings.files, "Image files ('-' for standard input)")->required();
+
+  try {
+    app.parse(argc, argv);
+    settings.formats = parseFormats(formats);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "kodrin read: %s\nRun 'kodrin read --help' for usage.\n", e.what());
+    return 2;
+  }
+  if (settings.jobs == 0) settings.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return runAll(settings);
+}
+
 }  // namespace KodrinCli

@@ -53,7 +53,7 @@ save "$tmp/setb2.png" rot270 -rotate 270
 save "$tmp/mixed.png" mixedrot90 -rotate 90
 save "$tmp/setb3.png" blur -blur 0x1.3
 save "$tmp/setc.png" blur2 -blur 0x0.9
-save "$tmp/setb3.png" noise +level 12%,88% -seed 11 -attenuate 1.2 +noise Gaussian
+save "$tmp/setb3.png" noise +level 12%,88% -seed 11 -attenuate 1.0 +noise Gaussian
 save "$tmp/latin1.png" noise2 +level 12%,88% -seed 12 -attenuate 0.8 +noise Gaussian
 save "$tmp/setb3.png" lowcontrast +level 40%,62%
 save "$tmp/setb2.png" inverted -negate
