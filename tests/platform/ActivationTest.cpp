@@ -53,7 +53,8 @@ TEST(Activation, ObjectsComeWithTheirDefaultsAndInterfaces) {
   const Inspectable readerObject = activate("Kodrin.BarcodeReader");
   auto reader = readerObject.as<BarcodeReader>();
   ASSERT_NE(reader, nullptr);
-  EXPECT_EQ(readerObject.as<IMultipleBarcodeReader>().get(), static_cast<IMultipleBarcodeReader*>(reader.get()));
+  EXPECT_EQ(readerObject.as<IMultipleBarcodeReader>().get(),
+            static_cast<IMultipleBarcodeReader*>(reader.get()));
   EXPECT_EQ(readerObject.as<IBarcodeReader>().get(), static_cast<IBarcodeReader*>(reader.get()));
 
   auto renderer = activate("Kodrin.Rendering.PixelDataRenderer").as<Rendering::IBarcodeRenderer>();

@@ -182,16 +182,17 @@ TEST(PixelDataRenderer, ColoursAreWrittenAsBlueGreenRedAlpha) {
   r.setBackground(Platform::Color{0x01, 0xAA, 0xBB, 0xCC});
   p = r.Render(m, BarcodeFormat::QR_CODE, std::nullopt, sized(3, 2).get());
   // Scale 1 (3 / 2 and 2 / 1 give 1): the surplus column and row take the background too.
-  EXPECT_EQ(p.Pixel(), (std::vector<std::uint8_t>{0x33, 0x22, 0x11, 0x80, 0xCC, 0xBB, 0xAA, 0x01, 0xCC, 0xBB,
-                                                  0xAA, 0x01, 0xCC, 0xBB, 0xAA, 0x01, 0xCC, 0xBB, 0xAA, 0x01,
-                                                  0xCC, 0xBB, 0xAA, 0x01}));
+  EXPECT_EQ(p.Pixel(), (std::vector<std::uint8_t>{0x33, 0x22, 0x11, 0x80, 0xCC, 0xBB, 0xAA, 0x01,
+                                                  0xCC, 0xBB, 0xAA, 0x01, 0xCC, 0xBB, 0xAA, 0x01,
+                                                  0xCC, 0xBB, 0xAA, 0x01, 0xCC, 0xBB, 0xAA, 0x01}));
 }
 
 TEST(PixelDataRenderer, OversizedOptionsAreRefusedNotOverflowed) {
   PixelDataRenderer r;
   const BitMatrix m(1, 1);
   // 65536 x 65536 x 4 bytes is 2^34: far beyond the cap, and 2^32 would wrap a 32-bit size.
-  EXPECT_THROW(r.Render(m, BarcodeFormat::QR_CODE, std::nullopt, sized(65536, 65536).get()), ArgumentException);
+  EXPECT_THROW(r.Render(m, BarcodeFormat::QR_CODE, std::nullopt, sized(65536, 65536).get()),
+               ArgumentException);
   EXPECT_THROW(r.Render(m, BarcodeFormat::QR_CODE, std::nullopt, sized(2147483647, 2147483647).get()),
                ArgumentException);
   // Negative sizes are smaller than the matrix and change nothing.

@@ -40,7 +40,8 @@ class FakeRenderer : public Rendering::IBarcodeRenderer {
  public:
   using IBarcodeRenderer::Render;
   Rendering::PixelData Render(const BitMatrix& matrix, BarcodeFormat format,
-                              const std::optional<std::string>& content, const EncodingOptions* options) override {
+                              const std::optional<std::string>& content,
+                              const EncodingOptions* options) override {
     lastMatrix = std::make_shared<BitMatrix>(matrix);
     lastFormat = format;
     lastContent = content;

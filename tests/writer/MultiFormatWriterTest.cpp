@@ -13,9 +13,9 @@ namespace {
 
 // Every format with a writer, in table order.
 const std::vector<BarcodeFormat> kTableOrder = {
-    BarcodeFormat::EAN_8,    BarcodeFormat::EAN_13,  BarcodeFormat::UPC_A, BarcodeFormat::QR_CODE,
-    BarcodeFormat::CODE_39,  BarcodeFormat::CODE_128, BarcodeFormat::ITF,   BarcodeFormat::PDF_417,
-    BarcodeFormat::CODABAR,  BarcodeFormat::MSI,     BarcodeFormat::PLESSEY, BarcodeFormat::DATA_MATRIX,
+    BarcodeFormat::EAN_8,   BarcodeFormat::EAN_13,   BarcodeFormat::UPC_A,   BarcodeFormat::QR_CODE,
+    BarcodeFormat::CODE_39, BarcodeFormat::CODE_128, BarcodeFormat::ITF,     BarcodeFormat::PDF_417,
+    BarcodeFormat::CODABAR, BarcodeFormat::MSI,      BarcodeFormat::PLESSEY, BarcodeFormat::DATA_MATRIX,
     BarcodeFormat::AZTEC};
 
 std::string encodeError(BarcodeFormat format) {

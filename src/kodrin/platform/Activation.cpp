@@ -33,8 +33,9 @@ class DefaultActivationFactory final : public IActivationFactory {
       if (wanted == std::type_index(typeid(T)) || wanted == std::type_index(typeid(void))) return object;
       std::shared_ptr<void> found;
       // shared_ptr<void> made from shared_ptr<Interface> keeps the interface's own address.
-      (void)((wanted == std::type_index(typeid(Interfaces)) && (found = std::static_pointer_cast<Interfaces>(object), true)) ||
-       ...);
+      (void)((wanted == std::type_index(typeid(Interfaces)) &&
+              (found = std::static_pointer_cast<Interfaces>(object), true)) ||
+             ...);
       return found;
     });
   }
@@ -62,7 +63,8 @@ const std::vector<std::unique_ptr<const IActivationFactory>>& activationTable() 
     t.push_back(row<DatamatrixEncodingOptions, IEncodingOptions>("Kodrin.DatamatrixEncodingOptions"));
     t.push_back(row<AztecEncodingOptions, IEncodingOptions>("Kodrin.AztecEncodingOptions"));
     t.push_back(row<Code128EncodingOptions, IEncodingOptions>("Kodrin.Code128EncodingOptions"));
-    t.push_back(row<Rendering::PixelDataRenderer, Rendering::IBarcodeRenderer>("Kodrin.Rendering.PixelDataRenderer"));
+    t.push_back(
+        row<Rendering::PixelDataRenderer, Rendering::IBarcodeRenderer>("Kodrin.Rendering.PixelDataRenderer"));
     return t;
   }();
   return table;
@@ -94,7 +96,8 @@ std::vector<std::string> ActivatableClassNames() {
 
 }  // namespace Kodrin::Platform
 
-extern "C" std::int32_t DllGetActivationFactory(const char* activatableClassId, const void** factory) noexcept {
+extern "C" std::int32_t DllGetActivationFactory(const char* activatableClassId,
+                                                const void** factory) noexcept {
   if (!factory) return Kodrin::Platform::NULL_POINTER;
   *factory = nullptr;
   if (!activatableClassId) return Kodrin::Platform::CLASS_NOT_REGISTERED;

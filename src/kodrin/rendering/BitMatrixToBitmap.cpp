@@ -16,7 +16,9 @@ PixelData renderWithDefaults(const BitMatrix& matrix, BarcodeFormat format,
 
 }  // namespace
 
-PixelData ToBitmap(const BitMatrix& matrix) { return renderWithDefaults(matrix, BarcodeFormat::EAN_8, std::nullopt); }
+PixelData ToBitmap(const BitMatrix& matrix) {
+  return renderWithDefaults(matrix, BarcodeFormat::EAN_8, std::nullopt);
+}
 
 PixelData ToBitmap(const BitMatrix& matrix, BarcodeFormat format, const std::string& content) {
   return renderWithDefaults(matrix, format, content);

@@ -41,7 +41,8 @@ std::uint8_t* putPixels(std::uint8_t* out, Platform::Color color, std::int64_t c
 }  // namespace
 
 PixelData PixelDataRenderer::Render(const BitMatrix& matrix, BarcodeFormat format,
-                                    const std::optional<std::string>& content, const EncodingOptions* options) {
+                                    const std::optional<std::string>& content,
+                                    const EncodingOptions* options) {
   const int matrixWidth = matrix.Width();
   const int matrixHeight = matrix.Height();
   int width = matrixWidth;
@@ -64,12 +65,14 @@ PixelData PixelDataRenderer::Render(const BitMatrix& matrix, BarcodeFormat forma
   std::vector<std::uint8_t> pixels(checkedSize(width, height, 4, "rendered image size"));
   std::uint8_t* out = pixels.data();
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  const std::int64_t surplus = static_cast<std::int64_t>(width) - static_cast<std::int64_t>(matrixWidth) * scale;
+  const std::int64_t surplus =
+      static_cast<std::int64_t>(width) - static_cast<std::int64_t>(matrixWidth) * scale;
 
   const int drawnRows = matrixHeight - textBand;  // negative when the band is taller than the symbol
   for (int y = 0; y < drawnRows; ++y) {
     std::uint8_t* rowStart = out;
-    for (int x = 0; x < matrixWidth; ++x) out = putPixels(out, matrix.get(x, y) ? foreground_ : background_, scale);
+    for (int x = 0; x < matrixWidth; ++x)
+      out = putPixels(out, matrix.get(x, y) ? foreground_ : background_, scale);
     out = putPixels(out, background_, surplus);
     // The other rows of this module row are the same pixels.
     for (int repeat = 1; repeat < scale; ++repeat) out = std::copy(rowStart, rowStart + rowBytes, out);

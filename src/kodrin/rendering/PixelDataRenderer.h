@@ -27,7 +27,9 @@ class PixelDataRenderer : public IBarcodeRenderer {
   void setBackground(Platform::Color value) noexcept { background_ = value; }
   // Stored for callers; Render draws no text.
   std::shared_ptr<const Platform::FontFamily> FontFamily() const noexcept { return fontFamily_; }
-  void setFontFamily(std::shared_ptr<const Platform::FontFamily> value) noexcept { fontFamily_ = std::move(value); }
+  void setFontFamily(std::shared_ptr<const Platform::FontFamily> value) noexcept {
+    fontFamily_ = std::move(value);
+  }
   double FontSize() const noexcept { return fontSize_; }
   void setFontSize(double value) noexcept { fontSize_ = value; }
 

@@ -21,7 +21,9 @@ class BarcodeWriter : public IBarcodeWriter {
   std::shared_ptr<Writer> Encoder() const override { return encoder_; }
   void setEncoder(std::shared_ptr<Writer> value) override { encoder_ = std::move(value); }
   std::shared_ptr<Rendering::IBarcodeRenderer> Renderer() const override { return renderer_; }
-  void setRenderer(std::shared_ptr<Rendering::IBarcodeRenderer> value) override { renderer_ = std::move(value); }
+  void setRenderer(std::shared_ptr<Rendering::IBarcodeRenderer> value) override {
+    renderer_ = std::move(value);
+  }
 
   // Encodes at the options' WIDTH x HEIGHT (0 when absent) with the options' hints; the writer's
   // errors pass through unchanged.

@@ -21,11 +21,15 @@ class DatamatrixEncodingOptions final : public EncodingOptionsBase {
   }
 
   // MIN_SIZE and MAX_SIZE: null when absent; writing null removes the key.
-  std::shared_ptr<const Dimension> MinSize() const { return getReference<Dimension>(EncodeHintType::MIN_SIZE); }
+  std::shared_ptr<const Dimension> MinSize() const {
+    return getReference<Dimension>(EncodeHintType::MIN_SIZE);
+  }
   void setMinSize(std::shared_ptr<const Dimension> value) {
     setReference(EncodeHintType::MIN_SIZE, std::move(value));
   }
-  std::shared_ptr<const Dimension> MaxSize() const { return getReference<Dimension>(EncodeHintType::MAX_SIZE); }
+  std::shared_ptr<const Dimension> MaxSize() const {
+    return getReference<Dimension>(EncodeHintType::MAX_SIZE);
+  }
   void setMaxSize(std::shared_ptr<const Dimension> value) {
     setReference(EncodeHintType::MAX_SIZE, std::move(value));
   }
