@@ -11,8 +11,10 @@
 #include "kodrin/core/BitArray.h"
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
+#include "support/ExpectError.h"
 
 using namespace Kodrin;
+using Kodrin::Testing::expectArgumentError;
 
 namespace {
 
@@ -39,16 +41,6 @@ int naiveNext(const BitArray& a, int from, bool value) {
   for (int i = std::max(from, 0); i < a.Size(); i++)
     if (a.get(i) == value) return i;
   return a.Size();
-}
-
-template <typename F>
-void expectArgumentError(F&& f, const std::string& message) {
-  try {
-    f();
-    FAIL() << "expected ArgumentException \"" << message << "\"";
-  } catch (const ArgumentException& e) {
-    EXPECT_EQ(e.what(), message);
-  }
 }
 
 }  // namespace

@@ -9,20 +9,12 @@
 #include "kodrin/core/BitMatrix.h"
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
+#include "support/ExpectError.h"
 
 using namespace Kodrin;
+using Kodrin::Testing::expectArgumentError;
 
 namespace {
-
-template <typename F>
-void expectArgumentError(F&& f, const std::string& message) {
-  try {
-    f();
-    FAIL() << "expected ArgumentException \"" << message << "\"";
-  } catch (const ArgumentException& e) {
-    EXPECT_EQ(e.what(), message);
-  }
-}
 
 BitMatrix randomMatrix(std::mt19937& rng, int width, int height) {
   BitMatrix m(width, height);

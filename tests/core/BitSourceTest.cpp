@@ -8,19 +8,15 @@
 
 #include "kodrin/core/BitSource.h"
 #include "kodrin/core/Errors.h"
+#include "support/ExpectError.h"
 
 using namespace Kodrin;
+using Kodrin::Testing::expectArgumentError;
 
 namespace {
 
 void expectNumBitsError(BitSource& source, int numBits) {
-  try {
-    source.readBits(numBits);
-    FAIL() << "expected an error for " << numBits;
-  } catch (const ArgumentException& e) {
-    EXPECT_EQ(e.what(), std::to_string(numBits));
-    EXPECT_EQ(e.paramName(), "numBits");
-  }
+  expectArgumentError([&] { source.readBits(numBits); }, std::to_string(numBits), "numBits");
 }
 
 }  // namespace
