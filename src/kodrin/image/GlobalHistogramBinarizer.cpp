@@ -18,6 +18,21 @@ void GlobalHistogramBinarizer::initArrays(int luminanceSize) {
   buckets.fill(0);
 }
 
+void GlobalHistogramBinarizer::addToHistogram(const std::uint8_t* grey, int from, int to) noexcept {
+  // Runs of equal grey hit one bucket again and again; four interleaved counters keep those
+  // increments from waiting on each other.
+  int counts[4][LUMINANCE_BUCKETS] = {};
+  int x = from;
+  for (; x + 4 <= to; x += 4) {
+    counts[0][grey[x] >> LUMINANCE_SHIFT]++;
+    counts[1][grey[x + 1] >> LUMINANCE_SHIFT]++;
+    counts[2][grey[x + 2] >> LUMINANCE_SHIFT]++;
+    counts[3][grey[x + 3] >> LUMINANCE_SHIFT]++;
+  }
+  for (; x < to; ++x) counts[0][grey[x] >> LUMINANCE_SHIFT]++;
+  for (int b = 0; b < LUMINANCE_BUCKETS; ++b) buckets[b] += counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
+}
+
 BitArray* GlobalHistogramBinarizer::getBlackRow(int y, BitArray& row) {
   const auto& source = LuminanceSource();
   const int width = source->Width();
@@ -29,28 +44,22 @@ BitArray* GlobalHistogramBinarizer::getBlackRow(int y, BitArray& row) {
 
   initArrays(width);
   const std::uint8_t* grey = source->getRow(y, luminances).data();
-  for (int x = 0; x < width; ++x) buckets[grey[x] >> LUMINANCE_SHIFT]++;
+  addToHistogram(grey, 0, width);
   const auto blackPoint = estimateBlackPoint(buckets);
   if (!blackPoint) return nullptr;
   if (width < 3) return &row;  // no pixel has two neighbours to sharpen against
 
   // A -1 4 -1 sharpening filter, halved; the first and last pixels are never black.
-  std::uint32_t* words = row.Array().data();
-  std::uint32_t word = 0;
-  int left = grey[0];
-  int center = grey[1];
+  if (mask.size() < static_cast<std::size_t>(width)) mask.resize(static_cast<std::size_t>(width));
+  const int threshold = *blackPoint;
+  std::uint8_t* const m = mask.data();
+  m[0] = 0;
+  m[width - 1] = 0;
   for (int x = 1; x < width - 1; ++x) {
-    const int right = grey[x + 1];
-    const int value = ((center * 4) - left - right) >> 1;
-    word |= static_cast<std::uint32_t>(value < *blackPoint) << (x & 31);
-    if ((x & 31) == 31) {
-      words[x >> 5] = word;
-      word = 0;
-    }
-    left = center;
-    center = right;
+    const int value = ((grey[x] * 4) - grey[x - 1] - grey[x + 1]) >> 1;
+    m[x] = value < threshold ? 1 : 0;
   }
-  words[(width - 2) >> 5] |= word;
+  BitPacking::orMask(m, width, row.Array().data());
   return &row;
 }
 
@@ -64,8 +73,7 @@ std::shared_ptr<const BitMatrix> GlobalHistogramBinarizer::BlackMatrix() {
   for (int y = 1; y < 5; ++y) {
     const int rowNumber = static_cast<int>(std::int64_t{height} * y / 5);
     const std::uint8_t* grey = source->getRow(rowNumber, luminances).data();
-    const int right = static_cast<int>(std::int64_t{width} * 4 / 5);
-    for (int x = width / 5; x < right; ++x) buckets[grey[x] >> LUMINANCE_SHIFT]++;
+    addToHistogram(grey, width / 5, static_cast<int>(std::int64_t{width} * 4 / 5));
   }
   const auto blackPoint = estimateBlackPoint(buckets);
   if (!blackPoint) return nullptr;
@@ -74,10 +82,15 @@ std::shared_ptr<const BitMatrix> GlobalHistogramBinarizer::BlackMatrix() {
   const auto grey = source->Matrix();
   if (grey.size() / static_cast<std::size_t>(width) < static_cast<std::size_t>(height))
     throw IndexOutOfRangeException();
+  if (mask.size() < static_cast<std::size_t>(width)) mask.resize(static_cast<std::size_t>(width));
+  const int threshold = *blackPoint;
+  std::uint8_t* const m = mask.data();
   BitArray rowBits(width);
   for (int y = 0; y < height; ++y) {
-    BitPacking::packRowBelow(grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width,
-                             *blackPoint, rowBits.Array().data());
+    const std::uint8_t* g = grey.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) m[x] = g[x] < threshold ? 1 : 0;
+    rowBits.clear();
+    BitPacking::orMask(m, width, rowBits.Array().data());
     matrix->setRow(y, rowBits);
   }
   return matrix;

@@ -36,9 +36,13 @@ class GlobalHistogramBinarizer : public Binarizer {
 
  protected:
   void initArrays(int luminanceSize);
+  // Adds grey[from .. to-1] >> LUMINANCE_SHIFT to the buckets.
+  void addToHistogram(const std::uint8_t* grey, int from, int to) noexcept;
 
   std::vector<std::uint8_t> luminances;
   Buckets buckets{};
+  // One 0/1 byte per pixel of a row, before packing into bits; reused across calls.
+  std::vector<std::uint8_t> mask;
 };
 
 }  // namespace Kodrin

@@ -69,11 +69,16 @@ std::vector<int> calculateBlackPoints(const std::uint8_t* luminances, int subWid
 void calculateThresholdForBlock(const std::uint8_t* luminances, int subWidth, int subHeight, int width,
                                 int height, const std::vector<int>& blackPoints, BitMatrix& matrix) {
   const auto stride = static_cast<std::size_t>(width);
-  std::vector<int> thresholds(static_cast<std::size_t>(subWidth));
+  // Per block row: each pixel column's threshold, then one 0/1 byte per pixel of a row.
+  std::vector<std::uint8_t> thresholds(stride);
+  std::vector<std::uint8_t> mask(stride);
+  std::uint8_t* const m = mask.data();
+  const std::uint8_t* const t = thresholds.data();
   BitArray row(width);
   for (int y = 0; y < subHeight; ++y) {
     const int yoffset = std::min(y << HybridBinarizer::BLOCK_SIZE_POWER, height - BLOCK);
     const int top = cap(y, 2, subHeight - 3);
+    std::fill(thresholds.begin(), thresholds.end(), std::uint8_t{0});
     for (int x = 0; x < subWidth; ++x) {
       const int left = cap(x, 2, subWidth - 3);
       int sum = 0;
@@ -81,18 +86,18 @@ void calculateThresholdForBlock(const std::uint8_t* luminances, int subWidth, in
         const int* points = blackPoints.data() + static_cast<std::size_t>(top + z) * subWidth + left;
         sum += points[-2] + points[-1] + points[0] + points[1] + points[2];
       }
-      thresholds[x] = sum / 25;
+      // The last block column overlaps the one before it; a pixel black under either threshold is
+      // black, which is being at or below the larger one.
+      const auto threshold = static_cast<std::uint8_t>(sum / 25);
+      std::uint8_t* block = thresholds.data() + std::min(x << HybridBinarizer::BLOCK_SIZE_POWER, width - BLOCK);
+      for (int i = 0; i < BLOCK; ++i) block[i] = std::max(block[i], threshold);
     }
-    // Row by row through the block row; the last block row may overlap rows already written, and
-    // the last block column the one before it, so bits are ORed in, never cleared.
+    // The last block row may overlap rows already written, so bits are ORed in, never cleared.
     for (int yy = yoffset; yy < yoffset + BLOCK; ++yy) {
-      matrix.getRow(yy, row);
-      std::uint32_t* words = row.Array().data();
       const std::uint8_t* grey = luminances + static_cast<std::size_t>(yy) * stride;
-      for (int x = 0; x < subWidth; ++x) {
-        const int xoffset = std::min(x << HybridBinarizer::BLOCK_SIZE_POWER, width - BLOCK);
-        BitPacking::orBitsAt(words, xoffset, BitPacking::below(grey + xoffset, BLOCK, thresholds[x] + 1));
-      }
+      for (int x = 0; x < width; ++x) m[x] = grey[x] <= t[x] ? 1 : 0;
+      matrix.getRow(yy, row);
+      BitPacking::orMask(m, width, row.Array().data());
       matrix.setRow(yy, row);
     }
   }
