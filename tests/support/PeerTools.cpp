@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -267,8 +268,12 @@ std::vector<std::string> zintDump(const std::string& type, const std::string& da
   std::string line;
   while (std::getline(lines, line)) {
     std::string bits;
-    for (char c : line)
-      if (c == '0' || c == '1') bits += c;
+    for (char c : line) {
+      if (std::isspace(static_cast<unsigned char>(c))) continue;
+      if (!std::isxdigit(static_cast<unsigned char>(c))) throw std::runtime_error("unexpected zint dump: " + line);
+      const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10;
+      for (int bit = 3; bit >= 0; bit--) bits += ((v >> bit) & 1) ? '1' : '0';
+    }
     if (!bits.empty()) rows.push_back(bits);
   }
   return rows;

@@ -65,8 +65,10 @@ bool haveProgram(const std::string& program);
 // std::runtime_error when zbarimg fails otherwise (a bad setting, say).
 std::vector<std::string> zbarRead(const GreyImage& image, const std::vector<std::string>& extraArgs = {});
 
-// The modules zint draws for `data` in symbology `type` (zint --dump): one string of '0'/'1' per
-// row of its output.
+// The modules zint draws for `data` in symbology `type` (zint --dump, e.g. type "47" or
+// "MSI_PLESSEY"): one string of '0'/'1' per row. zint prints each row in hexadecimal, so a row is
+// padded with 0s to a multiple of four modules; trim it to the symbol's width (for a linear
+// symbol, which ends with a bar: drop the trailing 0s).
 std::vector<std::string> zintDump(const std::string& type, const std::string& data,
                                   const std::vector<std::string>& extraArgs = {});
 

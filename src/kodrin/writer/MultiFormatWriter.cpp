@@ -5,6 +5,15 @@
 #include "kodrin/core/Errors.h"
 
 // One include per symbology writer in the table below.
+#include "kodrin/oned/CodaBarWriter.h"
+#include "kodrin/oned/Code128Writer.h"
+#include "kodrin/oned/Code39Writer.h"
+#include "kodrin/oned/EAN13Writer.h"
+#include "kodrin/oned/EAN8Writer.h"
+#include "kodrin/oned/ITFWriter.h"
+#include "kodrin/oned/MSIWriter.h"
+#include "kodrin/oned/PlesseyWriter.h"
+#include "kodrin/oned/UPCAWriter.h"
 
 namespace Kodrin {
 
@@ -30,6 +39,15 @@ struct FormatWriter {
 // Formats without a row have no encoder. A new writer is created for every call.
 const std::vector<FormatWriter>& formatMap() {
   static const std::vector<FormatWriter> table = {
+      {BarcodeFormat::EAN_8, &create<OneD::EAN8Writer>},
+      {BarcodeFormat::EAN_13, &create<OneD::EAN13Writer>},
+      {BarcodeFormat::UPC_A, &create<OneD::UPCAWriter>},
+      {BarcodeFormat::CODE_39, &create<OneD::Code39Writer>},
+      {BarcodeFormat::CODE_128, &create<OneD::Code128Writer>},
+      {BarcodeFormat::ITF, &create<OneD::ITFWriter>},
+      {BarcodeFormat::CODABAR, &create<OneD::CodaBarWriter>},
+      {BarcodeFormat::MSI, &create<OneD::MSIWriter>},
+      {BarcodeFormat::PLESSEY, &create<OneD::PlesseyWriter>},
   };
   return table;
 }
