@@ -61,32 +61,6 @@ void BitArray::flip(int i) {
   bits_[wordIndex(i)] ^= std::uint32_t{1} << (i & 31);
 }
 
-int BitArray::getNextSet(int from) const {
-  return nextMatching(from, 0u);
-}
-
-int BitArray::getNextUnset(int from) const {
-  return nextMatching(from, ~std::uint32_t{0});
-}
-
-// Shared by both searches: the words are xor-ed with `invert` (0 to find a set bit, all ones
-// to find a clear one), so the search is always for the next one bit, a whole word at a time.
-int BitArray::nextMatching(int from, std::uint32_t invert) const {
-  if (from >= size_) return size_;
-  if (from < 0) throwIndexOutOfRange();
-  std::size_t w = static_cast<std::size_t>(from >> 5);
-  const std::size_t n = bits_.size();
-  if (w >= n) return size_;
-  // Drop the bits below `from`; then skip whole words without a match.
-  std::uint32_t word = (bits_[w] ^ invert) & (~std::uint32_t{0} << (from & 31));
-  while (word == 0) {
-    if (++w == n) return size_;
-    word = bits_[w] ^ invert;
-  }
-  const std::int64_t result = static_cast<std::int64_t>(w) * 32 + std::countr_zero(word);
-  return static_cast<int>(std::min<std::int64_t>(result, size_));
-}
-
 void BitArray::setBulk(int i, std::uint32_t newBits) {
   bits_[wordIndex(i)] = newBits;
 }

@@ -2,6 +2,7 @@
 // Row scanning, bit-stream encoders and whole-word row copies all rely on that layout.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,8 +30,8 @@ class BitArray {
   void flip(int i);
 
   // First set (unset) bit at index >= from, or Size() when there is none.
-  int getNextSet(int from) const;
-  int getNextUnset(int from) const;
+  int getNextSet(int from) const { return nextMatching(from, 0u); }
+  int getNextUnset(int from) const { return nextMatching(from, ~std::uint32_t{0}); }
 
   // Replaces the whole word holding bit i (i is expected to be a multiple of 32).
   void setBulk(int i, std::uint32_t newBits);
@@ -63,7 +64,23 @@ class BitArray {
  private:
   BitArray(std::vector<std::uint32_t> bits, int size);
   static std::vector<std::uint32_t> makeArray(int size);
-  int nextMatching(int from, std::uint32_t invert) const;
+  // Shared by both searches: the words are xor-ed with `invert` (0 to find a set bit, all ones
+  // to find a clear one), so the search is always for the next one bit, a whole word at a time.
+  int nextMatching(int from, std::uint32_t invert) const {
+    if (from >= size_) return size_;
+    if (from < 0) throwIndexOutOfRange();
+    std::size_t w = static_cast<std::size_t>(from >> 5);
+    const std::size_t n = bits_.size();
+    if (w >= n) return size_;
+    // Drop the bits below `from`; then skip whole words without a match.
+    std::uint32_t word = (bits_[w] ^ invert) & (~std::uint32_t{0} << (from & 31));
+    while (word == 0) {
+      if (++w == n) return size_;
+      word = bits_[w] ^ invert;
+    }
+    const std::int64_t result = static_cast<std::int64_t>(w) * 32 + std::countr_zero(word);
+    return result < size_ ? static_cast<int>(result) : size_;
+  }
   void pushBit(bool bit);
   // The word holding bit i, checked against the word array (not against size_).
   std::size_t wordIndex(int i) const {
