@@ -1,0 +1,60 @@
+// Turning a barcode's module matrix into output: PNG, SVG, PBM, plain text, and Unicode half
+// blocks for a terminal, plus writing a file so that a failure leaves nothing behind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kodrin/core/BitMatrix.h"
+
+namespace KodrinCli {
+
+enum class OutputType { PNG, SVG, PBM, TXT, TERMINAL };
+
+// The type a file name asks for by its extension (.png, .svg, .pbm, .txt; any case), if any.
+std::optional<OutputType> outputTypeForPath(std::string_view path);
+// The type named on the command line: "png", "svg", "pbm", "txt" or "terminal" (any case).
+std::optional<OutputType> parseOutputType(std::string_view name);
+const char* outputTypeName(OutputType type);
+
+// How a matrix is drawn. Each cell becomes `scale` x `scale` pixels (SVG: user units). A matrix of
+// a single row is a linear symbol: it is drawn `barHeight` cells tall (terminal: half-lines), and
+// `caption`, when not empty, is printed under it as human-readable text (printable ASCII only).
+struct RenderOptions {
+  int scale = 1;
+  int barHeight = 1;
+  std::string caption;
+};
+
+// 8-bit grey pixels (0 black, 255 white), rows top to bottom.
+struct GreyImage {
+  int width = 0;
+  int height = 0;
+  std::string pixels;
+};
+
+// The picture every raster output shares. Kodrin::ArgumentException when it would exceed the
+// library's size cap.
+GreyImage rasterize(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
+
+// Lossless PNG (8-bit grey) of the picture.
+std::string toPng(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
+// Binary PBM (P4) of the picture.
+std::string toPbm(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
+// SVG sized cells x scale, with a viewBox in cells and one rectangle per run of dark cells (runs
+// repeated on the rows below are merged into one taller rectangle), so it stays crisp at any zoom.
+std::string toSvg(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
+// The matrix itself, one character per cell: '#' dark, '.' light, one line per row.
+std::string toText(const Kodrin::BitMatrix& matrix);
+// Upper half blocks coloured black on white with ANSI escapes, two cell rows per line, so a phone
+// can scan the symbol off a terminal whatever its colour scheme. A linear symbol gets a light line
+// above and below, and the caption under it.
+std::string toHalfBlocks(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
+
+// Writes `data` to `path` through a temporary file in the same directory renamed over it, so a
+// failure never leaves a partial file. std::runtime_error "cannot write '<path>': <reason>".
+void writeFileAtomically(const std::string& path, std::string_view data);
+
+}  // namespace KodrinCli
