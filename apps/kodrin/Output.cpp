@@ -91,7 +91,7 @@ Glyphs layoutCaption(const std::string& caption) {
 int captionScale(const Glyphs& g, int width, int barPixels) {
   if (g.rects.empty()) return 0;
   const float textWidth = g.maxX - g.minX;
-  int f = std::max(1, barPixels / 36);
+  int f = std::max(1, (barPixels + 15) / 30);
   while (f > 0 && textWidth * static_cast<float>(f) > static_cast<float>(width)) f--;
   return f;
 }
