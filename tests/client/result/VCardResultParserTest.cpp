@@ -146,6 +146,8 @@ TEST(VCardResultParserTest, QuotedPrintable) {
   EXPECT_EQ(VCardResultParser::decodeQuotedPrintable("Caf=C3=A9", Opt("UTF-8")), "Caf\u00e9");
   EXPECT_EQ(VCardResultParser::decodeQuotedPrintable("Caf=C3=A9", std::nullopt), "Caf\u00e9");
   EXPECT_EQ(VCardResultParser::decodeQuotedPrintable("Caf=E9", Opt("ISO-8859-1")), "Caf\u00e9");
+  EXPECT_EQ(VCardResultParser::decodeQuotedPrintable("=82=B1=82=F1", Opt("Shift_JIS")), "\u3053\u3093");
+  EXPECT_EQ(VCardResultParser::decodeQuotedPrintable("=80 5", Opt("windows-1252")), "\u20ac 5");
   // Unknown names fall back to UTF-8; invalid bytes become U+FFFD.
   EXPECT_EQ(VCardResultParser::decodeQuotedPrintable("=C3=A9", Opt("X-UNKNOWN")), "\u00e9");
   EXPECT_EQ(VCardResultParser::decodeQuotedPrintable("a=FFb", Opt("UTF-8")), "a\ufffdb");

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "kodrin/client/result/AddressBookParsedResult.h"
+#include "kodrin/common/CharacterSets.h"
 #include "kodrin/common/Regex.h"
 #include "kodrin/core/Utf8.h"
 
@@ -69,18 +70,14 @@ const std::map<std::string, Common::Regex, std::less<>>& KNOWN_FIELDS() {
   return fields;
 }
 
-// Bytes in a named character set to UTF-8. Until the shared conversion module serves more names,
-// ISO-8859-1 is converted here and every other name is read as UTF-8.
+// Bytes in the named character set as UTF-8; UTF-8 when no name is given or the name is not one
+// the conversion module knows.
 std::string decodeBytes(const std::vector<std::uint8_t>& bytes, const OptionalString& charset) {
-  std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (charset && (ResultParser::equalsIgnoreCase(*charset, "ISO-8859-1") ||
-                  ResultParser::equalsIgnoreCase(*charset, "ISO8859_1") ||
-                  ResultParser::equalsIgnoreCase(*charset, "LATIN1"))) {
-    std::string text;
-    for (std::uint8_t b : bytes) appendUtf8(text, b);
-    return text;
+  if (charset) {
+    if (auto text = Common::CharacterSets::decode(bytes, *charset)) return std::move(*text);
   }
-  return toUtf8(toCodePoints(raw));
+  if (auto text = Common::CharacterSets::decode(bytes, "UTF-8")) return std::move(*text);
+  return toUtf8(toCodePoints(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 std::string replaceDividers(const std::string& element) {
