@@ -6,6 +6,7 @@
 
 #include "kodrin/rendering/PixelDataRenderer.h"
 #include "kodrin/writer/BarcodeWriter.h"
+#include "kodrin/writer/MultiFormatWriter.h"
 
 using namespace Kodrin;
 
@@ -181,4 +182,25 @@ TEST(BarcodeWriter, WriteMatrixWithRealRendererHasNoTextBand) {
   const std::size_t lastBarRow = static_cast<std::size_t>(39) * 100 * 4;
   EXPECT_EQ(pixels.Pixel()[lastBarRow], 0);
   EXPECT_EQ(pixels.Pixel()[lastBarRow + static_cast<std::size_t>(100) * 4], 255);
+}
+
+TEST(BarcodeWriter, EndToEndThroughTheFormatTable) {
+  // Whatever linear writer is registered, the default flow gives a 100 x 100 image with its
+  // bottom rows kept free for the text.
+  for (BarcodeFormat f : {BarcodeFormat::CODE_128, BarcodeFormat::CODE_39}) {
+    if (MultiFormatWriter::createWriter(f) == nullptr) continue;
+    SCOPED_TRACE(toString(f));
+    BarcodeWriter writer;
+    writer.setFormat(f);
+    const auto pixels = writer.Write("HELLO");
+    ASSERT_EQ(pixels.Width(), 100);
+    ASSERT_EQ(pixels.Heigth(), 100);
+    int darkInBand = 0, darkAbove = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        (y >= 84 ? darkInBand : darkAbove) +=
+            pixels.Pixel()[(static_cast<std::size_t>(y) * 100 + x) * 4] == 0;
+    EXPECT_EQ(darkInBand, 0);
+    EXPECT_GT(darkAbove, 0);
+  }
 }
