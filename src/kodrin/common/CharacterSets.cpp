@@ -275,8 +275,8 @@ std::vector<std::uint8_t> CharacterSets::encode(std::string_view text, std::stri
       break;
   }
   if (outcome.codePoint < 0) throw WriterException("Text cannot be encoded in " + std::string(name));
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04lX", outcome.codePoint);
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(outcome.codePoint));
   throw WriterException("Character " + std::string(buf) + " cannot be encoded in " + std::string(name));
 }
 

@@ -47,7 +47,7 @@ int validatedSize(int size) {
 }  // namespace
 
 GenericGF::GenericGF(int primitive, int size, int generatorBase)
-    : expTable_(static_cast<std::size_t>(validatedSize(size))),
+    : expTable_(2 * static_cast<std::size_t>(validatedSize(size))),
       logTable_(static_cast<std::size_t>(size)),
       size_(size),
       primitive_(primitive),
@@ -77,6 +77,8 @@ GenericGF::GenericGF(int primitive, int size, int generatorBase)
     seen[static_cast<std::size_t>(v)] = true;
     logTable_[static_cast<std::size_t>(v)] = i;
   }
+  for (std::size_t i = static_cast<std::size_t>(size); i < expTable_.size(); i++)
+    expTable_[i] = expTable_[i - static_cast<std::size_t>(size - 1)];
 }
 
 void GenericGF::checkElement(int a) const {

@@ -62,16 +62,15 @@ class GenericGF {
   // "GF(0x<primitive in upper-case hex>,<size>)"
   std::string ToString() const;
 
-  // Unchecked forms for the codec loops, whose operands are already known to lie in the field.
+  // Unchecked forms for the codec loops, whose operands are already known to lie in the field;
+  // expUnchecked accepts 0 <= a < 2 * Size().
   bool contains(int a) const noexcept { return a >= 0 && a < size_; }
   int expUnchecked(int a) const noexcept { return expTable_[static_cast<std::size_t>(a)]; }
   int logUnchecked(int a) const noexcept { return logTable_[static_cast<std::size_t>(a)]; }
   int inverseUnchecked(int a) const noexcept { return expUnchecked(size_ - logUnchecked(a) - 1); }
   int multiplyUnchecked(int a, int b) const noexcept {
     if (a == 0 || b == 0) return 0;
-    int s = logUnchecked(a) + logUnchecked(b);  // <= 2 * (size - 2), no overflow
-    if (s >= size_ - 1) s -= size_ - 1;
-    return expUnchecked(s);
+    return expUnchecked(logUnchecked(a) + logUnchecked(b));  // the table runs past size - 1
   }
   // α^(e mod (size - 1)) for any non-negative e.
   int expMod(std::int64_t e) const noexcept { return expUnchecked(static_cast<int>(e % (size_ - 1))); }
@@ -79,6 +78,8 @@ class GenericGF {
  private:
   void checkElement(int a) const;
 
+  // α^i for i = 0 .. 2·size - 1 (the powers repeat with period size - 1), so a sum of two
+  // logarithms indexes it without a reduction; exp() exposes the first `size` entries.
   std::vector<int> expTable_;
   std::vector<int> logTable_;
   int size_;

@@ -54,15 +54,7 @@ int GenericGFPoly::evaluateAt(int a) const {
   // Horner's rule with the logarithm of a hoisted out of the loop.
   const GenericGF& f = *field_;
   const int logA = f.logUnchecked(a);
-  const int order = f.Size() - 1;
-  for (int c : coefficients_) {
-    if (result != 0) {
-      int s = f.logUnchecked(result) + logA;
-      if (s >= order) s -= order;
-      result = f.expUnchecked(s);
-    }
-    result ^= c;
-  }
+  for (int c : coefficients_) result = (result == 0 ? 0 : f.expUnchecked(f.logUnchecked(result) + logA)) ^ c;
   return result;
 }
 

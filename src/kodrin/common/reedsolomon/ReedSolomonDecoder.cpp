@@ -44,19 +44,47 @@ std::optional<KeyEquationSolution> runEuclideanAlgorithm(const GenericGF& field,
   return KeyEquationSolution{t.multiply(inverse), r.multiply(inverse)};
 }
 
-// Horner's rule over the received word at α^e.
-int evaluateWordAt(const GenericGF& field, std::span<const int> word, int logX) {
+// S_i = r(α^(i+b)) for i < twoS, by Horner's rule run for all i at once: the twoS chains are
+// independent, so one pass over the word keeps the processor busy instead of waiting on each
+// table look-up in turn. Returns whether all are zero.
+bool computeSyndromes(const GenericGF& field, std::span<const int> word, std::vector<int>& syndromes) {
   const int order = field.Size() - 1;
-  int result = 0;
+  const std::size_t count = syndromes.size();
+  std::vector<int> logStep(count);
+  for (std::size_t i = 0; i < count; i++)
+    logStep[i] = static_cast<int>((static_cast<std::int64_t>(i) + field.GeneratorBase()) % order);
+  std::fill(syndromes.begin(), syndromes.end(), 0);
   for (int c : word) {
-    if (result != 0) {
-      int s = field.logUnchecked(result) + logX;
-      if (s >= order) s -= order;
-      result = field.expUnchecked(s);
+    for (std::size_t i = 0; i < count; i++) {
+      const int s = syndromes[i];
+      syndromes[i] = (s == 0 ? 0 : field.expUnchecked(field.logUnchecked(s) + logStep[i])) ^ c;
     }
-    result ^= c;
   }
-  return result;
+  return std::all_of(syndromes.begin(), syndromes.end(), [](int s) { return s == 0; });
+}
+
+// Chien search: the X = α^j, j < reach, with Λ(X^-1) = 0, stopping after Degree() roots. Each
+// term λ_k·α^(-jk) is kept as a logarithm and stepped by -k per position, so the terms form
+// independent chains rather than one Horner chain per position.
+void findErrorLocations(const GenericGF& field, const GenericGFPoly& lambda, int reach, std::vector<int>& locators) {
+  const int order = field.Size() - 1;
+  const int degree = lambda.Degree();
+  std::vector<int> logTerm, step;
+  for (int k = 0; k <= degree; k++) {
+    const int coefficient = lambda.getCoefficient(k);
+    if (coefficient == 0) continue;
+    logTerm.push_back(field.logUnchecked(coefficient));
+    step.push_back(order - k % order);  // adding it subtracts k modulo the order
+  }
+  for (int j = 0; j < reach && static_cast<int>(locators.size()) < degree; j++) {
+    int value = 0;
+    for (std::size_t t = 0; t < logTerm.size(); t++) {
+      value ^= field.expUnchecked(logTerm[t]);
+      int next = logTerm[t] + step[t];
+      logTerm[t] = next >= order ? next - order : next;
+    }
+    if (value == 0) locators.push_back(field.expUnchecked(j));
+  }
 }
 
 }  // namespace
@@ -82,14 +110,8 @@ std::optional<int> ReedSolomonDecoder::correct(std::span<int> received, int twoS
 
   // Syndromes S_i = r(α^(i+b)); the syndrome polynomial has S_0 as its constant term.
   std::vector<int> syndromes(static_cast<std::size_t>(twoS));
-  bool noError = true;
-  for (int i = 0; i < twoS; i++) {
-    const int logX = static_cast<int>((static_cast<std::int64_t>(i) + field.GeneratorBase()) % order);
-    const int s = evaluateWordAt(field, received, logX);
-    syndromes[static_cast<std::size_t>(twoS - 1 - i)] = s;
-    if (s != 0) noError = false;
-  }
-  if (noError) return 0;
+  if (computeSyndromes(field, received, syndromes)) return 0;
+  std::reverse(syndromes.begin(), syndromes.end());
   const GenericGFPoly syndrome(field, std::move(syndromes));
 
   // Erasure locator Γ(x) = Π (1 + Y_j x), and the modified syndromes T = S·Γ mod x^twoS.
@@ -127,12 +149,7 @@ std::optional<int> ReedSolomonDecoder::correct(std::span<int> received, int twoS
     if (n - 1 - field.logUnchecked(x) < 0) return std::nullopt;
     locators.push_back(x);
   } else if (errorCount > 1) {
-    const int reach = std::min(n, order);
-    for (int j = 0; j < reach && static_cast<int>(locators.size()) < errorCount; j++) {
-      // Λ(α^-j) with α^-j = α^(order - j) (j = 0 gives 1).
-      if (lambda.evaluateAt(field.expUnchecked(j == 0 ? 0 : order - j)) == 0)
-        locators.push_back(field.expUnchecked(j));
-    }
+    findErrorLocations(field, lambda, std::min(n, order), locators);
     if (static_cast<int>(locators.size()) != errorCount) return std::nullopt;
   }
   for (int y : erasureLocators) {
