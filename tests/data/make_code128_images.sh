@@ -40,8 +40,9 @@ symbol mixed 1 -b 20 -d 'ABC123456789xyz'
 symbol latin1 2 -b 20 -d 'Grüße à Zürich'
 symbol gs1 2 -b 16 --gs1 -d '[01]12345678901231[10]ABC123[21]XYZ'
 symbol short 2 -b 20 -d 'AB12'
+symbol url 2 -b 20 -d 'http://example.com/kodrin'
 
-for n in setb setb2 setb3 setb4 seta setc setc1 mixed latin1 gs1; do save "$tmp/$n.png" "$n"; done
+for n in setb setb2 setb3 setb4 seta setc setc1 mixed latin1 gs1 url; do save "$tmp/$n.png" "$n"; done
 
 # Small rotations keep the symbol readable on single rows; quarter turns need try-harder
 # (90, 270) or the reversed row scan (180).
@@ -58,6 +59,13 @@ save "$tmp/latin1.png" noise2 +level 12%,88% -seed 12 -attenuate 0.8 +noise Gaus
 save "$tmp/setb3.png" lowcontrast +level 40%,62%
 save "$tmp/setb2.png" inverted -negate
 save "$tmp/gs1.png" inverted-gs1 -negate -blur 0x0.6
+
+# Colour and transparency, as the tool's users hand them over: navy bars on khaki (RGB), and
+# black bars on a transparent background (grey + alpha).
+convert "$tmp/setb2.png" +level-colors navy,khaki -strip -define png:exclude-chunks=date,time \
+  -define png:color-type=2 "$out/colour.png"
+convert "$tmp/setb2.png" -colorspace Gray -alpha copy -channel A -negate +channel -fill black -colorize 100 \
+  -strip -define png:exclude-chunks=date,time -define png:color-type=4 "$out/alpha.png"
 
 # A short symbol away from the centre of a large, noisy, unevenly lit picture, stored as a JPEG
 # the way a camera would.

@@ -70,17 +70,19 @@ const std::array<std::array<int, 7>, 107> Code128Reader::CODE_PATTERNS = PATTERN
 
 std::optional<std::array<int, 3>> Code128Reader::findStartPattern(const BitArray& row) {
   const int width = row.Size();
-  const int offset = row.getNextSet(0);
+  int i = row.getNextSet(0);
   std::array<int, 6> counters{};
   std::size_t position = 0;  // always 0..5: it grows by one only while below 5, and drops to 4
-  int patternStart = offset;
+  int patternStart = i;
   bool isWhite = false;
 
-  for (int i = offset; i < width; ++i) {
-    if (row.get(i) != isWhite) {
-      ++counters[position];
-      continue;
-    }
+  // Whole runs at a time (the next set or unset bit is found a word at a time); a window of six
+  // runs is tested each time a run ends, and slides on by a bar and a space.
+  while (true) {
+    const int next = std::min(width, isWhite ? row.getNextSet(i) : row.getNextUnset(i));
+    counters[position] = next - i;
+    if (next >= width) return std::nullopt;  // the last run touches the row's end: no window ends here
+    i = next;
     if (position == 5) {
       int bestVariance = MAX_AVG_VARIANCE;
       int bestMatch = -1;
@@ -103,10 +105,8 @@ std::optional<std::array<int, 3>> Code128Reader::findStartPattern(const BitArray
     } else {
       ++position;
     }
-    counters[position] = 1;
     isWhite = !isWhite;
   }
-  return std::nullopt;
 }
 
 std::optional<int> Code128Reader::decodeCode(const BitArray& row, std::array<int, 6>& counters, int rowOffset) {
