@@ -5,6 +5,7 @@
 
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
+#include "kodrin/qrcode/QRCodeReader.h"
 
 namespace Kodrin {
 
@@ -29,6 +30,7 @@ void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vec
   [[maybe_unused]] auto wants = [formats](BarcodeFormat f) {
     return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
   };
+  if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
   (void)readers;
 }
 

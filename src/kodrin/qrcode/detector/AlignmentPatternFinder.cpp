@@ -1,0 +1,154 @@
+// Alignment pattern search, rows alternating outward from the middle of the window.
+#include "kodrin/qrcode/detector/AlignmentPatternFinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "kodrin/core/Checked.h"
+
+namespace Kodrin::QrCode::Internal {
+
+namespace {
+inline bool pixel(const BitMatrix& image, int x, int y) noexcept {
+  return (image.Bits()[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.RowSize()) +
+                       static_cast<std::size_t>(x >> 5)] >>
+          (x & 31)) &
+         1u;
+}
+
+std::optional<float> centerFromEnd(const std::array<int, 3>& stateCount, int end) noexcept {
+  float center = static_cast<float>(end - stateCount[2]) - stateCount[1] / 2.0f;
+  if (std::isnan(center)) return std::nullopt;
+  return center;
+}
+}  // namespace
+
+AlignmentPatternFinder::AlignmentPatternFinder(const BitMatrix& image, int startX, int startY, int width, int height,
+                                               float moduleSize, ResultPointCallback resultPointCallback)
+    : image(image), moduleSize(moduleSize), resultPointCallback(std::move(resultPointCallback)) {
+  // Clip the window to the image so that every pixel the search reads is inside it.
+  std::int64_t left = std::max(0, startX);
+  std::int64_t top = std::max(0, startY);
+  std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(startX) + width, image.Width());
+  std::int64_t bottom = std::min<std::int64_t>(static_cast<std::int64_t>(startY) + height, image.Height());
+  this->startX = static_cast<int>(left);
+  this->startY = static_cast<int>(top);
+  this->width = static_cast<int>(std::max<std::int64_t>(0, right - left));
+  this->height = static_cast<int>(std::max<std::int64_t>(0, bottom - top));
+}
+
+std::optional<AlignmentPattern> AlignmentPatternFinder::find() {
+  const int maxJ = startX + width;
+  const int middleI = startY + (height / 2);
+  // Search from the middle outward; the pattern is most likely near the predicted centre.
+  std::array<int, 3> stateCount{};
+  for (int iGen = 0; iGen < height; iGen++) {
+    const int i = middleI + ((iGen & 0x01) == 0 ? (iGen + 1) / 2 : -((iGen + 1) / 2));
+    if (i < 0 || i >= image.Height()) continue;
+    stateCount.fill(0);
+    int j = startX;
+    // Burn off leading white pixels before anything else; if we start in the middle of a white
+    // run, it doesn't make sense to count its length, since we don't know if the white run
+    // continued to the left of the start point.
+    while (j < maxJ && !pixel(image, j, i)) j++;
+    int currentState = 0;
+    while (j < maxJ) {
+      if (pixel(image, j, i)) {
+        // Black pixel
+        if (currentState == 1) {
+          stateCount[1]++;
+        } else if (currentState == 2) {
+          // A winner?
+          if (foundPatternCross(stateCount)) {
+            if (auto confirmed = handlePossibleCenter(stateCount, i, j)) return confirmed;
+          }
+          stateCount = {stateCount[2], 1, 0};
+          currentState = 1;
+        } else {
+          stateCount[static_cast<std::size_t>(++currentState)]++;
+        }
+      } else {
+        // White pixel
+        if (currentState == 1) currentState++;
+        stateCount[static_cast<std::size_t>(currentState)]++;
+      }
+      j++;
+    }
+    if (foundPatternCross(stateCount)) {
+      if (auto confirmed = handlePossibleCenter(stateCount, i, maxJ)) return confirmed;
+    }
+  }
+
+  // Nothing confirmed twice; the first candidate is the best guess.
+  if (!possibleCenters.empty()) return possibleCenters.front();
+  return std::nullopt;
+}
+
+bool AlignmentPatternFinder::foundPatternCross(const std::array<int, 3>& stateCount) const noexcept {
+  const float maxVariance = moduleSize / 2.0f;
+  for (int count : stateCount)
+    if (!(std::abs(moduleSize - static_cast<float>(count)) < maxVariance)) return false;
+  return true;
+}
+
+std::optional<float> AlignmentPatternFinder::crossCheckVertical(int startI, int centerJ, int maxCount,
+                                                                int originalStateCountTotal) {
+  const int maxI = image.Height();
+  if (startI < 0 || startI >= maxI || centerJ < 0 || centerJ >= image.Width()) return std::nullopt;
+  auto& stateCount = crossCheckStateCount;
+  stateCount.fill(0);
+
+  // Start counting up from the centre
+  int i = startI;
+  while (i >= 0 && pixel(image, centerJ, i) && stateCount[1] <= maxCount) {
+    stateCount[1]++;
+    i--;
+  }
+  if (i < 0 || stateCount[1] > maxCount) return std::nullopt;
+  while (i >= 0 && !pixel(image, centerJ, i) && stateCount[0] <= maxCount) {
+    stateCount[0]++;
+    i--;
+  }
+  if (stateCount[0] > maxCount) return std::nullopt;
+
+  // Now also count down from the centre
+  i = startI + 1;
+  while (i < maxI && pixel(image, centerJ, i) && stateCount[1] <= maxCount) {
+    stateCount[1]++;
+    i++;
+  }
+  if (i == maxI || stateCount[1] > maxCount) return std::nullopt;
+  while (i < maxI && !pixel(image, centerJ, i) && stateCount[2] <= maxCount) {
+    stateCount[2]++;
+    i++;
+  }
+  if (stateCount[2] > maxCount) return std::nullopt;
+
+  const std::int64_t stateCountTotal = static_cast<std::int64_t>(stateCount[0]) + stateCount[1] + stateCount[2];
+  if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >= 2 * static_cast<std::int64_t>(originalStateCountTotal))
+    return std::nullopt;
+  return foundPatternCross(stateCount) ? centerFromEnd(stateCount, i) : std::nullopt;
+}
+
+std::optional<AlignmentPattern> AlignmentPatternFinder::handlePossibleCenter(const std::array<int, 3>& stateCount,
+                                                                            int i, int j) {
+  const int stateCountTotal = stateCount[0] + stateCount[1] + stateCount[2];
+  auto centerJ = centerFromEnd(stateCount, j);
+  if (!centerJ) return std::nullopt;
+  auto centerI = crossCheckVertical(i, saturatingToInt(*centerJ), 2 * stateCount[1], stateCountTotal);
+  if (!centerI) return std::nullopt;
+  const float estimatedModuleSize = static_cast<float>(stateCountTotal) / 3.0f;
+  for (const auto& center : possibleCenters) {
+    // Look for about the same centre and module size:
+    if (center.aboutEquals(estimatedModuleSize, *centerI, *centerJ))
+      return center.combineEstimate(*centerI, *centerJ, estimatedModuleSize);
+  }
+  // Hadn't found this before; save it
+  possibleCenters.emplace_back(*centerJ, *centerI, estimatedModuleSize);
+  if (resultPointCallback) resultPointCallback(possibleCenters.back().toResultPoint());
+  return std::nullopt;
+}
+
+}  // namespace Kodrin::QrCode::Internal

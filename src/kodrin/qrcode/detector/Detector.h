@@ -1,0 +1,58 @@
+// QR Code detection: finder patterns, module size and dimension, the alignment pattern, and the
+// perspective sampling of the module grid. Every failure is an absent result.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "kodrin/common/DetectorResult.h"
+#include "kodrin/common/PerspectiveTransform.h"
+#include "kodrin/core/BitMatrix.h"
+#include "kodrin/core/HintMap.h"
+#include "kodrin/qrcode/detector/AlignmentPattern.h"
+#include "kodrin/qrcode/detector/FinderPatternInfo.h"
+
+namespace Kodrin::QrCode::Internal {
+
+class Detector {
+ public:
+  // `image` must outlive the detector.
+  explicit Detector(const BitMatrix& image) : image(image) {}
+
+  const BitMatrix& Image() const noexcept { return image; }
+
+  // The sampled grid and its points [bottom-left, top-left, top-right(, alignment)], or nullptr.
+  // Reads TRY_HARDER, PURE_BARCODE and NEED_RESULT_POINT_CALLBACK.
+  std::shared_ptr<Common::DetectorResult> detect(const DecodeHints* hints = nullptr);
+
+  // The grid behind three finder patterns found by any finder.
+  std::shared_ptr<Common::DetectorResult> processFinderPatternInfo(const FinderPatternInfo& info);
+
+  static Common::PerspectiveTransform createTransform(const ResultPoint& topLeft, const ResultPoint& topRight,
+                                                      const ResultPoint& bottomLeft,
+                                                      const std::optional<AlignmentPattern>& alignmentPattern,
+                                                      int dimension);
+
+ protected:
+  // The estimated module size in pixels (NaN when no black-white-black run could be measured).
+  float calculateModuleSize(const ResultPoint& topLeft, const ResultPoint& topRight,
+                            const ResultPoint& bottomLeft) const;
+
+  // Looks for the alignment pattern within allowanceFactor module sizes of the estimate.
+  std::optional<AlignmentPattern> findAlignmentInRegion(float overallEstModuleSize, int estAlignmentX,
+                                                        int estAlignmentY, float allowanceFactor) const;
+
+ private:
+  // The symbol dimension implied by the finder distances, snapped to 1 mod 4; nullopt when it
+  // lands on 3 mod 4.
+  static std::optional<int> computeDimension(const ResultPoint& topLeft, const ResultPoint& topRight,
+                                             const ResultPoint& bottomLeft, float moduleSize);
+  float calculateModuleSizeOneWay(const ResultPoint& pattern, const ResultPoint& otherPattern) const;
+  float sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, int toY) const;
+  float sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY) const;
+
+  const BitMatrix& image;
+  ResultPointCallback resultPointCallback;
+};
+
+}  // namespace Kodrin::QrCode::Internal

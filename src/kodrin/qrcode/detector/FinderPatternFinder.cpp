@@ -1,0 +1,390 @@
+// Finder pattern search: row scan, cross-checks, centre merging and the choice of the best three.
+#include "kodrin/qrcode/detector/FinderPatternFinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "kodrin/core/Checked.h"
+
+namespace Kodrin::QrCode::Internal {
+
+namespace {
+
+// Pixel access for coordinates the callers have already proven inside the image.
+inline bool pixel(const BitMatrix& image, int x, int y) noexcept {
+  const auto& words = image.Bits();
+  return (words[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.RowSize()) +
+                static_cast<std::size_t>(x >> 5)] >>
+          (x & 31)) &
+         1u;
+}
+
+int sum(const std::array<int, 5>& counts) noexcept {
+  // Runs are bounded by the image width, itself below 2^28, so the sum cannot overflow.
+  return counts[0] + counts[1] + counts[2] + counts[3] + counts[4];
+}
+
+}  // namespace
+
+FinderPatternFinder::FinderPatternFinder(const BitMatrix& image, ResultPointCallback resultPointCallback)
+    : image(image), resultPointCallback(std::move(resultPointCallback)) {}
+
+std::optional<FinderPatternInfo> FinderPatternFinder::find(const DecodeHints* hints) {
+  const bool tryHarder = hints != nullptr && hints->has(DecodeHintType::TRY_HARDER);
+  const bool pureBarcode = hints != nullptr && hints->has(DecodeHintType::PURE_BARCODE);
+  const int maxI = image.Height();
+  const int maxJ = image.Width();
+  // Skip rows while searching: a symbol of MAX_MODULES modules filling 3/4 of the height still
+  // gets about three scan lines through each finder pattern's centre module.
+  int iSkip = (3 * maxI) / (4 * MAX_MODULES);
+  if (iSkip < MIN_SKIP || tryHarder) iSkip = MIN_SKIP;
+
+  bool done = false;
+  std::array<int, 5> stateCount{};
+  for (int i = iSkip - 1; i < maxI && !done; i += iSkip) {
+    stateCount.fill(0);
+    int currentState = 0;
+    for (int j = 0; j < maxJ; j++) {
+      if (pixel(image, j, i)) {
+        // Black pixel
+        if ((currentState & 1) == 1) currentState++;  // counting white pixels
+        stateCount[static_cast<std::size_t>(currentState)]++;
+      } else if ((currentState & 1) == 0) {
+        // White pixel while counting black
+        if (currentState == 4) {
+          if (foundPatternCross(stateCount) && handlePossibleCenter(stateCount, i, j, pureBarcode)) {
+            // Found one: scan every other row from now on.
+            iSkip = 2;
+            if (hasSkipped) {
+              done = haveMultiplyConfirmedCenters();
+            } else {
+              int rowSkip = findRowSkip();
+              if (rowSkip > stateCount[2]) {
+                // Skip towards the row of the third pattern, predicted from the first two.
+                i += rowSkip - stateCount[2] - iSkip;
+                j = maxJ - 1;
+              }
+            }
+            stateCount.fill(0);
+            currentState = 0;
+          } else {
+            // Not a pattern: keep the last three runs as the start of the next candidate.
+            stateCount = {stateCount[2], stateCount[3], stateCount[4], 1, 0};
+            currentState = 3;
+          }
+        } else {
+          stateCount[static_cast<std::size_t>(++currentState)]++;
+        }
+      } else {
+        // White pixel while counting white
+        stateCount[static_cast<std::size_t>(currentState)]++;
+      }
+    }
+    if (foundPatternCross(stateCount) && handlePossibleCenter(stateCount, i, maxJ, pureBarcode)) {
+      iSkip = stateCount[0];
+      if (hasSkipped) done = haveMultiplyConfirmedCenters();
+    }
+  }
+
+  auto patternInfo = selectBestPatterns();
+  if (!patternInfo) return std::nullopt;
+  std::array<ResultPoint, 3> points = {(*patternInfo)[0], (*patternInfo)[1], (*patternInfo)[2]};
+  ResultPoint::orderBestPatterns(points);
+  // orderBestPatterns moves points; carry each finder pattern along with its point.
+  std::array<FinderPattern, 3> ordered = *patternInfo;
+  std::array<bool, 3> used{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t m = 0; m < 3; ++m) {
+      if (!used[m] && (*patternInfo)[m].toResultPoint() == points[k]) {
+        ordered[k] = (*patternInfo)[m];
+        used[m] = true;
+        break;
+      }
+    }
+  }
+  return FinderPatternInfo(ordered);
+}
+
+std::optional<float> FinderPatternFinder::centerFromEnd(const std::array<int, 5>& stateCount, int end) noexcept {
+  float center = static_cast<float>(end - stateCount[4] - stateCount[3]) - stateCount[2] / 2.0f;
+  if (std::isnan(center)) return std::nullopt;
+  return center;
+}
+
+bool FinderPatternFinder::foundPatternCross(const std::array<int, 5>& stateCount) noexcept {
+  std::int64_t totalModuleSize = 0;
+  for (int count : stateCount) {
+    if (count == 0) return false;
+    totalModuleSize += count;
+  }
+  if (totalModuleSize < 7) return false;
+  // 64-bit fixed point: a run can be as long as the image is wide.
+  const std::int64_t moduleSize = (totalModuleSize << INTEGER_MATH_SHIFT) / 7;
+  const std::int64_t maxVariance = moduleSize / 2;
+  auto run = [&](std::size_t k) { return static_cast<std::int64_t>(stateCount[k]) << INTEGER_MATH_SHIFT; };
+  // Allow less than 50% variance from 1-1-3-1-1 proportions
+  return std::llabs(moduleSize - run(0)) < maxVariance && std::llabs(moduleSize - run(1)) < maxVariance &&
+         std::llabs(3 * moduleSize - run(2)) < 3 * maxVariance && std::llabs(moduleSize - run(3)) < maxVariance &&
+         std::llabs(moduleSize - run(4)) < maxVariance;
+}
+
+std::array<int, 5>& FinderPatternFinder::getCrossCheckStateCount() noexcept {
+  crossCheckStateCount.fill(0);
+  return crossCheckStateCount;
+}
+
+bool FinderPatternFinder::crossCheckDiagonal(int startI, int centerJ, int maxCount, int originalStateCountTotal) {
+  const int maxI = image.Height();
+  const int maxJ = image.Width();
+  if (startI < 0 || startI >= maxI || centerJ < 0 || centerJ >= maxJ) return false;
+  auto& stateCount = getCrossCheckStateCount();
+
+  // Up and left from the centre, counting the black centre, then white, then black.
+  int i = 0;
+  while (startI >= i && centerJ >= i && pixel(image, centerJ - i, startI - i)) {
+    stateCount[2]++;
+    i++;
+  }
+  if (startI < i || centerJ < i) return false;
+  while (startI >= i && centerJ >= i && !pixel(image, centerJ - i, startI - i) && stateCount[1] <= maxCount) {
+    stateCount[1]++;
+    i++;
+  }
+  if (startI < i || centerJ < i || stateCount[1] > maxCount) return false;
+  while (startI >= i && centerJ >= i && pixel(image, centerJ - i, startI - i) && stateCount[0] <= maxCount) {
+    stateCount[0]++;
+    i++;
+  }
+  if (stateCount[0] > maxCount) return false;
+
+  // Down and right, the same three runs.
+  i = 1;
+  while (startI + i < maxI && centerJ + i < maxJ && pixel(image, centerJ + i, startI + i)) {
+    stateCount[2]++;
+    i++;
+  }
+  if (startI + i >= maxI || centerJ + i >= maxJ) return false;
+  while (startI + i < maxI && centerJ + i < maxJ && !pixel(image, centerJ + i, startI + i) &&
+         stateCount[3] < maxCount) {
+    stateCount[3]++;
+    i++;
+  }
+  if (startI + i >= maxI || centerJ + i >= maxJ || stateCount[3] >= maxCount) return false;
+  while (startI + i < maxI && centerJ + i < maxJ && pixel(image, centerJ + i, startI + i) &&
+         stateCount[4] < maxCount) {
+    stateCount[4]++;
+    i++;
+  }
+  if (stateCount[4] >= maxCount) return false;
+
+  // The diagonal is longer than the row by sqrt(2); allow a generous difference in total size.
+  const std::int64_t stateCountTotal = sum(stateCount);
+  return std::llabs(stateCountTotal - originalStateCountTotal) < 2 * static_cast<std::int64_t>(originalStateCountTotal) &&
+         foundPatternCross(stateCount);
+}
+
+std::optional<float> FinderPatternFinder::crossCheckVertical(int startI, int centerJ, int maxCount,
+                                                             int originalStateCountTotal) {
+  const int maxI = image.Height();
+  if (startI < 0 || startI >= maxI || centerJ < 0 || centerJ >= image.Width()) return std::nullopt;
+  auto& stateCount = getCrossCheckStateCount();
+
+  // Start counting up from the centre
+  int i = startI;
+  while (i >= 0 && pixel(image, centerJ, i)) {
+    stateCount[2]++;
+    i--;
+  }
+  if (i < 0) return std::nullopt;
+  while (i >= 0 && !pixel(image, centerJ, i) && stateCount[1] <= maxCount) {
+    stateCount[1]++;
+    i--;
+  }
+  // If already too many modules in this state or ran off the edge:
+  if (i < 0 || stateCount[1] > maxCount) return std::nullopt;
+  while (i >= 0 && pixel(image, centerJ, i) && stateCount[0] <= maxCount) {
+    stateCount[0]++;
+    i--;
+  }
+  if (stateCount[0] > maxCount) return std::nullopt;
+
+  // Now also count down from the centre
+  i = startI + 1;
+  while (i < maxI && pixel(image, centerJ, i)) {
+    stateCount[2]++;
+    i++;
+  }
+  if (i == maxI) return std::nullopt;
+  while (i < maxI && !pixel(image, centerJ, i) && stateCount[3] < maxCount) {
+    stateCount[3]++;
+    i++;
+  }
+  if (i == maxI || stateCount[3] >= maxCount) return std::nullopt;
+  while (i < maxI && pixel(image, centerJ, i) && stateCount[4] < maxCount) {
+    stateCount[4]++;
+    i++;
+  }
+  if (stateCount[4] >= maxCount) return std::nullopt;
+
+  // A vertical run more than 40% off the horizontal one is not the same pattern.
+  const std::int64_t stateCountTotal = sum(stateCount);
+  if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >= 2 * static_cast<std::int64_t>(originalStateCountTotal))
+    return std::nullopt;
+  return foundPatternCross(stateCount) ? centerFromEnd(stateCount, i) : std::nullopt;
+}
+
+std::optional<float> FinderPatternFinder::crossCheckHorizontal(int startJ, int centerI, int maxCount,
+                                                               int originalStateCountTotal) {
+  const int maxJ = image.Width();
+  if (centerI < 0 || centerI >= image.Height() || startJ < 0 || startJ >= maxJ) return std::nullopt;
+  auto& stateCount = getCrossCheckStateCount();
+
+  int j = startJ;
+  while (j >= 0 && pixel(image, j, centerI)) {
+    stateCount[2]++;
+    j--;
+  }
+  if (j < 0) return std::nullopt;
+  while (j >= 0 && !pixel(image, j, centerI) && stateCount[1] <= maxCount) {
+    stateCount[1]++;
+    j--;
+  }
+  if (j < 0 || stateCount[1] > maxCount) return std::nullopt;
+  while (j >= 0 && pixel(image, j, centerI) && stateCount[0] <= maxCount) {
+    stateCount[0]++;
+    j--;
+  }
+  if (stateCount[0] > maxCount) return std::nullopt;
+
+  j = startJ + 1;
+  while (j < maxJ && pixel(image, j, centerI)) {
+    stateCount[2]++;
+    j++;
+  }
+  if (j == maxJ) return std::nullopt;
+  while (j < maxJ && !pixel(image, j, centerI) && stateCount[3] < maxCount) {
+    stateCount[3]++;
+    j++;
+  }
+  if (j == maxJ || stateCount[3] >= maxCount) return std::nullopt;
+  while (j < maxJ && pixel(image, j, centerI) && stateCount[4] < maxCount) {
+    stateCount[4]++;
+    j++;
+  }
+  if (stateCount[4] >= maxCount) return std::nullopt;
+
+  // The row was found horizontally already, so hold this check to 20% of the original size.
+  const std::int64_t stateCountTotal = sum(stateCount);
+  if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >= originalStateCountTotal) return std::nullopt;
+  return foundPatternCross(stateCount) ? centerFromEnd(stateCount, j) : std::nullopt;
+}
+
+bool FinderPatternFinder::handlePossibleCenter(const std::array<int, 5>& stateCount, int i, int j, bool pureBarcode) {
+  const int stateCountTotal = sum(stateCount);
+  auto centerJ = centerFromEnd(stateCount, j);
+  if (!centerJ) return false;
+  auto centerI = crossCheckVertical(i, saturatingToInt(*centerJ), stateCount[2], stateCountTotal);
+  if (!centerI) return false;
+  // Re-cross-check the row through the column's centre.
+  centerJ = crossCheckHorizontal(saturatingToInt(*centerJ), saturatingToInt(*centerI), stateCount[2], stateCountTotal);
+  if (!centerJ) return false;
+  if (pureBarcode &&
+      !crossCheckDiagonal(saturatingToInt(*centerI), saturatingToInt(*centerJ), stateCount[2], stateCountTotal))
+    return false;
+
+  const float estimatedModuleSize = static_cast<float>(stateCountTotal) / 7.0f;
+  for (auto& center : possibleCenters) {
+    // Look for about the same centre and module size:
+    if (center.aboutEquals(estimatedModuleSize, *centerI, *centerJ)) {
+      center = center.combineEstimate(*centerI, *centerJ, estimatedModuleSize);
+      return true;
+    }
+  }
+  possibleCenters.emplace_back(*centerJ, *centerI, estimatedModuleSize);
+  if (resultPointCallback) resultPointCallback(possibleCenters.back().toResultPoint());
+  return true;
+}
+
+int FinderPatternFinder::findRowSkip() {
+  if (possibleCenters.size() <= 1) return 0;
+  const FinderPattern* firstConfirmedCenter = nullptr;
+  for (const auto& center : possibleCenters) {
+    if (center.Count() >= CENTER_QUORUM) {
+      if (firstConfirmedCenter == nullptr) {
+        firstConfirmedCenter = &center;
+      } else {
+        // Two confirmed centres: the third lies about as far below as the two are apart across
+        // (less their vertical offset); skip down by half that, safely short of it.
+        hasSkipped = true;
+        float skip = std::abs(firstConfirmedCenter->X() - center.X()) - std::abs(firstConfirmedCenter->Y() - center.Y());
+        return saturatingToInt(skip) / 2;
+      }
+    }
+  }
+  return 0;
+}
+
+bool FinderPatternFinder::haveMultiplyConfirmedCenters() const {
+  int confirmedCount = 0;
+  float totalModuleSize = 0.0f;
+  for (const auto& pattern : possibleCenters) {
+    if (pattern.Count() >= CENTER_QUORUM) {
+      confirmedCount++;
+      totalModuleSize += pattern.EstimatedModuleSize();
+    }
+  }
+  if (confirmedCount < 3) return false;
+  // Enough confirmed centres; stop when their module sizes agree within 5% in total.
+  const float average = totalModuleSize / static_cast<float>(possibleCenters.size());
+  float totalDeviation = 0.0f;
+  for (const auto& pattern : possibleCenters) totalDeviation += std::abs(pattern.EstimatedModuleSize() - average);
+  return totalDeviation <= 0.05f * totalModuleSize;
+}
+
+std::optional<std::array<FinderPattern, 3>> FinderPatternFinder::selectBestPatterns() {
+  const std::size_t startSize = possibleCenters.size();
+  if (startSize < 3) return std::nullopt;
+
+  // Filter outlier possibilities whose module size is too different
+  if (startSize > 3) {
+    float totalModuleSize = 0.0f;
+    float square = 0.0f;
+    for (const auto& center : possibleCenters) {
+      float size = center.EstimatedModuleSize();
+      totalModuleSize += size;
+      square += size * size;
+    }
+    const float average = totalModuleSize / static_cast<float>(startSize);
+    float stdDev = std::sqrt(square / static_cast<float>(startSize) - average * average);
+    if (std::isnan(stdDev)) stdDev = 0.0f;  // rounding can make the variance a hair below zero
+    // Furthest from the average first.
+    std::stable_sort(possibleCenters.begin(), possibleCenters.end(), [average](const auto& a, const auto& b) {
+      return std::abs(b.EstimatedModuleSize() - average) < std::abs(a.EstimatedModuleSize() - average);
+    });
+    const float limit = std::max(0.2f * average, stdDev);
+    for (std::size_t i = 0; i < possibleCenters.size() && possibleCenters.size() > 3; i++) {
+      if (std::abs(possibleCenters[i].EstimatedModuleSize() - average) > limit) {
+        possibleCenters.erase(possibleCenters.begin() + static_cast<std::ptrdiff_t>(i));
+        i--;
+      }
+    }
+  }
+
+  if (possibleCenters.size() > 3) {
+    // Keep the three most confirmed, preferring module sizes close to the average on ties.
+    float totalModuleSize = 0.0f;
+    for (const auto& center : possibleCenters) totalModuleSize += center.EstimatedModuleSize();
+    const float average = totalModuleSize / static_cast<float>(possibleCenters.size());
+    std::stable_sort(possibleCenters.begin(), possibleCenters.end(), [average](const auto& a, const auto& b) {
+      if (a.Count() != b.Count()) return a.Count() > b.Count();
+      return std::abs(a.EstimatedModuleSize() - average) < std::abs(b.EstimatedModuleSize() - average);
+    });
+    possibleCenters.resize(3, possibleCenters.front());
+  }
+
+  return std::array<FinderPattern, 3>{possibleCenters[0], possibleCenters[1], possibleCenters[2]};
+}
+
+}  // namespace Kodrin::QrCode::Internal

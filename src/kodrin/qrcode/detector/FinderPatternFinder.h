@@ -1,0 +1,61 @@
+// Finds the three finder patterns of a QR Code in a binarized image by scanning rows for the
+// 1:1:3:1:1 run pattern and confirming each hit across the column (and, for pure images, the
+// diagonal). Every failure is an absent result; nothing here throws on any image.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "kodrin/core/BitMatrix.h"
+#include "kodrin/core/HintMap.h"
+#include "kodrin/qrcode/detector/FinderPattern.h"
+#include "kodrin/qrcode/detector/FinderPatternInfo.h"
+
+namespace Kodrin::QrCode::Internal {
+
+class FinderPatternFinder {
+ public:
+  static constexpr int CENTER_QUORUM = 2;
+  static constexpr int MIN_SKIP = 3;       // the fewest rows skipped between scans
+  static constexpr int MAX_MODULES = 57;   // largest symbol expected when choosing the row skip
+  static constexpr int INTEGER_MATH_SHIFT = 8;
+
+  // `image` must outlive the finder.
+  explicit FinderPatternFinder(const BitMatrix& image, ResultPointCallback resultPointCallback = nullptr);
+  virtual ~FinderPatternFinder() = default;
+
+  // The three best patterns ordered bottom-left, top-left, top-right; nullopt when fewer than
+  // three plausible patterns exist. Reads TRY_HARDER and PURE_BARCODE (presence only).
+  std::optional<FinderPatternInfo> find(const DecodeHints* hints);
+
+  const BitMatrix& Image() const noexcept { return image; }
+  const std::vector<FinderPattern>& PossibleCenters() const noexcept { return possibleCenters; }
+
+ protected:
+  // Whether five run lengths are close enough to 1:1:3:1:1 (8 fractional bits of fixed point).
+  static bool foundPatternCross(const std::array<int, 5>& stateCount) noexcept;
+
+  // Confirms a row hit ending at column j of row i across the column (and the diagonal for pure
+  // images) and records it in possibleCenters, merging it with an equal earlier centre.
+  bool handlePossibleCenter(const std::array<int, 5>& stateCount, int i, int j, bool pureBarcode);
+
+  const BitMatrix& image;
+  std::vector<FinderPattern> possibleCenters;
+
+ private:
+  static std::optional<float> centerFromEnd(const std::array<int, 5>& stateCount, int end) noexcept;
+  std::array<int, 5>& getCrossCheckStateCount() noexcept;
+  bool crossCheckDiagonal(int startI, int centerJ, int maxCount, int originalStateCountTotal);
+  std::optional<float> crossCheckVertical(int startI, int centerJ, int maxCount, int originalStateCountTotal);
+  std::optional<float> crossCheckHorizontal(int startJ, int centerI, int maxCount, int originalStateCountTotal);
+  int findRowSkip();
+  bool haveMultiplyConfirmedCenters() const;
+  std::optional<std::array<FinderPattern, 3>> selectBestPatterns();
+
+  bool hasSkipped = false;
+  std::array<int, 5> crossCheckStateCount{};
+  ResultPointCallback resultPointCallback;
+};
+
+}  // namespace Kodrin::QrCode::Internal
