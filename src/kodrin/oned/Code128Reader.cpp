@@ -205,66 +205,40 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
 
     if (code == CODE_START_A || code == CODE_START_B || code == CODE_START_C) return nullptr;
 
-    switch (codeSet) {
-      case CodeSet::A:
-        if (code < 64) {
-          appendChar(code + 32, code + 160);
-        } else if (code < 96) {
-          appendChar(code - 64, code + 64);
-        } else {
-          if (code != CODE_STOP) lastCharacterWasPrintable = false;
-          switch (code) {
-            case CODE_FNC_3:
-            case CODE_FNC_2: break;
-            case CODE_SHIFT:
-              isNextShifted = true;
-              codeSet = CodeSet::B;
-              break;
-            case CODE_CODE_C: codeSet = CodeSet::C; break;
-            case CODE_CODE_B: codeSet = CodeSet::B; break;
-            case CODE_FNC_4_A: fnc4(); break;
-            case CODE_FNC_1: fnc1(); break;
-            case CODE_STOP: done = true; break;
-            default: break;
+    const bool digits = codeSet == CodeSet::C;
+    if (digits && code < 100) {
+      text += static_cast<char32_t>(U'0' + code / 10);
+      text += static_cast<char32_t>(U'0' + code % 10);
+    } else if (codeSet == CodeSet::A && code < 64) {
+      appendChar(code + 32, code + 160);  // space to underscore
+    } else if (codeSet == CodeSet::A && code < 96) {
+      appendChar(code - 64, code + 64);  // control characters
+    } else if (codeSet == CodeSet::B && code < 96) {
+      appendChar(code + 32, code + 160);  // space to DEL
+    } else {
+      if (code != CODE_STOP) lastCharacterWasPrintable = false;
+      // 100 and 101 switch to sets B and A, except in the set of the same name, where they are FNC4.
+      const int ownFnc4 = codeSet == CodeSet::A ? CODE_FNC_4_A : codeSet == CodeSet::B ? CODE_FNC_4_B : -1;
+      switch (code) {
+        case CODE_FNC_3:
+        case CODE_FNC_2: break;  // reader programming and message append: nothing in the text
+        case CODE_SHIFT:  // (in set C, 96 to 99 are digit pairs and never get here)
+          isNextShifted = true;
+          codeSet = codeSet == CodeSet::A ? CodeSet::B : CodeSet::A;
+          break;
+        case CODE_CODE_C: codeSet = CodeSet::C; break;
+        case CODE_CODE_B:
+        case CODE_CODE_A:
+          if (code == ownFnc4) {
+            fnc4();
+          } else {
+            codeSet = code == CODE_CODE_A ? CodeSet::A : CodeSet::B;
           }
-        }
-        break;
-      case CodeSet::B:
-        if (code < 96) {
-          appendChar(code + 32, code + 160);
-        } else {
-          if (code != CODE_STOP) lastCharacterWasPrintable = false;
-          switch (code) {
-            case CODE_FNC_3:
-            case CODE_FNC_2: break;
-            case CODE_SHIFT:
-              isNextShifted = true;
-              codeSet = CodeSet::A;
-              break;
-            case CODE_CODE_C: codeSet = CodeSet::C; break;
-            case CODE_FNC_4_B: fnc4(); break;
-            case CODE_CODE_A: codeSet = CodeSet::A; break;
-            case CODE_FNC_1: fnc1(); break;
-            case CODE_STOP: done = true; break;
-            default: break;
-          }
-        }
-        break;
-      case CodeSet::C:
-        if (code < 100) {
-          text += static_cast<char32_t>(U'0' + code / 10);
-          text += static_cast<char32_t>(U'0' + code % 10);
-        } else {
-          if (code != CODE_STOP) lastCharacterWasPrintable = false;
-          switch (code) {
-            case CODE_CODE_B: codeSet = CodeSet::B; break;
-            case CODE_CODE_A: codeSet = CodeSet::A; break;
-            case CODE_FNC_1: fnc1(); break;
-            case CODE_STOP: done = true; break;
-            default: break;
-          }
-        }
-        break;
+          break;
+        case CODE_FNC_1: fnc1(); break;
+        case CODE_STOP: done = true; break;
+        default: break;
+      }
     }
 
     if (unshift) codeSet = codeSet == CodeSet::A ? CodeSet::B : CodeSet::A;
