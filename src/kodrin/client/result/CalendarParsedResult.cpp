@@ -136,6 +136,7 @@ CalendarParsedResult::DateTime CalendarParsedResult::parseDate(std::string_view 
   // Universal time: the same fields read as UTC, shown in the local zone.
   std::time_t utc = static_cast<std::time_t>(parsed->time_since_epoch().count());
   std::tm local{};
+  tzset();  // localtime_r need not look at TZ itself; the zone may have changed since the last call
   if (localtime_r(&utc, &local) == nullptr) noDateFormat(when);
   auto converted = toLocalSeconds(
       {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});

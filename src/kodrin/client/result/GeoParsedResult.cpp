@@ -34,6 +34,11 @@ std::string displayNumber(double value) {
   return text;
 }
 
+// "latitude,longitude", as both URI forms write the position.
+std::string position(double latitude, double longitude) {
+  return generalNumber(latitude) + ',' + generalNumber(longitude);
+}
+
 }  // namespace
 
 GeoParsedResult::GeoParsedResult(double latitude, double longitude, double altitude, OptionalString query)
@@ -59,10 +64,7 @@ GeoParsedResult::GeoParsedResult(double latitude, double longitude, double altit
 }
 
 std::string GeoParsedResult::getGeoURI() const {
-  std::string result = "geo:";
-  result += generalNumber(latitude_);
-  result += ',';
-  result += generalNumber(longitude_);
+  std::string result = "geo:" + position(latitude_, longitude_);
   if (altitude_ > 0.0) {
     result += ',';
     result += generalNumber(altitude_);
@@ -91,10 +93,7 @@ int GeoParsedResult::zoomForAltitude(double altitude) noexcept {
 }
 
 std::string GeoParsedResult::getGoogleMapsURI() const {
-  std::string result = MAPS_URI_PREFIX;
-  result += generalNumber(latitude_);
-  result += ',';
-  result += generalNumber(longitude_);
+  std::string result = MAPS_URI_PREFIX + position(latitude_, longitude_);
   if (altitude_ > 0.0) {
     result += "&z=";
     result += std::to_string(zoomForAltitude(altitude_));
