@@ -14,6 +14,7 @@
 #include "kodrin/oned/MSIWriter.h"
 #include "kodrin/oned/PlesseyWriter.h"
 #include "kodrin/oned/UPCAWriter.h"
+#include "kodrin/qrcode/QRCodeWriter.h"
 
 namespace Kodrin {
 
@@ -42,6 +43,7 @@ const std::vector<FormatWriter>& formatMap() {
       {BarcodeFormat::EAN_8, &create<OneD::EAN8Writer>},
       {BarcodeFormat::EAN_13, &create<OneD::EAN13Writer>},
       {BarcodeFormat::UPC_A, &create<OneD::UPCAWriter>},
+      {BarcodeFormat::QR_CODE, &create<QrCode::QRCodeWriter>},
       {BarcodeFormat::CODE_39, &create<OneD::Code39Writer>},
       {BarcodeFormat::CODE_128, &create<OneD::Code128Writer>},
       {BarcodeFormat::ITF, &create<OneD::ITFWriter>},
