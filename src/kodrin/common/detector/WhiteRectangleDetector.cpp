@@ -36,7 +36,6 @@ std::optional<std::array<ResultPoint, 4>> WhiteRectangleDetector::detect() const
   int right = rightInit_;
   int up = upInit_;
   int down = downInit_;
-  bool sizeExceeded = false;
   bool aBlackPointFoundOnBorder = true;
   bool atLeastOneBlackPointFoundOnBorder = false;
   bool atLeastOneBlackPointFoundOnRight = false;
@@ -44,98 +43,56 @@ std::optional<std::array<ResultPoint, 4>> WhiteRectangleDetector::detect() const
   bool atLeastOneBlackPointFoundOnLeft = false;
   bool atLeastOneBlackPointFoundOnTop = false;
 
-  // Each side first moves outward until it meets black (crossing a white area the box started
-  // in), then keeps moving while its border contains black, and stops at the first white line.
+  // Moves one side (`step` outward): first until its line meets black, which crosses a white
+  // area the box started in, then while its line contains black; it stops at the first white
+  // line. False when the side left the image.
+  const auto growSide = [&](int& side, int step, int extent, bool& foundOnSide, bool horizontalLine) {
+    bool borderNotWhite = true;
+    while ((borderNotWhite || !foundOnSide) && side >= 0 && side < extent) {
+      borderNotWhite = horizontalLine ? containsBlackPoint(left, right, side, true)
+                                      : containsBlackPoint(up, down, side, false);
+      if (borderNotWhite) {
+        side += step;
+        aBlackPointFoundOnBorder = true;
+        foundOnSide = true;
+      } else if (!foundOnSide) {
+        side += step;
+      }
+    }
+    return side >= 0 && side < extent;
+  };
+
   while (aBlackPointFoundOnBorder) {
     aBlackPointFoundOnBorder = false;
-
-    bool borderNotWhite = true;
-    while ((borderNotWhite || !atLeastOneBlackPointFoundOnRight) && right < width_) {
-      borderNotWhite = containsBlackPoint(up, down, right, false);
-      if (borderNotWhite) {
-        right++;
-        aBlackPointFoundOnBorder = true;
-        atLeastOneBlackPointFoundOnRight = true;
-      } else if (!atLeastOneBlackPointFoundOnRight) {
-        right++;
-      }
+    // Right, bottom, left, top; a side that reaches the image edge ends the search.
+    if (!growSide(right, 1, width_, atLeastOneBlackPointFoundOnRight, false) ||
+        !growSide(down, 1, height_, atLeastOneBlackPointFoundOnBottom, true) ||
+        !growSide(left, -1, width_, atLeastOneBlackPointFoundOnLeft, false) ||
+        !growSide(up, -1, height_, atLeastOneBlackPointFoundOnTop, true)) {
+      return std::nullopt;
     }
-    if (right >= width_) {
-      sizeExceeded = true;
-      break;
-    }
-
-    borderNotWhite = true;
-    while ((borderNotWhite || !atLeastOneBlackPointFoundOnBottom) && down < height_) {
-      borderNotWhite = containsBlackPoint(left, right, down, true);
-      if (borderNotWhite) {
-        down++;
-        aBlackPointFoundOnBorder = true;
-        atLeastOneBlackPointFoundOnBottom = true;
-      } else if (!atLeastOneBlackPointFoundOnBottom) {
-        down++;
-      }
-    }
-    if (down >= height_) {
-      sizeExceeded = true;
-      break;
-    }
-
-    borderNotWhite = true;
-    while ((borderNotWhite || !atLeastOneBlackPointFoundOnLeft) && left >= 0) {
-      borderNotWhite = containsBlackPoint(up, down, left, false);
-      if (borderNotWhite) {
-        left--;
-        aBlackPointFoundOnBorder = true;
-        atLeastOneBlackPointFoundOnLeft = true;
-      } else if (!atLeastOneBlackPointFoundOnLeft) {
-        left--;
-      }
-    }
-    if (left < 0) {
-      sizeExceeded = true;
-      break;
-    }
-
-    borderNotWhite = true;
-    while ((borderNotWhite || !atLeastOneBlackPointFoundOnTop) && up >= 0) {
-      borderNotWhite = containsBlackPoint(left, right, up, true);
-      if (borderNotWhite) {
-        up--;
-        aBlackPointFoundOnBorder = true;
-        atLeastOneBlackPointFoundOnTop = true;
-      } else if (!atLeastOneBlackPointFoundOnTop) {
-        up--;
-      }
-    }
-    if (up < 0) {
-      sizeExceeded = true;
-      break;
-    }
-
     if (aBlackPointFoundOnBorder) atLeastOneBlackPointFoundOnBorder = true;
   }
-  if (sizeExceeded || !atLeastOneBlackPointFoundOnBorder) return std::nullopt;
+  if (!atLeastOneBlackPointFoundOnBorder) return std::nullopt;
 
-  // Each corner: the first black pixel met by a diagonal that sweeps inward from a box corner.
+  // Each corner: the first black pixel met by a diagonal that sweeps inward from the box corner
+  // (cornerX, cornerY), along segments from (cornerX, cornerY + inY * i) to (cornerX + inX * i, cornerY).
   const int maxSize = right - left;
-  const auto fl = [](int v) { return static_cast<float>(v); };
-
-  std::optional<ResultPoint> z;  // bottom-left
-  for (int i = 1; !z && i < maxSize; i++) z = getBlackPointOnSegment(fl(left), fl(down - i), fl(left + i), fl(down));
+  const auto findCorner = [&](int cornerX, int cornerY, int inX, int inY) {
+    std::optional<ResultPoint> found;
+    for (int i = 1; !found && i < maxSize; i++) {
+      found = getBlackPointOnSegment(static_cast<float>(cornerX), static_cast<float>(cornerY + inY * i),
+                                     static_cast<float>(cornerX + inX * i), static_cast<float>(cornerY));
+    }
+    return found;
+  };
+  const std::optional<ResultPoint> z = findCorner(left, down, 1, -1);  // bottom-left
   if (!z) return std::nullopt;
-
-  std::optional<ResultPoint> t;  // top-left
-  for (int i = 1; !t && i < maxSize; i++) t = getBlackPointOnSegment(fl(left), fl(up + i), fl(left + i), fl(up));
+  const std::optional<ResultPoint> t = findCorner(left, up, 1, 1);  // top-left
   if (!t) return std::nullopt;
-
-  std::optional<ResultPoint> x;  // top-right
-  for (int i = 1; !x && i < maxSize; i++) x = getBlackPointOnSegment(fl(right), fl(up + i), fl(right - i), fl(up));
+  const std::optional<ResultPoint> x = findCorner(right, up, -1, 1);  // top-right
   if (!x) return std::nullopt;
-
-  std::optional<ResultPoint> y;  // bottom-right
-  for (int i = 1; !y && i < maxSize; i++)
-    y = getBlackPointOnSegment(fl(right), fl(down - i), fl(right - i), fl(down));
+  const std::optional<ResultPoint> y = findCorner(right, down, -1, -1);  // bottom-right
   if (!y) return std::nullopt;
 
   return centerEdges(*y, *z, *x, *t);
