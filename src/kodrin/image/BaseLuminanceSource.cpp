@@ -1,6 +1,7 @@
 // Row access, crop and rotation over an owned grey array.
 #include "kodrin/image/BaseLuminanceSource.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kodrin/core/Checked.h"
@@ -19,7 +20,7 @@ BaseLuminanceSource::BaseLuminanceSource(int width, int height)
 BaseLuminanceSource::BaseLuminanceSource(std::span<const std::uint8_t> luminanceArray, int width, int height)
     : BaseLuminanceSource(width, height) {
   if (luminanceArray.size() < luminances.size()) throw IndexOutOfRangeException();
-  std::memcpy(luminances.data(), luminanceArray.data(), luminances.size());
+  std::copy_n(luminanceArray.begin(), luminances.size(), luminances.begin());
 }
 
 std::vector<std::uint8_t>& BaseLuminanceSource::getRow(int y, std::vector<std::uint8_t>& row) const {
@@ -52,7 +53,7 @@ std::shared_ptr<LuminanceSource> BaseLuminanceSource::rotateCounterClockwise() c
   const auto W = static_cast<std::size_t>(width_);
   const auto H = static_cast<std::size_t>(height_);
   std::vector<std::uint8_t> rotated(W * H);
-  for (std::size_t y = 0; y < H; ++y) {
+  for (std::size_t y = 0; y < H && W != 0; ++y) {
     const std::uint8_t* src = matrix.data() + y * W;
     for (std::size_t x = 0; x < W; ++x) rotated[(W - 1 - x) * H + y] = src[x];
   }
