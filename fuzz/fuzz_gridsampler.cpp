@@ -94,10 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
   std::shared_ptr<GridSampler> sampler = GridSampler::Instance();
-  std::optional<BitMatrix> sampled =
-      sampler->sampleGrid(bits, dimensionX, dimensionY, grid[0], grid[1], grid[2], grid[3], grid[4], grid[5],
-                          grid[6], grid[7], image[0], image[1], image[2], image[3], image[4], image[5], image[6],
-                          image[7]);
+  std::optional<BitMatrix> sampled = sampler->sampleGrid(
+      bits, dimensionX, dimensionY, grid[0], grid[1], grid[2], grid[3], grid[4], grid[5], grid[6], grid[7],
+      image[0], image[1], image[2], image[3], image[4], image[5], image[6], image[7]);
   if (sampled) check(sampled->Width() == dimensionX && sampled->Height() == dimensionY);
 
   // The image corners as a square-to-quadrilateral map, with the grid dimension as module scale.
@@ -122,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto inReach = [&](const std::array<ResultPoint, 4>& points) {
     // Found corners are image pixels moved by at most one pixel.
     for (const ResultPoint& p : points)
-      check(p.X() >= -1 && p.X() <= static_cast<float>(width) && p.Y() >= -1 && p.Y() <= static_cast<float>(height));
+      check(p.X() >= -1 && p.X() <= static_cast<float>(width) && p.Y() >= -1 &&
+            p.Y() <= static_cast<float>(height));
   };
   if (std::optional<WhiteRectangleDetector> detector = WhiteRectangleDetector::Create(bits)) {
     if (auto corners = detector->detect()) inReach(*corners);

@@ -103,9 +103,9 @@ TEST(GridSampler, WarpedModuleGridsSampleBackExactly) {
     const std::array<Point2, 4> grid{{{3.5, 3.5}, {dx - 3.5, 3.5}, {dx - 3.5, dy - 3.5}, {3.5, dy - 3.5}}};
     std::array<Point2, 4> from;
     for (int i = 0; i < 4; i++) from[i] = toImage.map(grid[i]);
-    sampled = sampler->sampleGrid(image, c.dimensionX, c.dimensionY, grid[0].x, grid[0].y, grid[1].x, grid[1].y,
-                                  grid[2].x, grid[2].y, grid[3].x, grid[3].y, from[0].x, from[0].y, from[1].x,
-                                  from[1].y, from[2].x, from[2].y, from[3].x, from[3].y);
+    sampled = sampler->sampleGrid(image, c.dimensionX, c.dimensionY, grid[0].x, grid[0].y, grid[1].x,
+                                  grid[1].y, grid[2].x, grid[2].y, grid[3].x, grid[3].y, from[0].x, from[0].y,
+                                  from[1].x, from[1].y, from[2].x, from[2].y, from[3].x, from[3].y);
     ASSERT_TRUE(sampled.has_value());
     EXPECT_EQ(*sampled, modules);
   }
@@ -115,12 +115,13 @@ TEST(GridSampler, WarpedModuleGridsSampleBackExactly) {
 class ProbeSampler final : public GridSampler {
  public:
   using GridSampler::checkAndNudgePoints;
-  std::optional<BitMatrix> sampleGrid(const BitMatrix&, int, int, float, float, float, float, float, float, float,
-                                      float, float, float, float, float, float, float, float,
+  std::optional<BitMatrix> sampleGrid(const BitMatrix&, int, int, float, float, float, float, float, float,
+                                      float, float, float, float, float, float, float, float, float,
                                       float) const override {
     return std::nullopt;
   }
-  std::optional<BitMatrix> sampleGrid(const BitMatrix&, int, int, const PerspectiveTransform&) const override {
+  std::optional<BitMatrix> sampleGrid(const BitMatrix&, int, int,
+                                      const PerspectiveTransform&) const override {
     return std::nullopt;
   }
 };
@@ -161,7 +162,9 @@ TEST(GridSampler, EndPointsOnePixelOutAreNudgedFurtherOutFail) {
 }
 
 // x' = x + shiftX, y' = y + shiftY.
-PerspectiveTransform shift(float shiftX, float shiftY) { return PerspectiveTransform(1, 0, shiftX, 0, 1, shiftY, 0, 0, 1); }
+PerspectiveTransform shift(float shiftX, float shiftY) {
+  return PerspectiveTransform(1, 0, shiftX, 0, 1, shiftY, 0, 0, 1);
+}
 
 TEST(GridSampler, SamplingNudgesEndPointsAtTheEdgeAndFailsBeyond) {
   BitMatrix image = randomModules(10, 10, 99);
@@ -177,7 +180,8 @@ TEST(GridSampler, SamplingNudgesEndPointsAtTheEdgeAndFailsBeyond) {
   sampled = sampler.sampleGrid(image, 10, 10, shift(0.5f, -1.5f));
   ASSERT_TRUE(sampled.has_value());
   for (int y = 0; y < 10; y++)
-    for (int x = 0; x < 10; x++) EXPECT_EQ(sampled->get(x, y), image.get(std::min(x + 1, 9), std::max(y - 1, 0)));
+    for (int x = 0; x < 10; x++)
+      EXPECT_EQ(sampled->get(x, y), image.get(std::min(x + 1, 9), std::max(y - 1, 0)));
   // One pixel further in any direction fails.
   EXPECT_FALSE(sampler.sampleGrid(image, 10, 10, shift(-2.5f, 0)).has_value());
   EXPECT_FALSE(sampler.sampleGrid(image, 10, 10, shift(1.5f, 0)).has_value());
@@ -193,7 +197,8 @@ TEST(GridSampler, PointsOutsideTheImageFailTheSampling) {
   const float cornersY[4] = {2, 2, 28, 28};
   // Any one image corner replaced by a bad value; the inside case succeeds for contrast.
   const float badValues[] = {NaN, Inf, -Inf, big, -big, 45, -5, 2147483648.0f};
-  EXPECT_TRUE(sampler.sampleGrid(image, 9, 9, 0, 0, 9, 0, 9, 9, 0, 9, 2, 2, 38, 2, 38, 28, 2, 28).has_value());
+  EXPECT_TRUE(
+      sampler.sampleGrid(image, 9, 9, 0, 0, 9, 0, 9, 9, 0, 9, 2, 2, 38, 2, 38, 28, 2, 28).has_value());
   for (float bad : badValues) {
     for (int corner = 0; corner < 4; corner++) {
       for (int axis = 0; axis < 2; axis++) {
@@ -202,14 +207,16 @@ TEST(GridSampler, PointsOutsideTheImageFailTheSampling) {
         std::copy(cornersX, cornersX + 4, x);
         std::copy(cornersY, cornersY + 4, y);
         (axis == 0 ? x : y)[corner] = bad;
-        EXPECT_FALSE(sampler.sampleGrid(image, 9, 9, 0, 0, 9, 0, 9, 9, 0, 9, x[0], y[0], x[1], y[1], x[2], y[2],
-                                        x[3], y[3])
+        EXPECT_FALSE(sampler
+                         .sampleGrid(image, 9, 9, 0, 0, 9, 0, 9, 9, 0, 9, x[0], y[0], x[1], y[1], x[2], y[2],
+                                     x[3], y[3])
                          .has_value());
       }
     }
   }
   // Collinear corners: the transform is degenerate (infinities or NaN), and sampling fails.
-  EXPECT_FALSE(sampler.sampleGrid(image, 9, 9, 0, 0, 9, 0, 9, 9, 0, 9, 2, 2, 10, 2, 20, 2, 30, 2).has_value());
+  EXPECT_FALSE(
+      sampler.sampleGrid(image, 9, 9, 0, 0, 9, 0, 9, 9, 0, 9, 2, 2, 10, 2, 20, 2, 30, 2).has_value());
   // All four image corners on one point: every module lands on that pixel.
   std::optional<BitMatrix> collapsed =
       sampler.sampleGrid(image, 9, 9, 0, 0, 9, 0, 9, 9, 0, 9, 5, 5, 5, 5, 5, 5, 5, 5);
@@ -281,7 +288,8 @@ TEST(GridSampler, ReplacingTheInstanceWhileOthersSampleIsSafe) {
     });
   }
   auto probe = std::make_shared<ProbeSampler>();
-  for (int i = 0; i < 2000; i++) GridSampler::setGridSampler(i % 2 ? original : std::shared_ptr<GridSampler>(probe));
+  for (int i = 0; i < 2000; i++)
+    GridSampler::setGridSampler(i % 2 ? original : std::shared_ptr<GridSampler>(probe));
   stop = true;
   for (std::thread& t : readers) t.join();
   GridSampler::setGridSampler(original);

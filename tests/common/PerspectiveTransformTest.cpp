@@ -37,9 +37,9 @@ PerspectiveTransform squareTo(const Quad& q) {
 }
 
 PerspectiveTransform quadToQuad(const Quad& a, const Quad& b) {
-  return PerspectiveTransform::quadrilateralToQuadrilateral(a[0].x, a[0].y, a[1].x, a[1].y, a[2].x, a[2].y, a[3].x,
-                                                            a[3].y, b[0].x, b[0].y, b[1].x, b[1].y, b[2].x,
-                                                            b[2].y, b[3].x, b[3].y);
+  return PerspectiveTransform::quadrilateralToQuadrilateral(a[0].x, a[0].y, a[1].x, a[1].y, a[2].x, a[2].y,
+                                                            a[3].x, a[3].y, b[0].x, b[0].y, b[1].x, b[1].y,
+                                                            b[2].x, b[2].y, b[3].x, b[3].y);
 }
 
 Point2 apply(const PerspectiveTransform& t, Point2 p) {
@@ -80,8 +80,8 @@ TEST(PerspectiveTransform, SquareToQuadrilateralAgreesWithDirectSolution) {
     for (double u = 0; u <= 1.0; u += 0.125)
       for (double v = 0; v <= 1.0; v += 0.125) expectNear(apply(t, {u, v}), reference.map({u, v}), 1e-3);
     // The adjoint undoes it: back onto the unit square.
-    PerspectiveTransform back =
-        PerspectiveTransform::quadrilateralToSquare(q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y, q[3].x, q[3].y);
+    PerspectiveTransform back = PerspectiveTransform::quadrilateralToSquare(q[0].x, q[0].y, q[1].x, q[1].y,
+                                                                            q[2].x, q[2].y, q[3].x, q[3].y);
     for (int i = 0; i < 4; i++) expectNear(apply(back, q[i]), UNIT_SQUARE[i], 1e-5);
   }
 }
@@ -119,8 +119,8 @@ TEST(PerspectiveTransform, AdjointTimesTransformIsTheIdentityUpToScale) {
 }
 
 TEST(PerspectiveTransform, TimesAppliesTheArgumentFirst) {
-  PerspectiveTransform shift(1, 0, 5, 0, 1, 0, 0, 0, 1);   // x + 5
-  PerspectiveTransform scale(2, 0, 0, 0, 2, 0, 0, 0, 1);   // 2x, 2y
+  PerspectiveTransform shift(1, 0, 5, 0, 1, 0, 0, 0, 1);  // x + 5
+  PerspectiveTransform scale(2, 0, 0, 0, 2, 0, 0, 0, 1);  // 2x, 2y
   Point2 p = apply(shift.times(scale), {1, 1});
   EXPECT_EQ(p.x, 7.0);
   EXPECT_EQ(p.y, 2.0);

@@ -10,19 +10,20 @@
 
 namespace Kodrin::Common {
 
-std::optional<BitMatrix> DefaultGridSampler::sampleGrid(const BitMatrix& image, int dimensionX, int dimensionY,
-                                                        float p1ToX, float p1ToY, float p2ToX, float p2ToY,
-                                                        float p3ToX, float p3ToY, float p4ToX, float p4ToY,
-                                                        float p1FromX, float p1FromY, float p2FromX,
-                                                        float p2FromY, float p3FromX, float p3FromY,
-                                                        float p4FromX, float p4FromY) const {
+std::optional<BitMatrix> DefaultGridSampler::sampleGrid(const BitMatrix& image, int dimensionX,
+                                                        int dimensionY, float p1ToX, float p1ToY, float p2ToX,
+                                                        float p2ToY, float p3ToX, float p3ToY, float p4ToX,
+                                                        float p4ToY, float p1FromX, float p1FromY,
+                                                        float p2FromX, float p2FromY, float p3FromX,
+                                                        float p3FromY, float p4FromX, float p4FromY) const {
   PerspectiveTransform transform = PerspectiveTransform::quadrilateralToQuadrilateral(
       p1ToX, p1ToY, p2ToX, p2ToY, p3ToX, p3ToY, p4ToX, p4ToY, p1FromX, p1FromY, p2FromX, p2FromY, p3FromX,
       p3FromY, p4FromX, p4FromY);
   return sampleGrid(image, dimensionX, dimensionY, transform);
 }
 
-std::optional<BitMatrix> DefaultGridSampler::sampleGrid(const BitMatrix& image, int dimensionX, int dimensionY,
+std::optional<BitMatrix> DefaultGridSampler::sampleGrid(const BitMatrix& image, int dimensionX,
+                                                        int dimensionY,
                                                         const PerspectiveTransform& transform) const {
   if (dimensionX <= 0 || dimensionY <= 0) return std::nullopt;
   try {

@@ -18,33 +18,36 @@ std::atomic<std::shared_ptr<GridSampler>>& current() {
   return instance;
 }
 
+// Pulls a coordinate whose truncation is -1 or `extent` onto the edge; true when it moved.
+bool nudgeAxis(float& p, int truncated, int extent) noexcept {
+  if (truncated == -1) {
+    p = 0.0f;
+    return true;
+  }
+  if (truncated == extent) {
+    p = static_cast<float>(extent - 1);
+    return true;
+  }
+  return false;
+}
+
 // Checks one pair and pulls it onto the image edge when it lies one pixel outside.
 // Returns false for a point further out; `nudged` tells whether the point was moved.
 bool nudgePoint(float& px, float& py, int width, int height, bool& nudged) noexcept {
-  int x = saturatingToInt(px);
-  int y = saturatingToInt(py);
+  const int x = saturatingToInt(px);
+  const int y = saturatingToInt(py);
   if (x < -1 || x > width || y < -1 || y > height) return false;
-  nudged = false;
-  if (x == -1) {
-    px = 0.0f;
-    nudged = true;
-  } else if (x == width) {
-    px = static_cast<float>(width - 1);
-    nudged = true;
-  }
-  if (y == -1) {
-    py = 0.0f;
-    nudged = true;
-  } else if (y == height) {
-    py = static_cast<float>(height - 1);
-    nudged = true;
-  }
+  const bool movedX = nudgeAxis(px, x, width);
+  const bool movedY = nudgeAxis(py, y, height);
+  nudged = movedX || movedY;
   return true;
 }
 
 }  // namespace
 
-std::shared_ptr<GridSampler> GridSampler::Instance() { return current().load(); }
+std::shared_ptr<GridSampler> GridSampler::Instance() {
+  return current().load();
+}
 
 void GridSampler::setGridSampler(std::shared_ptr<GridSampler> newGridSampler) {
   if (!newGridSampler) throw ArgumentException();

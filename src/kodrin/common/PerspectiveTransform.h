@@ -23,11 +23,11 @@ class PerspectiveTransform final {
                                                            float x1p, float y1p, float x2p, float y2p,
                                                            float x3p, float y3p) noexcept;
   // Maps the unit square (0,0), (1,0), (1,1), (0,1) onto the four points in that order.
-  static PerspectiveTransform squareToQuadrilateral(float x0, float y0, float x1, float y1, float x2, float y2,
-                                                    float x3, float y3) noexcept;
+  static PerspectiveTransform squareToQuadrilateral(float x0, float y0, float x1, float y1, float x2,
+                                                    float y2, float x3, float y3) noexcept;
   // The inverse (up to scale) of squareToQuadrilateral over the same points.
-  static PerspectiveTransform quadrilateralToSquare(float x0, float y0, float x1, float y1, float x2, float y2,
-                                                    float x3, float y3) noexcept;
+  static PerspectiveTransform quadrilateralToSquare(float x0, float y0, float x1, float y1, float x2,
+                                                    float y2, float x3, float y3) noexcept;
 
   // The adjugate matrix: an inverse up to a scale factor, which the projective division cancels.
   PerspectiveTransform buildAdjoint() const noexcept;

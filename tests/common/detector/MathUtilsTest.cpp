@@ -19,14 +19,26 @@ TEST(MathUtils, RoundAddsAHalfInSinglePrecisionAndTruncates) {
     float d;
     int expected;
   } cases[] = {
-      {2.5f, 3},     {0.49f, 0},  {0.0f, 0},        {0.5f, 1},      {1.4999f, 1},
-      {1.5f, 2},     {99.5f, 100}, {16777215.0f, 16777216},
+      {2.5f, 3},
+      {0.49f, 0},
+      {0.0f, 0},
+      {0.5f, 1},
+      {1.4999f, 1},
+      {1.5f, 2},
+      {99.5f, 100},
+      {16777215.0f, 16777216},
       // The half is added in float: 0.49999997f + 0.5f rounds to exactly 1.
       {0.49999997f, 1},
       // Negative values (callers do not pass them) truncate toward zero.
-      {-0.3f, 0},    {-0.7f, 0},  {-1.7f, -1},
+      {-0.3f, 0},
+      {-0.7f, 0},
+      {-1.7f, -1},
       // Beyond the int range and NaN saturate to values every bounds check rejects.
-      {3.0e9f, MAX}, {-3.0e9f, MIN}, {Inf, MAX}, {-Inf, MIN}, {NaN, MIN},
+      {3.0e9f, MAX},
+      {-3.0e9f, MIN},
+      {Inf, MAX},
+      {-Inf, MIN},
+      {NaN, MIN},
   };
   for (const auto& c : cases) EXPECT_EQ(MathUtils::round(c.d), c.expected) << c.d;
 }

@@ -20,8 +20,8 @@ TEST(MonochromeRectangleDetector, CentredSquareGivesItsExtremePoints) {
   std::optional<std::array<ResultPoint, 4>> points = MonochromeRectangleDetector(image).detect();
   ASSERT_TRUE(points.has_value());
   // Top, left, right, bottom: each at the end of the last row or column that crossed the square.
-  EXPECT_EQ(*points, (std::array<ResultPoint, 4>{ResultPoint(69, 30), ResultPoint(30, 30), ResultPoint(69, 69),
-                                                 ResultPoint(30, 69)}));
+  EXPECT_EQ(*points, (std::array<ResultPoint, 4>{ResultPoint(69, 30), ResultPoint(30, 30),
+                                                 ResultPoint(69, 69), ResultPoint(30, 69)}));
 }
 
 TEST(MonochromeRectangleDetector, FailsWithoutADarkRegionWithEdges) {

@@ -35,7 +35,8 @@ TEST(WhiteRectangleDetector, CreateNeedsRoomForTheStartingBox) {
   const struct {
     int width, height;
     bool fits;
-  } cases[] = {{1, 1, false}, {10, 10, false}, {10, 11, false}, {11, 10, false}, {11, 11, true}, {200, 11, true}};
+  } cases[] = {{1, 1, false},   {10, 10, false}, {10, 11, false},
+               {11, 10, false}, {11, 11, true},  {200, 11, true}};
   for (const auto& c : cases) {
     BitMatrix image(c.width, c.height);
     EXPECT_EQ(WhiteRectangleDetector::Create(image).has_value(), c.fits) << c.width << " x " << c.height;
@@ -61,7 +62,8 @@ TEST(WhiteRectangleDetector, CentredSquareGivesItsCornersMovedByOnePixel) {
   std::optional<Corners> corners = detectDefault(image);
   ASSERT_TRUE(corners.has_value());
   // Top-left, bottom-left, top-right, bottom-right.
-  EXPECT_EQ(*corners, (Corners{ResultPoint(41, 41), ResultPoint(41, 58), ResultPoint(58, 41), ResultPoint(58, 58)}));
+  EXPECT_EQ(*corners,
+            (Corners{ResultPoint(41, 41), ResultPoint(41, 58), ResultPoint(58, 41), ResultPoint(58, 58)}));
   // A zero-sized starting box inside the square grows to the same corners.
   std::optional<WhiteRectangleDetector> point = WhiteRectangleDetector::Create(image, 0, 50, 50);
   ASSERT_TRUE(point.has_value());
@@ -123,12 +125,13 @@ TEST(WhiteRectangleDetector, FailsWhenTheBoxReachesAnEdgeOrFindsNothing) {
     const char* name;
     int left, top, width, height;
   } cases[] = {
-      {"touches the top", 40, 0, 20, 60},     {"touches the bottom", 40, 40, 20, 60},
-      {"touches the left", 0, 40, 60, 20},    {"touches the right", 40, 40, 60, 20},
+      {"touches the top", 40, 0, 20, 60},  {"touches the bottom", 40, 40, 20, 60},
+      {"touches the left", 0, 40, 60, 20}, {"touches the right", 40, 40, 60, 20},
       {"fills the image", 0, 0, 100, 100},
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(detectDefault(imageWithRegion(100, 100, c.left, c.top, c.width, c.height)).has_value()) << c.name;
+    EXPECT_FALSE(detectDefault(imageWithRegion(100, 100, c.left, c.top, c.width, c.height)).has_value())
+        << c.name;
   }
   // One white column between region and edge is enough.
   EXPECT_TRUE(detectDefault(imageWithRegion(100, 100, 1, 40, 59, 20)).has_value());

@@ -21,20 +21,20 @@ std::optional<std::array<ResultPoint, 4>> MonochromeRectangleDetector::detect() 
   int bottom = height;
   int left = 0;
   int right = width;
-  std::optional<ResultPoint> pointA = findCornerFromCenter(halfWidth, 0, left, right, halfHeight, -deltaY, top,
-                                                           bottom, halfWidth / 2);
+  std::optional<ResultPoint> pointA =
+      findCornerFromCenter(halfWidth, 0, left, right, halfHeight, -deltaY, top, bottom, halfWidth / 2);
   if (!pointA) return std::nullopt;
   top = saturatingToInt(pointA->Y()) - 1;
-  std::optional<ResultPoint> pointB = findCornerFromCenter(halfWidth, -deltaX, left, right, halfHeight, 0, top,
-                                                           bottom, halfHeight / 2);
+  std::optional<ResultPoint> pointB =
+      findCornerFromCenter(halfWidth, -deltaX, left, right, halfHeight, 0, top, bottom, halfHeight / 2);
   if (!pointB) return std::nullopt;
   left = saturatingToInt(pointB->X()) - 1;
-  std::optional<ResultPoint> pointC = findCornerFromCenter(halfWidth, deltaX, left, right, halfHeight, 0, top,
-                                                           bottom, halfHeight / 2);
+  std::optional<ResultPoint> pointC =
+      findCornerFromCenter(halfWidth, deltaX, left, right, halfHeight, 0, top, bottom, halfHeight / 2);
   if (!pointC) return std::nullopt;
   right = saturatingToInt(pointC->X()) + 1;
-  std::optional<ResultPoint> pointD = findCornerFromCenter(halfWidth, 0, left, right, halfHeight, deltaY, top,
-                                                           bottom, halfWidth / 2);
+  std::optional<ResultPoint> pointD =
+      findCornerFromCenter(halfWidth, 0, left, right, halfHeight, deltaY, top, bottom, halfWidth / 2);
   if (!pointD) return std::nullopt;
   bottom = saturatingToInt(pointD->Y()) + 1;
 
@@ -44,12 +44,13 @@ std::optional<std::array<ResultPoint, 4>> MonochromeRectangleDetector::detect() 
   return std::array<ResultPoint, 4>{*pointA, *pointB, *pointC, *pointD};
 }
 
-std::optional<ResultPoint> MonochromeRectangleDetector::findCornerFromCenter(int centerX, int deltaX, int left,
-                                                                             int right, int centerY, int deltaY,
-                                                                             int top, int bottom,
+std::optional<ResultPoint> MonochromeRectangleDetector::findCornerFromCenter(int centerX, int deltaX,
+                                                                             int left, int right, int centerY,
+                                                                             int deltaY, int top, int bottom,
                                                                              int maxWhiteRun) const {
   std::optional<Range> lastRange;
-  for (int y = centerY, x = centerX; y < bottom && y >= top && x < right && x >= left; y += deltaY, x += deltaX) {
+  for (int y = centerY, x = centerX; y < bottom && y >= top && x < right && x >= left;
+       y += deltaY, x += deltaX) {
     std::optional<Range> range = deltaX == 0 ? blackWhiteRange(y, maxWhiteRun, left, right, true)
                                              : blackWhiteRange(x, maxWhiteRun, top, bottom, false);
     if (!range) {
@@ -92,7 +93,9 @@ std::optional<ResultPoint> MonochromeRectangleDetector::findCornerFromCenter(int
 
 std::optional<MonochromeRectangleDetector::Range> MonochromeRectangleDetector::blackWhiteRange(
     int fixedDimension, int maxWhiteRun, int minDim, int maxDim, bool horizontal) const {
-  const auto pixel = [&](int i) { return horizontal ? isBlack(i, fixedDimension) : isBlack(fixedDimension, i); };
+  const auto pixel = [&](int i) {
+    return horizontal ? isBlack(i, fixedDimension) : isBlack(fixedDimension, i);
+  };
   const int center = (minDim + maxDim) / 2;
 
   // Toward minDim: black moves on; a white run is followed to its end and stops the scan at its

@@ -13,8 +13,8 @@ std::optional<WhiteRectangleDetector> WhiteRectangleDetector::Create(const BitMa
   return Create(image, INIT_SIZE, image.Width() / 2, image.Height() / 2);
 }
 
-std::optional<WhiteRectangleDetector> WhiteRectangleDetector::Create(const BitMatrix& image, int initSize, int x,
-                                                                     int y) {
+std::optional<WhiteRectangleDetector> WhiteRectangleDetector::Create(const BitMatrix& image, int initSize,
+                                                                     int x, int y) {
   // In 64 bits so that no x, y or initSize a caller passes can overflow.
   const std::int64_t halfsize = initSize / 2;
   const std::int64_t leftInit = std::int64_t{x} - halfsize;
@@ -130,8 +130,8 @@ std::array<ResultPoint, 4> WhiteRectangleDetector::centerEdges(const ResultPoint
     return {ResultPoint(ti - corr, tj + corr), ResultPoint(zi + corr, zj + corr),
             ResultPoint(xi - corr, xj - corr), ResultPoint(yi + corr, yj - corr)};
   }
-  return {ResultPoint(ti + corr, tj + corr), ResultPoint(zi + corr, zj - corr), ResultPoint(xi - corr, xj + corr),
-          ResultPoint(yi - corr, yj - corr)};
+  return {ResultPoint(ti + corr, tj + corr), ResultPoint(zi + corr, zj - corr),
+          ResultPoint(xi - corr, xj + corr), ResultPoint(yi - corr, yj - corr)};
 }
 
 bool WhiteRectangleDetector::containsBlackPoint(int a, int b, int fixed, bool horizontal) const {

@@ -35,7 +35,8 @@ class WhiteRectangleDetector final {
   std::optional<std::array<ResultPoint, 4>> detect() const;
 
  private:
-  WhiteRectangleDetector(const BitMatrix& image, int leftInit, int rightInit, int upInit, int downInit) noexcept
+  WhiteRectangleDetector(const BitMatrix& image, int leftInit, int rightInit, int upInit,
+                         int downInit) noexcept
       : image_(&image),
         height_(image.Height()),
         width_(image.Width()),
