@@ -1,10 +1,11 @@
 // Our encoder against qrencode, module for module, for texts both encode with one segment in the
 // same mode. Both must choose the same version for every text. For most texts they also choose
 // the same mask and the symbols are identical. For the rest the masks differ, and only because
-// the two score the penalty rules differently (qrencode counts the finder-like rule 3 over run
-// lengths of any module multiple, where we test each 1011101 position with four light cells
-// beside it, as ISO/IEC 18004 words it). The test shows that: redrawn with qrencode's mask our
-// symbol is qrencode's symbol exactly, and by our scoring our mask is no worse than its.
+// the two rate the penalty rules differently: qrencode scores its masks its own way, and by our
+// count (the rules as ISO/IEC 18004 words them) its choices lose mostly on rule 3, the
+// finder-like 1011101 pattern. The test shows that the mask is the only difference: redrawn with
+// qrencode's mask our symbol is qrencode's symbol exactly, and by our scoring our mask is no
+// worse than its.
 #include <gtest/gtest.h>
 
 #include "kodrin/common/CharacterSets.h"
