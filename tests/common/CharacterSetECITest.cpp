@@ -1,10 +1,12 @@
 // The ECI table: lookups by value and by name, and the values without an entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "kodrin/common/CharacterSetECI.h"
 #include "kodrin/core/Errors.h"
+#include "support/ExpectError.h"
 
 namespace Kodrin::Common {
 namespace {
@@ -56,14 +58,8 @@ TEST(CharacterSetECITest, GetECIByValueRange) {
   EXPECT_EQ(ECI::getECIByValue(900), nullptr);
   EXPECT_EQ(ECI::getECIByValue(999999), nullptr);
   EXPECT_EQ(ECI::getECIByValue(26)->Value(), 26);
-  for (int bad : {1000000, -1, 2147483647}) {
-    try {
-      ECI::getECIByValue(bad);
-      FAIL() << bad;
-    } catch (const ArgumentException& e) {
-      EXPECT_EQ(std::string(e.what()), "Bad ECI value: " + std::to_string(bad));
-    }
-  }
+  for (int bad : {1000000, -1, 2147483647})
+    Testing::expectArgumentError([&] { ECI::getECIByValue(bad); }, "Bad ECI value: " + std::to_string(bad));
 }
 
 }  // namespace

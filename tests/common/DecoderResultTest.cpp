@@ -7,18 +7,14 @@
 #include "kodrin/common/DecoderResult.h"
 #include "kodrin/common/DetectorResult.h"
 #include "kodrin/core/Errors.h"
+#include "support/ExpectError.h"
 
 namespace Kodrin::Common {
 namespace {
 
 TEST(DecoderResultTest, NeedsBytesOrText) {
-  try {
-    DecoderResult(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-    FAIL() << "accepted";
-  } catch (const ArgumentException& e) {
-    EXPECT_STREQ(e.what(), "");
-  }
-  EXPECT_THROW(DecoderResult(std::nullopt, std::nullopt, std::nullopt, "L", 1, 2), ArgumentException);
+  Testing::expectArgumentError([] { DecoderResult(std::nullopt, std::nullopt, std::nullopt, std::nullopt); }, "");
+  Testing::expectArgumentError([] { DecoderResult(std::nullopt, std::nullopt, std::nullopt, "L", 1, 2); }, "");
   EXPECT_NO_THROW(DecoderResult(DecoderResult::Bytes{}, std::nullopt, std::nullopt, std::nullopt));
   EXPECT_NO_THROW(DecoderResult(std::nullopt, std::string(), std::nullopt, std::nullopt));
 }

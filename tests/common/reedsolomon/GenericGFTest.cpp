@@ -7,6 +7,8 @@
 
 #include "kodrin/common/reedsolomon/GenericGF.h"
 #include "kodrin/core/Errors.h"
+#include "support/ExpectError.h"
+#include "support/GaloisReference.h"
 
 namespace Kodrin::Common::ReedSolomon {
 namespace {
@@ -29,19 +31,6 @@ const FieldCase FIELDS[] = {
     {"DATA_MATRIX_FIELD_256", &GenericGF::DATA_MATRIX_FIELD_256, 0x12D, 256, 1, "GF(0x12D,256)"},
 };
 
-// Carry-less multiplication reduced by the primitive polynomial: a reference that shares
-// nothing with the field's tables.
-int slowMultiply(int a, int b, int primitive, int size) {
-  int result = 0;
-  while (b != 0) {
-    if (b & 1) result ^= a;
-    b >>= 1;
-    a <<= 1;
-    if (a >= size) a ^= primitive;
-  }
-  return result;
-}
-
 TEST(GenericGFTest, PredefinedFieldsMatchTheirParametersAndAgreeWithSlowArithmetic) {
   std::mt19937 rng(7);
   for (const FieldCase& c : FIELDS) {
@@ -60,7 +49,7 @@ TEST(GenericGFTest, PredefinedFieldsMatchTheirParametersAndAgreeWithSlowArithmet
     std::uniform_int_distribution<int> element(0, c.size - 1);
     for (int i = 0; i < 2000; i++) {
       int a = element(rng), b = element(rng);
-      ASSERT_EQ(field.multiply(a, b), slowMultiply(a, b, c.primitive, c.size)) << a << " * " << b;
+      ASSERT_EQ(field.multiply(a, b), Testing::slowGaloisMultiply(a, b, c.primitive, c.size)) << a << " * " << b;
     }
   }
 }
@@ -134,12 +123,7 @@ TEST(GenericGFTest, ConstructorAcceptsOnlyRealFields) {
 
 TEST(GenericGFPolyTest, ConstructionStripsLeadingZeros) {
   const GenericGF& f = GenericGF::DATA_MATRIX_FIELD_256();
-  try {
-    GenericGFPoly(f, {});
-    FAIL() << "empty coefficients accepted";
-  } catch (const ArgumentException& e) {
-    EXPECT_STREQ(e.what(), "");
-  }
+  Testing::expectArgumentError([&] { GenericGFPoly(f, {}); }, "");
   EXPECT_THROW(GenericGFPoly(f, {1, 256}), ArgumentException);
   EXPECT_THROW(GenericGFPoly(f, {-1}), ArgumentException);
 
@@ -172,22 +156,11 @@ TEST(GenericGFPolyTest, EvaluateAtSpecialPointsAndHorner) {
 TEST(GenericGFPolyTest, MixedFieldsAndDivisionByZeroAreRefusedWithTheirMessages) {
   GenericGFPoly qr(GenericGF::QR_CODE_FIELD_256(), {1, 2});
   GenericGFPoly dm(GenericGF::DATA_MATRIX_FIELD_256(), {1, 2});
-  for (auto op : {+[](const GenericGFPoly& a, const GenericGFPoly& b) { (void)a.addOrSubtract(b); },
-                  +[](const GenericGFPoly& a, const GenericGFPoly& b) { (void)a.multiply(b); },
-                  +[](const GenericGFPoly& a, const GenericGFPoly& b) { (void)a.divide(b); }}) {
-    try {
-      op(qr, dm);
-      FAIL() << "mixed fields accepted";
-    } catch (const ArgumentException& e) {
-      EXPECT_STREQ(e.what(), "GenericGFPolys do not have same GenericGF field");
-    }
-  }
-  try {
-    (void)qr.divide(GenericGF::QR_CODE_FIELD_256().Zero());
-    FAIL() << "division by the zero polynomial accepted";
-  } catch (const ArgumentException& e) {
-    EXPECT_STREQ(e.what(), "Divide by 0");
-  }
+  const std::string mixed = "GenericGFPolys do not have same GenericGF field";
+  Testing::expectArgumentError([&] { (void)qr.addOrSubtract(dm); }, mixed);
+  Testing::expectArgumentError([&] { (void)qr.multiply(dm); }, mixed);
+  Testing::expectArgumentError([&] { (void)qr.divide(dm); }, mixed);
+  Testing::expectArgumentError([&] { (void)qr.divide(GenericGF::QR_CODE_FIELD_256().Zero()); }, "Divide by 0");
   EXPECT_THROW(qr.multiplyByMonomial(-1, 1), ArgumentException);
   EXPECT_TRUE(qr.multiplyByMonomial(3, 0).isZero());
   EXPECT_TRUE(qr.multiply(0).isZero());

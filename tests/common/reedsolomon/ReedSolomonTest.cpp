@@ -12,6 +12,8 @@
 #include "kodrin/common/reedsolomon/ReedSolomonDecoder.h"
 #include "kodrin/common/reedsolomon/ReedSolomonEncoder.h"
 #include "kodrin/core/Errors.h"
+#include "support/ExpectError.h"
+#include "support/GaloisReference.h"
 
 namespace Kodrin::Common::ReedSolomon {
 namespace {
@@ -36,35 +38,25 @@ const std::vector<FieldCase>& fields() {
   return cases;
 }
 
-// A reference encoder by plain polynomial long division with bitwise field multiplication.
-int slowMultiply(int a, int b, int primitive, int size) {
-  int result = 0;
-  for (; b != 0; b >>= 1) {
-    if (b & 1) result ^= a;
-    a <<= 1;
-    if (a >= size) a ^= primitive;
-  }
-  return result;
-}
-
+// A reference encoder by plain polynomial long division with shift-and-reduce multiplication.
 std::vector<int> slowCheckWords(const std::vector<int>& data, int ec, int primitive, int size, int base) {
   int root = 1;
-  for (int i = 0; i < base; i++) root = slowMultiply(root, 2, primitive, size);
+  for (int i = 0; i < base; i++) root = Testing::slowGaloisMultiply(root, 2, primitive, size);
   std::vector<int> g{1};
   for (int i = 0; i < ec; i++) {
     std::vector<int> next(g.size() + 1, 0);
     for (std::size_t j = 0; j < g.size(); j++) {
       next[j] ^= g[j];
-      next[j + 1] ^= slowMultiply(g[j], root, primitive, size);
+      next[j + 1] ^= Testing::slowGaloisMultiply(g[j], root, primitive, size);
     }
     g = next;
-    root = slowMultiply(root, 2, primitive, size);
+    root = Testing::slowGaloisMultiply(root, 2, primitive, size);
   }
   std::vector<int> work = data;
   work.resize(data.size() + static_cast<std::size_t>(ec), 0);
   for (std::size_t i = 0; i < data.size(); i++) {
     const int factor = work[i];
-    for (std::size_t j = 0; factor != 0 && j < g.size(); j++) work[i + j] ^= slowMultiply(g[j], factor, primitive, size);
+    for (std::size_t j = 0; factor != 0 && j < g.size(); j++) work[i + j] ^= Testing::slowGaloisMultiply(g[j], factor, primitive, size);
   }
   return std::vector<int>(work.begin() + static_cast<std::ptrdiff_t>(data.size()), work.end());
 }
@@ -87,6 +79,14 @@ std::vector<int> corrupt(std::vector<int>& word, int count, int size, std::mt199
   for (int p : positions) word[static_cast<std::size_t>(p)] ^= delta(rng);
   return positions;
 }
+
+// The field of one case with an encoder and a decoder over it.
+struct Codec {
+  explicit Codec(const FieldCase& c) : field(c.get()), encoder(field), decoder(field) {}
+  const GenericGF& field;
+  ReedSolomonEncoder encoder;
+  ReedSolomonDecoder decoder;
+};
 
 bool isCodeword(const std::vector<int>& word, int ec, const GenericGF& field) {
   ReedSolomonEncoder encoder(field);
@@ -158,12 +158,7 @@ TEST(ReedSolomonEncoderTest, RefusesBlocksTheFieldCannotEncode) {
     SCOPED_TRACE(c.message);
     ReedSolomonEncoder encoder(GenericGF::QR_CODE_FIELD_256());
     std::vector<int> word = c.word;
-    try {
-      encoder.encode(word, c.ec);
-      FAIL() << "accepted";
-    } catch (const ArgumentException& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
+    Testing::expectArgumentError([&] { encoder.encode(word, c.ec); }, c.message);
   }
   // The largest block a 16-element field holds: 15 words, up to 14 of them check words.
   ReedSolomonEncoder small(GenericGF::AZTEC_PARAM());
@@ -177,9 +172,7 @@ TEST(ReedSolomonDecoderTest, CorrectsUpToCapacityInEveryField) {
   std::mt19937 rng(20240601);
   for (const FieldCase& c : fields()) {
     SCOPED_TRACE(c.name);
-    const GenericGF& field = c.get();
-    ReedSolomonEncoder encoder(field);
-    ReedSolomonDecoder decoder(field);
+    auto [field, encoder, decoder] = Codec(c);
     for (auto [total, ec] : c.blocks) {
       SCOPED_TRACE(std::to_string(total) + "/" + std::to_string(ec));
       const int trials = total > 500 ? 3 : 12;
@@ -204,9 +197,7 @@ TEST(ReedSolomonDecoderTest, CorrectsErrorsAndErasuresTogether) {
   std::mt19937 rng(99);
   for (const FieldCase& c : fields()) {
     SCOPED_TRACE(c.name);
-    const GenericGF& field = c.get();
-    ReedSolomonEncoder encoder(field);
-    ReedSolomonDecoder decoder(field);
+    auto [field, encoder, decoder] = Codec(c);
     auto [total, ec] = c.blocks.back();
     for (int erasures = 1; erasures <= ec; erasures += std::max(1, ec / 5)) {
       const int errors = (ec - erasures) / 2;
@@ -227,9 +218,7 @@ TEST(ReedSolomonDecoderTest, BeyondCapacityEitherFailsUntouchedOrSettlesOnACodew
   int rejected = 0, miscorrected = 0;
   for (const FieldCase& c : fields()) {
     SCOPED_TRACE(c.name);
-    const GenericGF& field = c.get();
-    ReedSolomonEncoder encoder(field);
-    ReedSolomonDecoder decoder(field);
+    auto [field, encoder, decoder] = Codec(c);
     for (auto [total, ec] : c.blocks) {
       const int trials = total > 500 ? 2 : 40;
       for (int trial = 0; trial < trials; trial++) {
