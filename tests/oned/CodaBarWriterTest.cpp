@@ -1,8 +1,6 @@
 // Codabar writer: start/stop characters and their aliases, widths, and zbar reading it back.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/CodaBarWriter.h"
 #include "support/PeerTools.h"
@@ -43,29 +41,18 @@ TEST(CodaBarWriter, AcceptsAnyFormat) {
 
 TEST(CodaBarWriter, ZbarReadsItBack) {
   if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
-  struct Case {
-    std::string contents;
-    std::string expected;  // zbar reports the start and stop characters as A..D
+  const std::vector<std::string> cases = {
+      "A1B",                                  // shortest zbar reads
+      "A0123456789-$:/.+B",                   // every data character
+      "C" + std::string(70, '5') + "D",       // long
+      "t31117013206375n",                     // lower-case aliases
+      "*12345E",
+      "d40156c",
   };
-  const std::vector<Case> cases = {
-      {"A1B", "A1B"},                                            // shortest zbar reads
-      {"A0123456789-$:/.+B", "A0123456789-$:/.+B"},              // every data character
-      {"C" + std::string(70, '5') + "D", "C" + std::string(70, '5') + "D"},  // long
-      {"t31117013206375n", "A31117013206375B"},                  // lower-case aliases
-      {"*12345E", "C12345D"},
-      {"d40156c", "D40156C"},
+  // zbar reports the start and stop characters as A..D.
+  const std::vector<std::string> expected = {
+      "A1B", "A0123456789-$:/.+B", "C" + std::string(70, '5') + "D", "A31117013206375B", "C12345D", "D40156C",
   };
-  int images = 0, read = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.contents);
-    CodaBarWriter writer;
-    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::CODABAR, c.contents, zbarOnly("codabar"));
-    const std::vector<std::string> expected{c.expected};
-    EXPECT_EQ(r.smallest, expected);
-    EXPECT_EQ(r.scaled, expected);
-    images += 2;
-    read += (r.smallest == expected) + (r.scaled == expected);
-  }
-  std::cout << "[zbar] CODABAR: " << read << " of " << images << " images (" << cases.size()
-            << " texts) read back\n";
+  CodaBarWriter writer;
+  expectReadBack("CODABAR", cases, expected, zbarReadBack(writer, BarcodeFormat::CODABAR, cases, zbarOnly("codabar")));
 }

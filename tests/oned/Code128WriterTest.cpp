@@ -1,8 +1,6 @@
 // Code 128 writer: code set choice, check symbol, function characters, and zbar reading it back.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/Code128Reader.h"
 #include "kodrin/oned/Code128Writer.h"
@@ -143,38 +141,28 @@ TEST(Code128Writer, ZbarReadsItBack) {
   if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
   std::string allPairs;
   for (int i = 0; i < 100; i++) allPairs += std::to_string(i / 10) + std::to_string(i % 10);
-  struct Case {
-    std::string contents;
-    bool forceB = false;
+  std::vector<std::string> cases = {
+      "a",                         // shortest
+      "7",                         // one digit: set B
+      std::string(80, 'Z'),        // longest
+      printableAscii(' ', 'O'),    // every printable character, in two texts
+      printableAscii('P', '~'),
+      allPairs.substr(0, 80),      // every set C value, in three texts
+      allPairs.substr(80, 80),
+      allPairs.substr(160),
+      "12345",                     // odd digit run
+      "abc1234def",                // B -> C -> B
+      "ab123",                     // short digit run stays in B
+      "Hello, World!",
+      "ABC-12345678-xyz",
   };
-  const std::vector<Case> cases = {
-      {"a"},                                       // shortest
-      {"7"},                                       // one digit: set B
-      {std::string(80, 'Z')},                      // longest
-      {printableAscii(' ', 'O')},                  // every printable character, in two texts
-      {printableAscii('P', '~')},
-      {allPairs.substr(0, 80)},                    // every set C value, in three texts
-      {allPairs.substr(80, 80)},
-      {allPairs.substr(160)},
-      {"12345"},                                   // odd digit run
-      {"abc1234def"},                              // B -> C -> B
-      {"ab123"},                                   // short digit run stays in B
-      {"0123456789", true},                        // forced set B
-      {"Hello, World!"},
-      {"ABC-12345678-xyz"},
-  };
-  int texts = 0, images = 0, read = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.contents);
-    Code128Writer writer;
-    EncodeHints hints;
-    hints.set(EncodeHintType::CODE128_FORCE_CODESET_B, c.forceB);
-    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::CODE_128, c.contents, zbarOnly("code128"), &hints);
-    EXPECT_EQ(r.smallest, std::vector<std::string>{c.contents});
-    EXPECT_EQ(r.scaled, std::vector<std::string>{c.contents});
-    texts++;
-    images += 2;
-    read += (r.smallest == std::vector<std::string>{c.contents}) + (r.scaled == std::vector<std::string>{c.contents});
-  }
-  std::cout << "[zbar] CODE_128: " << read << " of " << images << " images (" << texts << " texts) read back\n";
+  Code128Writer writer;
+  auto readings = zbarReadBack(writer, BarcodeFormat::CODE_128, cases, zbarOnly("code128"));
+  // Digits forced into set B.
+  EncodeHints forceB;
+  forceB.set(EncodeHintType::CODE128_FORCE_CODESET_B, true);
+  for (auto& r : zbarReadBack(writer, BarcodeFormat::CODE_128, {"0123456789"}, zbarOnly("code128"), &forceB))
+    readings.push_back(r);
+  cases.push_back("0123456789");
+  expectReadBack("CODE_128", cases, cases, readings);
 }

@@ -1,8 +1,6 @@
 // Code 39 writer: widths, the asterisk, the limits, and zbar reading it back.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/Code39Writer.h"
 #include "support/PeerTools.h"
@@ -40,17 +38,6 @@ TEST(Code39Writer, ZbarReadsItBack) {
       "$12.50/+%",
       "HELLO-WORLD",
   };
-  int images = 0, read = 0;
-  for (const auto& contents : cases) {
-    SCOPED_TRACE(contents);
-    Code39Writer writer;
-    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::CODE_39, contents, zbarOnly("code39"));
-    const std::vector<std::string> expected{contents};
-    EXPECT_EQ(r.smallest, expected);
-    EXPECT_EQ(r.scaled, expected);
-    images += 2;
-    read += (r.smallest == expected) + (r.scaled == expected);
-  }
-  std::cout << "[zbar] CODE_39: " << read << " of " << images << " images (" << cases.size()
-            << " texts) read back\n";
+  Code39Writer writer;
+  expectReadBack("CODE_39", cases, cases, zbarReadBack(writer, BarcodeFormat::CODE_39, cases, zbarOnly("code39")));
 }

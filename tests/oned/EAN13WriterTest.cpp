@@ -1,8 +1,6 @@
 // EAN-13 writer: the parity of the first digit, the checksum rule, and zbar reading it back.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/EAN13Writer.h"
 #include "support/PeerTools.h"
@@ -43,30 +41,15 @@ TEST(EAN13Writer, ThirteenDigitsMustPassTheChecksum) {
 
 TEST(EAN13Writer, ZbarReadsItBack) {
   if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
-  struct Case {
-    std::string contents;
-    std::string expected;
-  };
   // One text per first digit, so every parity pattern is drawn; both input lengths.
-  const std::vector<Case> cases = {
-      {"012345678901", "0123456789012"}, {"123456789012", "1234567890128"},
-      {"2345678901234", "2345678901234"}, {"345678901234", "3456789012340"},
-      {"456789012345", "4567890123456"}, {"5901234123457", "5901234123457"},
-      {"678901234567", "6789012345678"}, {"789012345678", "7890123456784"},
-      {"890123456789", "8901234567890"}, {"9780201379624", "9780201379624"},
-      {"000000000000", "0000000000000"},
+  const std::vector<std::string> cases = {
+      "012345678901", "123456789012", "2345678901234", "345678901234", "456789012345", "5901234123457",
+      "678901234567", "789012345678", "890123456789", "9780201379624", "000000000000",
   };
-  int images = 0, read = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.contents);
-    EAN13Writer writer;
-    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::EAN_13, c.contents, zbarOnly("ean13"));
-    const std::vector<std::string> expected{c.expected};
-    EXPECT_EQ(r.smallest, expected);
-    EXPECT_EQ(r.scaled, expected);
-    images += 2;
-    read += (r.smallest == expected) + (r.scaled == expected);
-  }
-  std::cout << "[zbar] EAN_13: " << read << " of " << images << " images (" << cases.size()
-            << " texts) read back\n";
+  const std::vector<std::string> expected = {
+      "0123456789012", "1234567890128", "2345678901234", "3456789012340", "4567890123456", "5901234123457",
+      "6789012345678", "7890123456784", "8901234567890", "9780201379624", "0000000000000",
+  };
+  EAN13Writer writer;
+  expectReadBack("EAN_13", cases, expected, zbarReadBack(writer, BarcodeFormat::EAN_13, cases, zbarOnly("ean13")));
 }

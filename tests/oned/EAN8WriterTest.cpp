@@ -1,8 +1,6 @@
 // EAN-8 writer: the check digit, the layout, and zbar reading it back.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/EAN8Writer.h"
 #include "support/PeerTools.h"
@@ -36,28 +34,15 @@ TEST(EAN8Writer, AnEighthDigitIsTakenAsGiven) {
 
 TEST(EAN8Writer, ZbarReadsItBack) {
   if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
-  struct Case {
-    std::string contents;
-    std::string expected;
+  const std::vector<std::string> cases = {
+      "9638507",   // check digit appended
+      "96385074",  // check digit given
+      "0123456",   // every digit on one side or the other
+      "5678901",
+      "0000000",   // check digit 0
+      "1234567",
   };
-  const std::vector<Case> cases = {
-      {"9638507", "96385074"},   // check digit appended
-      {"96385074", "96385074"},  // check digit given
-      {"0123456", "01234565"},   // every digit on one side or the other
-      {"5678901", "56789010"},
-      {"0000000", "00000000"},   // check digit 0
-      {"1234567", "12345670"},
-  };
-  int images = 0, read = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.contents);
-    EAN8Writer writer;
-    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::EAN_8, c.contents, zbarOnly("ean8"));
-    const std::vector<std::string> expected{c.expected};
-    EXPECT_EQ(r.smallest, expected);
-    EXPECT_EQ(r.scaled, expected);
-    images += 2;
-    read += (r.smallest == expected) + (r.scaled == expected);
-  }
-  std::cout << "[zbar] EAN_8: " << read << " of " << images << " images (" << cases.size() << " texts) read back\n";
+  const std::vector<std::string> expected = {"96385074", "96385074", "01234565", "56789010", "00000000", "12345670"};
+  EAN8Writer writer;
+  expectReadBack("EAN_8", cases, expected, zbarReadBack(writer, BarcodeFormat::EAN_8, cases, zbarOnly("ean8")));
 }

@@ -1,8 +1,6 @@
 // ITF writer: interleaving, the limits, and zbar reading it back.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/ITFWriter.h"
 #include "support/PeerTools.h"
@@ -26,23 +24,13 @@ TEST(ITFWriter, InterleavesBarsOfTheFirstDigitWithSpacesOfTheSecond) {
 TEST(ITFWriter, ZbarReadsItBack) {
   if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
   const std::vector<std::string> cases = {
-      "00",                     // shortest
-      "0123456789",             // every digit as bars
-      "1032547698",             // every digit as spaces
-      std::string(80, '9'),     // longest
+      "00",                  // shortest
+      "0123456789",          // every digit as bars
+      "1032547698",          // every digit as spaces
+      std::string(80, '9'),  // longest
       "12345678901234567890",
       "3806",
   };
-  int images = 0, read = 0;
-  for (const auto& contents : cases) {
-    SCOPED_TRACE(contents);
-    ITFWriter writer;
-    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::ITF, contents, zbarOnly("i25"));
-    const std::vector<std::string> expected{contents};
-    EXPECT_EQ(r.smallest, expected);
-    EXPECT_EQ(r.scaled, expected);
-    images += 2;
-    read += (r.smallest == expected) + (r.scaled == expected);
-  }
-  std::cout << "[zbar] ITF: " << read << " of " << images << " images (" << cases.size() << " texts) read back\n";
+  ITFWriter writer;
+  expectReadBack("ITF", cases, cases, zbarReadBack(writer, BarcodeFormat::ITF, cases, zbarOnly("i25")));
 }

@@ -1,8 +1,6 @@
 // UPC-A writer: the check digit, the EAN-13 form behind it, and zbar reading it back.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/EAN13Writer.h"
 #include "kodrin/oned/UPCAWriter.h"
@@ -36,27 +34,13 @@ TEST(UPCAWriter, WrongTwelfthDigitFailsTheChecksum) {
 
 TEST(UPCAWriter, ZbarReadsItBack) {
   if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
-  struct Case {
-    std::string contents;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
-      {"03600029145", "036000291452"},  {"036000291452", "036000291452"},
-      {"12345678901", "123456789012"},  {"98765432109", "987654321098"},
-      {"00000000000", "000000000000"},  {"72527273070", "725272730706"},
-  };
-  int images = 0, read = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.contents);
-    UPCAWriter writer;
-    // zbar reads UPC-A through its EAN-13 decoder; with UPC-A enabled as well it reports the twelve
-    // digits rather than the EAN-13 form with a 0 in front.
-    ZbarReadings r = zbarReadBack(writer, BarcodeFormat::UPC_A, c.contents, {"-Sdisable", "-Sean13.enable", "-Supca.enable"});
-    const std::vector<std::string> expected{c.expected};
-    EXPECT_EQ(r.smallest, expected);
-    EXPECT_EQ(r.scaled, expected);
-    images += 2;
-    read += (r.smallest == expected) + (r.scaled == expected);
-  }
-  std::cout << "[zbar] UPC_A: " << read << " of " << images << " images (" << cases.size() << " texts) read back\n";
+  const std::vector<std::string> cases = {"03600029145", "036000291452", "12345678901",
+                                          "98765432109", "00000000000",  "72527273070"};
+  const std::vector<std::string> expected = {"036000291452", "036000291452", "123456789012",
+                                             "987654321098", "000000000000", "725272730706"};
+  // zbar reads UPC-A through its EAN-13 decoder; with UPC-A enabled as well it reports the twelve
+  // digits rather than the EAN-13 form with a 0 in front.
+  UPCAWriter writer;
+  expectReadBack("UPC_A", cases, expected,
+                 zbarReadBack(writer, BarcodeFormat::UPC_A, cases, {"-Sdisable", "-Sean13.enable", "-Supca.enable"}));
 }

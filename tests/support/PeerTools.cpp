@@ -255,6 +255,39 @@ std::vector<std::string> zbarRead(const GreyImage& image, const std::vector<std:
   return symbols;
 }
 
+std::vector<std::vector<std::string>> zbarReadAll(const std::vector<GreyImage>& images,
+                                                  const std::vector<std::string>& extraArgs) {
+  std::vector<std::vector<std::string>> symbols(images.size());
+  if (images.empty()) return symbols;
+  TempDir dir;
+  std::vector<std::string> argv = {"zbarimg", "--xml", "-q", "--nodbus"};
+  argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  for (std::size_t i = 0; i < images.size(); i++) {
+    const auto file = dir.file("image" + std::to_string(i) + ".png");
+    writePng(images[i], file);
+    argv.push_back(file.string());
+  }
+  const CommandResult r = runCommand(argv);
+  if (r.exitCode != 0 && r.exitCode != 4) throw std::runtime_error("zbarimg failed: " + r.err);
+  // <source href='.../imageN.png'> ... <data><![CDATA[text]]></data> ... </source>
+  const std::string sourceTag = "<source href='";
+  for (std::size_t at = r.out.find(sourceTag); at != std::string::npos;) {
+    const std::size_t next = r.out.find(sourceTag, at + 1);
+    const std::string source = r.out.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    const std::size_t hrefEnd = source.find('\'', sourceTag.size());
+    const std::string stem = std::filesystem::path(source.substr(sourceTag.size(), hrefEnd - sourceTag.size())).stem();
+    const std::size_t index = std::stoul(stem.substr(5));  // "imageN"
+
+    const std::string open = "<![CDATA[", close = "]]>";
+    for (std::size_t d = source.find(open); d != std::string::npos; d = source.find(open, d + 1)) {
+      const std::size_t end = source.find(close, d);
+      symbols.at(index).push_back(source.substr(d + open.size(), end - d - open.size()));
+    }
+    at = next;
+  }
+  return symbols;
+}
+
 std::vector<std::string> zintDump(const std::string& type, const std::string& data,
                                   const std::vector<std::string>& extraArgs) {
   std::vector<std::string> argv = {"zint", "--dump", "-b", type};

@@ -65,6 +65,12 @@ bool haveProgram(const std::string& program);
 // std::runtime_error when zbarimg fails otherwise (a bad setting, say).
 std::vector<std::string> zbarRead(const GreyImage& image, const std::vector<std::string>& extraArgs = {});
 
+// zbarRead for many images in one zbarimg run (much faster than one run each): entry i holds the
+// symbols read in images[i]. Reads zbar's XML report, so the texts are what zbar prints without
+// --raw (the same for ASCII).
+std::vector<std::vector<std::string>> zbarReadAll(const std::vector<GreyImage>& images,
+                                                  const std::vector<std::string>& extraArgs = {});
+
 // The modules zint draws for `data` in symbology `type` (zint --dump, e.g. type "47" or
 // "MSI_PLESSEY"): one string of '0'/'1' per row. zint prints each row in hexadecimal, so a row is
 // padded with 0s to a multiple of four modules; trim it to the symbol's width (for a linear
