@@ -12,8 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using Kodrin::BarcodeFormat;
-  static constexpr BarcodeFormat FORMATS[] = {BarcodeFormat::QR_CODE, BarcodeFormat::EAN_13, BarcodeFormat::UPC_E,
-                                              BarcodeFormat::CODE_39, BarcodeFormat::RSS_EXPANDED};
+  static constexpr BarcodeFormat FORMATS[] = {BarcodeFormat::QR_CODE, BarcodeFormat::EAN_13,
+                                              BarcodeFormat::UPC_E, BarcodeFormat::CODE_39,
+                                              BarcodeFormat::RSS_EXPANDED};
   if (size == 0) return 0;
   BarcodeFormat format = FORMATS[data[0] % (sizeof FORMATS / sizeof FORMATS[0])];
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -26,7 +26,9 @@ using namespace Kodrin::Client::Result;
 using nlohmann::json;
 
 // The JSON writer refuses ill-formed UTF-8, and decoded text may hold some.
-std::string clean(const std::string& text) { return Kodrin::toUtf8(Kodrin::toCodePoints(text)); }
+std::string clean(const std::string& text) {
+  return Kodrin::toUtf8(Kodrin::toCodePoints(text));
+}
 
 // Adds the field unless it is absent (null, or a NaN number).
 class Fields {
@@ -173,6 +175,8 @@ nlohmann::json parsedToJson(const ParsedResult& parsed) {
   return object;
 }
 
-std::string parsedDisplay(const ParsedResult& parsed) { return parsed.DisplayResult(); }
+std::string parsedDisplay(const ParsedResult& parsed) {
+  return parsed.DisplayResult();
+}
 
 }  // namespace KodrinCli

@@ -1,9 +1,8 @@
 // Parsed content (kodrin read --parse) as JSON and as display text.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "kodrin/client/result/ParsedResult.h"
 

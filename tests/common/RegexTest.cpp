@@ -62,7 +62,9 @@ TEST(RegexTest, SearchMatchAtReplaceSplit) {
 
 TEST(RegexTest, InvalidUtf8SubjectsNeverFail) {
   Regex letters("[a-z]+");
-  const std::string invalid = "\xff\xfe" "abc\xc3";
+  const std::string invalid =
+      "\xff\xfe"
+      "abc\xc3";
   auto match = letters.search(invalid);
   ASSERT_TRUE(match);
   EXPECT_EQ(match->group(), "abc");

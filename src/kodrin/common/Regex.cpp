@@ -27,7 +27,9 @@ PCRE2_SPTR units(std::string_view text) {
 
 }  // namespace
 
-void Regex::CodeDeleter::operator()(pcre2_real_code_8* code) const noexcept { pcre2_code_free(code); }
+void Regex::CodeDeleter::operator()(pcre2_real_code_8* code) const noexcept {
+  pcre2_code_free(code);
+}
 
 Regex::Regex(std::string_view pattern, unsigned options) {
   // \d stays ASCII (no PCRE2_UCP); invalid UTF-8 in a subject is tolerated rather than an error,

@@ -55,8 +55,9 @@ TEST(AddressBookAUResultParserTest, KddiEntries) {
 
   // Numbering stops at the first missing index.
   EXPECT_EQ(AddressBookAUResultParser::matchMultipleValuePrefix("TEL", "TEL1:1\r\nTEL3:3\r\n"), Arr({"1"}));
-  EXPECT_EQ(AddressBookAUResultParser::matchMultipleValuePrefix("TEL", "TEL1:1\r\nTEL2:2\r\nTEL3:3\r\nTEL4:4\r\n"),
-            Arr({"1", "2", "3"}));
+  EXPECT_EQ(
+      AddressBookAUResultParser::matchMultipleValuePrefix("TEL", "TEL1:1\r\nTEL2:2\r\nTEL3:3\r\nTEL4:4\r\n"),
+      Arr({"1", "2", "3"}));
 
   AddressBookAUResultParser parser;
   EXPECT_EQ(parser.parse(resultOf("NAME1:x\r\n")), nullptr);          // no MEMORY

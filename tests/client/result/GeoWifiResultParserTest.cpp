@@ -21,8 +21,8 @@ TEST(GeoResultParserTest, Positions) {
   };
   const Case cases[] = {
       {"geo:1,2", 1, 2, 0, std::nullopt, "1.0, 2.0", "geo:1,2", "https://maps.google.com/?ll=1,2"},
-      {"GEO:-33.8568,151.2153", -33.8568, 151.2153, 0, std::nullopt, "-33.8568, 151.2153", "geo:-33.8568,151.2153",
-       "https://maps.google.com/?ll=-33.8568,151.2153"},
+      {"GEO:-33.8568,151.2153", -33.8568, 151.2153, 0, std::nullopt, "-33.8568, 151.2153",
+       "geo:-33.8568,151.2153", "https://maps.google.com/?ll=-33.8568,151.2153"},
       // Altitude 324 m is 1 062 ft: under two thousand feet, the closest zoom.
       {"geo:48.8584,2.2945,324?q=Eiffel+Tower", 48.8584, 2.2945, 324, Opt("q=Eiffel+Tower"),
        "48.8584, 2.2945, 324.0m (q=Eiffel+Tower)", "geo:48.8584,2.2945,324?q=Eiffel+Tower",
@@ -34,7 +34,8 @@ TEST(GeoResultParserTest, Positions) {
       {"geo:90,-180?z=3", 90, -180, 0, Opt("z=3"), "90.0, -180.0 (z=3)", "geo:90,-180?z=3",
        "https://maps.google.com/?ll=90,-180"},
       // An empty query is no query.
-      {"geo:1.5,2.5?", 1.5, 2.5, 0, std::nullopt, "1.5, 2.5", "geo:1.5,2.5", "https://maps.google.com/?ll=1.5,2.5"},
+      {"geo:1.5,2.5?", 1.5, 2.5, 0, std::nullopt, "1.5, 2.5", "geo:1.5,2.5",
+       "https://maps.google.com/?ll=1.5,2.5"},
       // At most twelve decimals on display.
       {"geo:0.12345678901234,1", 0.12345678901234, 1, 0, std::nullopt, "0.123456789012, 1.0",
        "geo:0.12345678901234,1", "https://maps.google.com/?ll=0.12345678901234,1"},
@@ -56,20 +57,20 @@ TEST(GeoResultParserTest, Positions) {
 
 TEST(GeoResultParserTest, Rejected) {
   GeoResultParser parser;
-  for (const char* text : {"geo:91,0", "geo:-90.0001,0", "geo:0,180.5", "geo:0,-181", "geo:0,0,-5", "geo:1-2,3",
-                           "geo:1,2,3,4", "geo:--1,2", "geo:.,2", "geo:1,2,-", "geo:1", "geo:1,2 ", "geo: 1,2",
-                           "geo:1e5,2", "xgeo:1,2", "geo:0,0,1.2.3"}) {
+  for (const char* text : {"geo:91,0", "geo:-90.0001,0", "geo:0,180.5", "geo:0,-181", "geo:0,0,-5",
+                           "geo:1-2,3", "geo:1,2,3,4", "geo:--1,2", "geo:.,2", "geo:1,2,-", "geo:1",
+                           "geo:1,2 ", "geo: 1,2", "geo:1e5,2", "xgeo:1,2", "geo:0,0,1.2.3"}) {
     EXPECT_EQ(parser.parse(resultOf(text)), nullptr) << text;
   }
 }
 
 TEST(GeoResultParserTest, HugeAltitudeUsesTheWidestZoom) {
   EXPECT_EQ(GeoParsedResult::zoomForAltitude(0), 19);
-  EXPECT_EQ(GeoParsedResult::zoomForAltitude(609), 19);     // 1.99 thousand feet
-  EXPECT_EQ(GeoParsedResult::zoomForAltitude(610), 18);     // 2.0008 thousand feet
-  EXPECT_EQ(GeoParsedResult::zoomForAltitude(4e7), 2);      // 131 200 thousand feet: 17 halvings
-  EXPECT_EQ(GeoParsedResult::zoomForAltitude(8e7), 1);      // 262 400 thousand feet: all 18
-  EXPECT_EQ(GeoParsedResult::zoomForAltitude(1e12), 1);     // far beyond the integer range
+  EXPECT_EQ(GeoParsedResult::zoomForAltitude(609), 19);  // 1.99 thousand feet
+  EXPECT_EQ(GeoParsedResult::zoomForAltitude(610), 18);  // 2.0008 thousand feet
+  EXPECT_EQ(GeoParsedResult::zoomForAltitude(4e7), 2);   // 131 200 thousand feet: 17 halvings
+  EXPECT_EQ(GeoParsedResult::zoomForAltitude(8e7), 1);   // 262 400 thousand feet: all 18
+  EXPECT_EQ(GeoParsedResult::zoomForAltitude(1e12), 1);  // far beyond the integer range
   EXPECT_EQ(GeoParsedResult::zoomForAltitude(1e300), 1);
 
   std::string text = "geo:0,0,1" + std::string(300, '0');

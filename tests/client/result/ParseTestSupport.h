@@ -1,18 +1,19 @@
 // Helpers for the content-parser tests: results around a text, parsing to a given class.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "kodrin/client/result/ResultParser.h"
 #include "kodrin/core/Result.h"
 
 namespace KodrinTest {
 
-inline Kodrin::Result resultOf(const std::string& text, Kodrin::BarcodeFormat format = Kodrin::BarcodeFormat::QR_CODE) {
+inline Kodrin::Result resultOf(const std::string& text,
+                               Kodrin::BarcodeFormat format = Kodrin::BarcodeFormat::QR_CODE) {
   return Kodrin::Result(text, std::nullopt, std::nullopt, format);
 }
 

@@ -31,9 +31,10 @@ TEST(ProductResultParserTest, Products) {
     EXPECT_EQ(product->NormalizedProductID(), normalized);
     EXPECT_EQ(product->DisplayResult(), text);
   }
-  for (auto [text, format] : {std::pair{"12345678901a", BarcodeFormat::UPC_A}, std::pair{"", BarcodeFormat::EAN_8},
-                              std::pair{"123456789012", BarcodeFormat::QR_CODE},
-                              std::pair{"123456789012", BarcodeFormat::CODE_128}}) {
+  for (auto [text, format] :
+       {std::pair{"12345678901a", BarcodeFormat::UPC_A}, std::pair{"", BarcodeFormat::EAN_8},
+        std::pair{"123456789012", BarcodeFormat::QR_CODE},
+        std::pair{"123456789012", BarcodeFormat::CODE_128}}) {
     EXPECT_NE(parse(text, format)->Type(), ParsedResultType::PRODUCT) << text;
   }
 }
@@ -45,7 +46,8 @@ TEST(ProductResultParserTest, UpcEExpansion) {
       {"01234535", "012300000455"}, {"01234545", "012340000055"}, {"01234565", "012345000065"},
       {"11234595", "112345000095"},
   };
-  for (const auto& [upce, upca] : cases) EXPECT_EQ(ProductResultParser::convertUPCEtoUPCA(upce), upca) << upce;
+  for (const auto& [upce, upca] : cases)
+    EXPECT_EQ(ProductResultParser::convertUPCEtoUPCA(upce), upca) << upce;
   EXPECT_EQ(ProductResultParser::convertUPCEtoUPCA("123"), "123");
 }
 
@@ -104,17 +106,18 @@ TEST(VINResultParserTest, Vehicles) {
 }
 
 TEST(VINResultParserTest, Rejected) {
-  for (const char* text : {"1M8GDM9A1KP042788",    // wrong check character
-                           "ZFA22300405556777",    // valid check, but '0' names no model year
-                           "1M8GDM9AXKP04278",     // 16 characters
-                           "1m8gdm9axkp042788",    // lower case
+  for (const char* text : {"1M8GDM9A1KP042788",  // wrong check character
+                           "ZFA22300405556777",  // valid check, but '0' names no model year
+                           "1M8GDM9AXKP04278",   // 16 characters
+                           "1m8gdm9axkp042788",  // lower case
                            "1M8GDM9AXKP0427881"}) {
     EXPECT_EQ(parse(text, BarcodeFormat::CODE_39)->Type(), ParsedResultType::TEXT) << text;
   }
 }
 
 TEST(ExpandedProductResultParserTest, ElementStrings) {
-  auto weight = parseAs<ExpandedProductParsedResult>("(01)98898765432106(3103)001750", BarcodeFormat::RSS_EXPANDED);
+  auto weight =
+      parseAs<ExpandedProductParsedResult>("(01)98898765432106(3103)001750", BarcodeFormat::RSS_EXPANDED);
   ASSERT_TRUE(weight);
   EXPECT_EQ(weight->ProductID(), Opt("98898765432106"));
   EXPECT_EQ(weight->Weight(), Opt("001750"));
@@ -144,7 +147,8 @@ TEST(ExpandedProductResultParserTest, ElementStrings) {
   // Other AIs are kept by number; a repeated one keeps its last value.
   EXPECT_EQ(all->UncommonAIs(), (std::map<std::string, std::string>{{"21", "SERIAL"}, {"99", "y"}}));
 
-  auto currency = parseAs<ExpandedProductParsedResult>("(3932)978123(3100)1(3200)2", BarcodeFormat::RSS_EXPANDED);
+  auto currency =
+      parseAs<ExpandedProductParsedResult>("(3932)978123(3100)1(3200)2", BarcodeFormat::RSS_EXPANDED);
   ASSERT_TRUE(currency);
   EXPECT_EQ(currency->PriceCurrency(), Opt("978"));
   EXPECT_EQ(currency->Price(), Opt("123"));

@@ -50,7 +50,8 @@ TEST(ResultParserTest, ListHasTwentyParsersAndTextIsTheFallback) {
   EXPECT_EQ(text->ToString(), "just some words");
 
   // A result with bytes only has no text: still a (textless) TEXT result, never a crash.
-  Kodrin::Result bytesOnly(std::nullopt, std::vector<std::uint8_t>{1, 2, 3}, std::nullopt, BarcodeFormat::QR_CODE);
+  Kodrin::Result bytesOnly(std::nullopt, std::vector<std::uint8_t>{1, 2, 3}, std::nullopt,
+                           BarcodeFormat::QR_CODE);
   auto parsed = ResultParser::parseResult(bytesOnly);
   ASSERT_EQ(parsed->Type(), ParsedResultType::TEXT);
   EXPECT_EQ(std::static_pointer_cast<TextParsedResult>(parsed)->Text(), std::nullopt);
@@ -72,10 +73,10 @@ TEST(ResultParserTest, UrlDecode) {
       {"a+b", "a b"},
       {"%21", "!"},
       {"%41%42c", "ABc"},
-      {"%2", "%2"},          // only one character follows
-      {"a%", "a%"},          // nothing follows
-      {"%zz1", "%zz1"},      // not hexadecimal: copied unchanged
-      {"%4g+", "%4g "},      // second digit not hexadecimal; scanning goes on after the pair
+      {"%2", "%2"},      // only one character follows
+      {"a%", "a%"},      // nothing follows
+      {"%zz1", "%zz1"},  // not hexadecimal: copied unchanged
+      {"%4g+", "%4g "},  // second digit not hexadecimal; scanning goes on after the pair
       {"100%25", "100%"},
       {"%e9t%C3%A9", "\u00e9t\u00c3\u00a9"},  // each escape names one character, U+00hh
       {"\u00fc+%20", "\u00fc  "},
@@ -88,8 +89,13 @@ TEST(ResultParserTest, UrlDecode) {
 
 TEST(ResultParserTest, UnescapeBackslash) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"abc", "abc"},       {R"(a\;b)", "a;b"}, {R"(a\\b)", R"(a\b)"},
-      {R"(a\\\;)", R"(a\;)"}, {R"(trailing\)", "trailing"}, {"\\\u00e9", "\u00e9"},
+      {"", ""},
+      {"abc", "abc"},
+      {R"(a\;b)", "a;b"},
+      {R"(a\\b)", R"(a\b)"},
+      {R"(a\\\;)", R"(a\;)"},
+      {R"(trailing\)", "trailing"},
+      {"\\\u00e9", "\u00e9"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(ResultParser::unescapeBackslash(in), out) << in;
 }
@@ -105,7 +111,7 @@ TEST(ResultParserTest, MatchPrefixedField) {
       {"N:a;N:b;", ';', true, Arr({"a", "b"})},
       {"N: a ;N:;N:  ;", ';', true, Arr({"a"})},  // empty values dropped after trimming
       {"N: a ;", ';', false, Arr({" a "})},
-      {"N:a", ';', true, std::nullopt},            // no end character: nothing
+      {"N:a", ';', true, std::nullopt},  // no end character: nothing
       {"N:a;N:b", ';', true, Arr({"a"})},
       {R"(N:a\;b;)", ';', true, Arr({"a;b"})},     // escaped end character belongs to the value
       {R"(N:a\\;X;)", ';', true, Arr({R"(a\)"})},  // an escaped backslash does not escape the ';'
@@ -159,11 +165,26 @@ TEST(ResultParserTest, TrimAndNumbers) {
   EXPECT_EQ(ResultParser::maybeWrap(std::nullopt), std::nullopt);
 
   const std::pair<const char*, std::optional<double>> numbers[] = {
-      {"1.5", 1.5},       {" -2 ", -2.0},       {"+3", 3.0},          {".5", 0.5},   {"5.", 5.0},
-      {"1e3", 1000.0},    {"-0.25E-1", -0.025}, {"1,000", std::nullopt}, {"inf", std::nullopt},
-      {"nan", std::nullopt}, {"--1", std::nullopt}, {"+-1", std::nullopt}, {"-", std::nullopt},
-      {".", std::nullopt}, {"", std::nullopt}, {"1e", std::nullopt}, {"1e999", std::nullopt},
-      {"0x10", std::nullopt}, {"1.2.3", std::nullopt},
+      {"1.5", 1.5},
+      {" -2 ", -2.0},
+      {"+3", 3.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"1e3", 1000.0},
+      {"-0.25E-1", -0.025},
+      {"1,000", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"--1", std::nullopt},
+      {"+-1", std::nullopt},
+      {"-", std::nullopt},
+      {".", std::nullopt},
+      {"", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e999", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1.2.3", std::nullopt},
   };
-  for (const auto& [text, value] : numbers) EXPECT_EQ(ResultParser::parseInvariantDouble(text), value) << text;
+  for (const auto& [text, value] : numbers)
+    EXPECT_EQ(ResultParser::parseInvariantDouble(text), value) << text;
 }

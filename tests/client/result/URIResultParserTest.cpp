@@ -36,8 +36,8 @@ TEST(URIResultParserTest, Uris) {
       {"https://example.com/a@b", "https://example.com/a@b", std::nullopt, false},
       {"urlto:Example:http://example.com", "http://example.com", Opt("Example"), false},
       {"URLTO::example.com", "http://example.com", std::nullopt, false},
-      {"MEBKM:TITLE:Example Site;URL:http\\://example.com/a\\;b;;", "http://example.com/a;b", Opt("Example Site"),
-       false},
+      {"MEBKM:TITLE:Example Site;URL:http\\://example.com/a\\;b;;", "http://example.com/a;b",
+       Opt("Example Site"), false},
       {"MEBKM:URL:example.com;;", "http://example.com", std::nullopt, false},
   };
   for (const auto& c : cases) {

@@ -27,13 +27,13 @@ std::shared_ptr<const AddressBookParsedResult> vcard(const std::string& text) {
 }  // namespace
 
 TEST(VCardResultParserTest, Version21QuotedPrintableExport) {
-  auto card = vcard(crlf({"BEGIN:VCARD", "VERSION:2.1",
-                          "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;",
-                          "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BCrgen M=C3=BCller",
-                          "TEL;CELL;PREF:+49 170 1234567", "TEL;WORK;VOICE:+49 30 987654", "EMAIL;HOME:juergen@example.de",
-                          "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=C3=9Fe 5;Berlin;;10115;Deutschland",
-                          "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Caf=C3=A9 =",
-                          "au lait=0D=0A=", "zweite Zeile", "ORG:Example GmbH;Entwicklung", "END:VCARD"}));
+  auto card = vcard(crlf(
+      {"BEGIN:VCARD", "VERSION:2.1", "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;",
+       "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BCrgen M=C3=BCller", "TEL;CELL;PREF:+49 170 1234567",
+       "TEL;WORK;VOICE:+49 30 987654", "EMAIL;HOME:juergen@example.de",
+       "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=C3=9Fe 5;Berlin;;10115;Deutschland",
+       "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Caf=C3=A9 =", "au lait=0D=0A=", "zweite Zeile",
+       "ORG:Example GmbH;Entwicklung", "END:VCARD"}));
   ASSERT_TRUE(card);
   EXPECT_EQ(card->Names(), Arr({"J\u00fcrgen M\u00fcller"}));
   EXPECT_EQ(card->PhoneNumbers(), Arr({"+49 170 1234567", "+49 30 987654"}));
@@ -45,22 +45,21 @@ TEST(VCardResultParserTest, Version21QuotedPrintableExport) {
   // Soft line breaks join the lines; an encoded CR LF stays in the text.
   EXPECT_EQ(card->Note(), Opt("Caf\u00e9 au lait\r\nzweite Zeile"));
   EXPECT_EQ(card->Org(), Opt("Example GmbH\nEntwicklung"));
-  EXPECT_EQ(card->DisplayResult(),
-            "J\u00fcrgen M\u00fcller\nExample GmbH\nEntwicklung\nHauptstra\u00dfe 5\nBerlin\n10115\nDeutschland\n"
-            "+49 170 1234567\n+49 30 987654\njuergen@example.de\nCaf\u00e9 au lait\r\nzweite Zeile");
+  EXPECT_EQ(
+      card->DisplayResult(),
+      "J\u00fcrgen M\u00fcller\nExample GmbH\nEntwicklung\nHauptstra\u00dfe 5\nBerlin\n10115\nDeutschland\n"
+      "+49 170 1234567\n+49 30 987654\njuergen@example.de\nCaf\u00e9 au lait\r\nzweite Zeile");
 }
 
 TEST(VCardResultParserTest, Version30Export) {
-  auto card = vcard(crlf({"BEGIN:VCARD", "VERSION:3.0", "N:Appleseed;John;;;", "FN:John Appleseed",
-                          "NICKNAME:Johnny,JA", "ORG:Example Inc.;", "TITLE:Engineer",
-                          "EMAIL;type=INTERNET;type=WORK;type=pref:john@example.com",
-                          "TEL;type=CELL;type=VOICE;type=pref:+1 408 555 0100",
-                          "ADR;type=WORK;type=pref:;;1 Infinite Loop;Cupertino;CA;95014;USA",
-                          "URL;type=pref:http://www.example.com", "URL:https://blog.example.com",
-                          "BDAY;value=date:1976-04-01", "GEO:37.386013;-122.082932",
-                          "IMPP;X-SERVICE-TYPE=Skype:skype:john.appleseed",
-                          "NOTE:Line one\\nLine two\\, with comma\\; and semicolon\\\\",
-                          " folded on", "END:VCARD"}));
+  auto card = vcard(crlf(
+      {"BEGIN:VCARD", "VERSION:3.0", "N:Appleseed;John;;;", "FN:John Appleseed", "NICKNAME:Johnny,JA",
+       "ORG:Example Inc.;", "TITLE:Engineer", "EMAIL;type=INTERNET;type=WORK;type=pref:john@example.com",
+       "TEL;type=CELL;type=VOICE;type=pref:+1 408 555 0100",
+       "ADR;type=WORK;type=pref:;;1 Infinite Loop;Cupertino;CA;95014;USA",
+       "URL;type=pref:http://www.example.com", "URL:https://blog.example.com", "BDAY;value=date:1976-04-01",
+       "GEO:37.386013;-122.082932", "IMPP;X-SERVICE-TYPE=Skype:skype:john.appleseed",
+       "NOTE:Line one\\nLine two\\, with comma\\; and semicolon\\\\", " folded on", "END:VCARD"}));
   ASSERT_TRUE(card);
   EXPECT_EQ(card->Names(), Arr({"John Appleseed"}));
   EXPECT_EQ(card->Nicknames(), Arr({"Johnny", "JA"}));
@@ -79,10 +78,10 @@ TEST(VCardResultParserTest, Version30Export) {
 }
 
 TEST(VCardResultParserTest, Version40Export) {
-  auto card = vcard(crlf({"BEGIN:VCARD", "VERSION:4.0", "N:Perreault;Simon;;;ing. jr,M.Sc.",
-                          "BDAY:--0203", "TEL;VALUE=uri;TYPE=\"work,voice\";PREF=1:tel:+1-418-656-9254;ext=102",
-                          "EMAIL;TYPE=work:simon.perreault@viagenie.ca", "URL;TYPE=home:http://nomis80.org",
-                          "END:VCARD"}));
+  auto card = vcard(
+      crlf({"BEGIN:VCARD", "VERSION:4.0", "N:Perreault;Simon;;;ing. jr,M.Sc.", "BDAY:--0203",
+            "TEL;VALUE=uri;TYPE=\"work,voice\";PREF=1:tel:+1-418-656-9254;ext=102",
+            "EMAIL;TYPE=work:simon.perreault@viagenie.ca", "URL;TYPE=home:http://nomis80.org", "END:VCARD"}));
   ASSERT_TRUE(card);
   // No FN: the N components, reordered.
   EXPECT_EQ(card->Names(), Arr({"Simon Perreault ing. jr,M.Sc."}));
@@ -107,7 +106,8 @@ TEST(VCardResultParserTest, FieldRules) {
   ASSERT_TRUE(names);
   EXPECT_EQ(names->Names(), Arr({"Dr. John Doe Jr."}));
 
-  auto types = vcard(crlf({"BEGIN:VCARD", "TEL;TYPE=CELL:+1", "TEL;HOME:+2", "TEL:+3", "TEL;X-Y=z:+4", "END:VCARD"}));
+  auto types =
+      vcard(crlf({"BEGIN:VCARD", "TEL;TYPE=CELL:+1", "TEL;HOME:+2", "TEL:+3", "TEL;X-Y=z:+4", "END:VCARD"}));
   ASSERT_TRUE(types);
   EXPECT_EQ(types->PhoneNumbers(), Arr({"+1", "+2", "+3", "+4"}));
   EXPECT_EQ(types->PhoneTypes(), NArr({Opt("CELL"), Opt("HOME"), std::nullopt, std::nullopt}));

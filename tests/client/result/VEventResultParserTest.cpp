@@ -43,7 +43,8 @@ class ScopedTimeZone {
 DateTime at(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0) {
   using namespace std::chrono;
   auto date = local_days{year{y} / month{mo} / day{d}};
-  return DateTime{duration_cast<milliseconds>((date + hours{h} + minutes{mi} + seconds{s}).time_since_epoch())};
+  return DateTime{
+      duration_cast<milliseconds>((date + hours{h} + minutes{mi} + seconds{s}).time_since_epoch())};
 }
 
 std::string event(std::initializer_list<const char*> fields) {
@@ -125,7 +126,7 @@ TEST(VEventResultParserTest, Durations) {
       {"P1W2DT3H4M5S", 604800000LL + 2 * 86400000LL + 3 * 3600000LL + 4 * 60000LL + 5000},
       {"P", 0},
       {"PT", 0},
-      {"P1H", -1},   // hours need the T
+      {"P1H", -1},  // hours need the T
       {"1D", -1},
       {"P1D ", -1},
       {"p1d", -1},
@@ -161,9 +162,9 @@ TEST(VEventResultParserTest, Durations) {
 }
 
 TEST(VEventResultParserTest, InvalidDatesAreNotEvents) {
-  for (const char* start : {"2024-01-15", "20241315", "20240230", "20230229", "00000101", "20240115T240000",
-                            "20240115T236000", "20240115T235960", "20240115T1000", "20240115t100000",
-                            "20240115T100000z", "", "２０２４０１１５"}) {
+  for (const char* start :
+       {"2024-01-15", "20241315", "20240230", "20230229", "00000101", "20240115T240000", "20240115T236000",
+        "20240115T235960", "20240115T1000", "20240115t100000", "20240115T100000z", "", "２０２４０１１５"}) {
     std::string text = event({"SUMMARY:x", (std::string("DTSTART:") + start).c_str()});
     EXPECT_NE(parse(text)->Type(), ParsedResultType::CALENDAR) << start;
   }
@@ -191,12 +192,13 @@ TEST(VEventResultParserTest, InvalidDatesAreNotEvents) {
 
 TEST(VEventResultParserTest, CalendarExportFields) {
   ScopedTimeZone scoped("UTC0");
-  auto review = calendar(event({"DTSTART:20240520T140000Z", "DTEND:20240520T150000Z", "SUMMARY:Project review",
-                                "LOCATION:Room 4\\, Building B", "DESCRIPTION:Agenda:\\nStatus\\nRisks",
-                                "ORGANIZER;CN=Alice:mailto:alice@example.com",
-                                "ATTENDEE;CN=Bob;ROLE=REQ-PARTICIPANT:mailto:bob@example.com",
-                                "ATTENDEE;CN=Carol:MAILTO:carol@example.com", "ATTENDEE:dave@example.com",
-                                "GEO:37.386013;-122.082932"}));
+  auto review =
+      calendar(event({"DTSTART:20240520T140000Z", "DTEND:20240520T150000Z", "SUMMARY:Project review",
+                      "LOCATION:Room 4\\, Building B", "DESCRIPTION:Agenda:\\nStatus\\nRisks",
+                      "ORGANIZER;CN=Alice:mailto:alice@example.com",
+                      "ATTENDEE;CN=Bob;ROLE=REQ-PARTICIPANT:mailto:bob@example.com",
+                      "ATTENDEE;CN=Carol:MAILTO:carol@example.com", "ATTENDEE:dave@example.com",
+                      "GEO:37.386013;-122.082932"}));
   ASSERT_TRUE(review);
   EXPECT_EQ(review->Summary(), Opt("Project review"));
   EXPECT_EQ(review->Location(), Opt("Room 4, Building B"));
@@ -205,9 +207,10 @@ TEST(VEventResultParserTest, CalendarExportFields) {
   EXPECT_EQ(review->Attendees(), Arr({"bob@example.com", "carol@example.com", "dave@example.com"}));
   EXPECT_DOUBLE_EQ(review->Latitude(), 37.386013);
   EXPECT_DOUBLE_EQ(review->Longitude(), -122.082932);
-  EXPECT_EQ(review->DisplayResult(),
-            "Project review\nMonday, 20 May 2024 14:00:00\nMonday, 20 May 2024 15:00:00\nRoom 4, Building B\n"
-            "alice@example.com\nbob@example.com\ncarol@example.com\ndave@example.com\nAgenda:\nStatus\nRisks");
+  EXPECT_EQ(
+      review->DisplayResult(),
+      "Project review\nMonday, 20 May 2024 14:00:00\nMonday, 20 May 2024 15:00:00\nRoom 4, Building B\n"
+      "alice@example.com\nbob@example.com\ncarol@example.com\ndave@example.com\nAgenda:\nStatus\nRisks");
 
   auto noGeo = calendar(event({"DTSTART:20240520"}));
   ASSERT_TRUE(noGeo);

@@ -4,12 +4,14 @@
 namespace Kodrin::Client::Result {
 
 OptionalStringArray AbstractDoCoMoResultParser::matchDoCoMoPrefixedField(std::string_view prefix,
-                                                                         std::string_view rawText, bool trim) {
+                                                                         std::string_view rawText,
+                                                                         bool trim) {
   return matchPrefixedField(prefix, rawText, ';', trim);
 }
 
 OptionalString AbstractDoCoMoResultParser::matchSingleDoCoMoPrefixedField(std::string_view prefix,
-                                                                          std::string_view rawText, bool trim) {
+                                                                          std::string_view rawText,
+                                                                          bool trim) {
   return matchSinglePrefixedField(prefix, rawText, ';', trim);
 }
 

@@ -13,7 +13,8 @@ class AbstractDoCoMoResultParser : public ResultParser {
   // matchPrefixedField with ';' as the end character.
   static OptionalStringArray matchDoCoMoPrefixedField(std::string_view prefix, std::string_view rawText,
                                                       bool trim = true);
-  static OptionalString matchSingleDoCoMoPrefixedField(std::string_view prefix, std::string_view rawText, bool trim);
+  static OptionalString matchSingleDoCoMoPrefixedField(std::string_view prefix, std::string_view rawText,
+                                                       bool trim);
 };
 
 }  // namespace Kodrin::Client::Result

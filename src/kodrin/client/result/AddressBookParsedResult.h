@@ -8,12 +8,14 @@ namespace Kodrin::Client::Result {
 class AddressBookParsedResult : public ParsedResult {
  public:
   // Each *Types array runs beside its values; an absent element means the value had no type.
-  AddressBookParsedResult(OptionalStringArray names, OptionalStringArray nicknames, OptionalString pronunciation,
-                          OptionalStringArray phoneNumbers, OptionalNullableStringArray phoneTypes,
-                          OptionalStringArray emails, OptionalNullableStringArray emailTypes,
-                          OptionalString instantMessenger, OptionalString note, OptionalStringArray addresses,
-                          OptionalNullableStringArray addressTypes, OptionalString org, OptionalString birthday,
-                          OptionalString title, OptionalStringArray urls, OptionalStringArray geo);
+  AddressBookParsedResult(OptionalStringArray names, OptionalStringArray nicknames,
+                          OptionalString pronunciation, OptionalStringArray phoneNumbers,
+                          OptionalNullableStringArray phoneTypes, OptionalStringArray emails,
+                          OptionalNullableStringArray emailTypes, OptionalString instantMessenger,
+                          OptionalString note, OptionalStringArray addresses,
+                          OptionalNullableStringArray addressTypes, OptionalString org,
+                          OptionalString birthday, OptionalString title, OptionalStringArray urls,
+                          OptionalStringArray geo);
 
   const OptionalStringArray& Names() const noexcept { return names_; }
   const OptionalStringArray& Nicknames() const noexcept { return nicknames_; }

@@ -19,12 +19,14 @@ std::shared_ptr<ParsedResult> BizcardResultParser::parse(const Kodrin::Result& r
   auto phoneNumber3 = matchSingleDoCoMoPrefixedField("F:", *rawText, true);
   auto email = matchSingleDoCoMoPrefixedField("E:", *rawText, true);
   return std::make_shared<AddressBookParsedResult>(
-      maybeWrap(fullName), std::nullopt, std::nullopt, buildPhoneNumbers(phoneNumber1, phoneNumber2, phoneNumber3),
-      std::nullopt, maybeWrap(email), std::nullopt, std::nullopt, std::nullopt, std::move(addresses), std::nullopt,
-      std::move(org), std::nullopt, std::move(title), std::nullopt, std::nullopt);
+      maybeWrap(fullName), std::nullopt, std::nullopt,
+      buildPhoneNumbers(phoneNumber1, phoneNumber2, phoneNumber3), std::nullopt, maybeWrap(email),
+      std::nullopt, std::nullopt, std::nullopt, std::move(addresses), std::nullopt, std::move(org),
+      std::nullopt, std::move(title), std::nullopt, std::nullopt);
 }
 
-OptionalString BizcardResultParser::buildName(const OptionalString& firstName, const OptionalString& lastName) {
+OptionalString BizcardResultParser::buildName(const OptionalString& firstName,
+                                              const OptionalString& lastName) {
   if (!firstName) return lastName;
   if (!lastName) return firstName;
   return *firstName + ' ' + *lastName;

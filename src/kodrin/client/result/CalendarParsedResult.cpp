@@ -20,18 +20,20 @@ const Common::Regex& DATE_TIME() {
 }
 
 const Common::Regex& RFC2445_DURATION() {
-  static const Common::Regex regex(R"(\A(?:P(?:(\d+)W)?(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+)S)?)?)\z)");
+  static const Common::Regex regex(
+      R"(\A(?:P(?:(\d+)W)?(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+)S)?)?)\z)");
   return regex;
 }
 
 // Milliseconds per week, day, hour, minute and second.
-constexpr std::array<std::int64_t, 5> RFC2445_DURATION_FIELD_UNITS = {604800000, 86400000, 3600000, 60000, 1000};
+constexpr std::array<std::int64_t, 5> RFC2445_DURATION_FIELD_UNITS = {604800000, 86400000, 3600000, 60000,
+                                                                      1000};
 
 constexpr std::array<const char*, 7> DAY_NAMES = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
-constexpr std::array<const char*, 12> MONTH_NAMES = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> MONTH_NAMES = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 
 // The last representable moment, 9999-12-31 23:59:59.999.
 constexpr CalendarParsedResult::DateTime MAX_DATE{local_days{year{10000} / January / 1}.time_since_epoch() -
@@ -69,7 +71,8 @@ std::string twoDigits(unsigned value) {
 
 std::string fourDigits(int value) {
   std::string text(4, '0');
-  for (int i = 3; i >= 0; --i, value /= 10) text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  for (int i = 3; i >= 0; --i, value /= 10)
+    text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
   return text;
 }
 
@@ -87,10 +90,10 @@ void appendTimeOfDay(std::string& text, char separator, CalendarParsedResult::Da
 }  // namespace
 
 CalendarParsedResult::CalendarParsedResult(OptionalString summary, const std::string& startString,
-                                           const OptionalString& endString, const OptionalString& durationString,
-                                           OptionalString location, OptionalString organizer,
-                                           OptionalStringArray attendees, OptionalString description,
-                                           double latitude, double longitude)
+                                           const OptionalString& endString,
+                                           const OptionalString& durationString, OptionalString location,
+                                           OptionalString organizer, OptionalStringArray attendees,
+                                           OptionalString description, double latitude, double longitude)
     : ParsedResult(ParsedResultType::CALENDAR),
       summary_(std::move(summary)),
       start_(parseDate(startString)),
@@ -107,7 +110,8 @@ CalendarParsedResult::CalendarParsedResult(OptionalString summary, const std::st
   } else {
     std::int64_t durationMS = parseDurationMS(durationString);
     // An end past the last representable date is treated like an unusable duration.
-    if (durationMS >= 0 && durationMS <= (MAX_DATE - start_).count()) end_ = start_ + milliseconds{durationMS};
+    if (durationMS >= 0 && durationMS <= (MAX_DATE - start_).count())
+      end_ = start_ + milliseconds{durationMS};
   }
 
   std::string& result = displayResultValue_;

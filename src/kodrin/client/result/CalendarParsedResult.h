@@ -17,10 +17,10 @@ class CalendarParsedResult : public ParsedResult {
 
   // Throws ArgumentException ("no date format: ...") when a date is not usable. Without an end,
   // the duration (if valid) is added to the start; a duration that overflows gives no end.
-  CalendarParsedResult(OptionalString summary, const std::string& startString, const OptionalString& endString,
-                       const OptionalString& durationString, OptionalString location, OptionalString organizer,
-                       OptionalStringArray attendees, OptionalString description,
-                       double latitude = std::numeric_limits<double>::quiet_NaN(),
+  CalendarParsedResult(OptionalString summary, const std::string& startString,
+                       const OptionalString& endString, const OptionalString& durationString,
+                       OptionalString location, OptionalString organizer, OptionalStringArray attendees,
+                       OptionalString description, double latitude = std::numeric_limits<double>::quiet_NaN(),
                        double longitude = std::numeric_limits<double>::quiet_NaN());
 
   const OptionalString& Summary() const noexcept { return summary_; }

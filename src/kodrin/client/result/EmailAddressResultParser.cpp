@@ -30,11 +30,12 @@ std::shared_ptr<ParsedResult> EmailAddressResultParser::parse(const Kodrin::Resu
       subject = valueOf(*nameValues, "subject");
       body = valueOf(*nameValues, "body");
     }
-    return std::make_shared<EmailAddressParsedResult>(std::move(emailAddress), std::move(subject), std::move(body),
-                                                      *rawText);
+    return std::make_shared<EmailAddressParsedResult>(std::move(emailAddress), std::move(subject),
+                                                      std::move(body), *rawText);
   }
   if (!EmailDoCoMoResultParser::isBasicallyValidEmailAddress(*rawText)) return nullptr;
-  return std::make_shared<EmailAddressParsedResult>(*rawText, std::nullopt, std::nullopt, "mailto:" + *rawText);
+  return std::make_shared<EmailAddressParsedResult>(*rawText, std::nullopt, std::nullopt,
+                                                    "mailto:" + *rawText);
 }
 
 }  // namespace Kodrin::Client::Result

@@ -6,9 +6,9 @@ namespace Kodrin::Client::Result {
 ExpandedProductParsedResult::ExpandedProductParsedResult(
     std::string rawText, OptionalString productID, OptionalString sscc, OptionalString lotNumber,
     OptionalString productionDate, OptionalString packagingDate, OptionalString bestBeforeDate,
-    OptionalString expirationDate, OptionalString weight, OptionalString weightType, OptionalString weightIncrement,
-    OptionalString price, OptionalString priceIncrement, OptionalString priceCurrency,
-    std::map<std::string, std::string> uncommonAIs)
+    OptionalString expirationDate, OptionalString weight, OptionalString weightType,
+    OptionalString weightIncrement, OptionalString price, OptionalString priceIncrement,
+    OptionalString priceCurrency, std::map<std::string, std::string> uncommonAIs)
     : ParsedResult(ParsedResultType::PRODUCT),
       rawText_(std::move(rawText)),
       productID_(std::move(productID)),

@@ -13,9 +13,10 @@ class ExpandedProductParsedResult : public ParsedResult {
   static constexpr const char* POUND = "LB";
 
   ExpandedProductParsedResult(std::string rawText, OptionalString productID, OptionalString sscc,
-                              OptionalString lotNumber, OptionalString productionDate, OptionalString packagingDate,
-                              OptionalString bestBeforeDate, OptionalString expirationDate, OptionalString weight,
-                              OptionalString weightType, OptionalString weightIncrement, OptionalString price,
+                              OptionalString lotNumber, OptionalString productionDate,
+                              OptionalString packagingDate, OptionalString bestBeforeDate,
+                              OptionalString expirationDate, OptionalString weight, OptionalString weightType,
+                              OptionalString weightIncrement, OptionalString price,
                               OptionalString priceIncrement, OptionalString priceCurrency,
                               std::map<std::string, std::string> uncommonAIs);
 

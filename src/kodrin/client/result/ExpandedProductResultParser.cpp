@@ -52,7 +52,8 @@ std::shared_ptr<ParsedResult> ExpandedProductResultParser::parse(const Kodrin::R
       expirationDate = std::move(value);
     } else if (isAIInRange(*ai, "310", '9') || isAIInRange(*ai, "320", '9')) {
       weight = std::move(value);
-      weightType = (*ai)[1] == '1' ? ExpandedProductParsedResult::KILOGRAM : ExpandedProductParsedResult::POUND;
+      weightType =
+          (*ai)[1] == '1' ? ExpandedProductParsedResult::KILOGRAM : ExpandedProductParsedResult::POUND;
       weightIncrement = ai->substr(3);
     } else if (isAIInRange(*ai, "392", '3')) {
       price = std::move(value);

@@ -3,7 +3,8 @@
 
 namespace Kodrin::Client::Result {
 
-ISBNParsedResult::ISBNParsedResult(std::string isbn) : ParsedResult(ParsedResultType::ISBN), isbn_(std::move(isbn)) {
+ISBNParsedResult::ISBNParsedResult(std::string isbn)
+    : ParsedResult(ParsedResultType::ISBN), isbn_(std::move(isbn)) {
   maybeAppend(isbn_, displayResultValue_);
 }
 

@@ -24,18 +24,30 @@ enum class ParsedResultType : std::int32_t {
 // The member name ("EMAIL_ADDRESS"); an empty view for a value without a name.
 constexpr std::string_view toString(ParsedResultType type) noexcept {
   switch (type) {
-    case ParsedResultType::ADDRESSBOOK: return "ADDRESSBOOK";
-    case ParsedResultType::EMAIL_ADDRESS: return "EMAIL_ADDRESS";
-    case ParsedResultType::PRODUCT: return "PRODUCT";
-    case ParsedResultType::URI: return "URI";
-    case ParsedResultType::TEXT: return "TEXT";
-    case ParsedResultType::GEO: return "GEO";
-    case ParsedResultType::TEL: return "TEL";
-    case ParsedResultType::SMS: return "SMS";
-    case ParsedResultType::CALENDAR: return "CALENDAR";
-    case ParsedResultType::WIFI: return "WIFI";
-    case ParsedResultType::ISBN: return "ISBN";
-    case ParsedResultType::VIN: return "VIN";
+    case ParsedResultType::ADDRESSBOOK:
+      return "ADDRESSBOOK";
+    case ParsedResultType::EMAIL_ADDRESS:
+      return "EMAIL_ADDRESS";
+    case ParsedResultType::PRODUCT:
+      return "PRODUCT";
+    case ParsedResultType::URI:
+      return "URI";
+    case ParsedResultType::TEXT:
+      return "TEXT";
+    case ParsedResultType::GEO:
+      return "GEO";
+    case ParsedResultType::TEL:
+      return "TEL";
+    case ParsedResultType::SMS:
+      return "SMS";
+    case ParsedResultType::CALENDAR:
+      return "CALENDAR";
+    case ParsedResultType::WIFI:
+      return "WIFI";
+    case ParsedResultType::ISBN:
+      return "ISBN";
+    case ParsedResultType::VIN:
+      return "VIN";
   }
   return {};
 }

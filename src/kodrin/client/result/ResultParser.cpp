@@ -61,9 +61,13 @@ std::size_t whiteSpaceBefore(std::string_view text, std::size_t end) noexcept {
   return 0;
 }
 
-bool isAsciiSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isAsciiSpace(char c) noexcept {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-char asciiLower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c) noexcept {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -198,10 +202,12 @@ std::string ResultParser::urlDecode(std::string_view escaped) {
   return unescaped;
 }
 
-std::size_t ResultParser::findFirstEscape(std::string_view escaped) noexcept { return escaped.find_first_of("+%"); }
+std::size_t ResultParser::findFirstEscape(std::string_view escaped) noexcept {
+  return escaped.find_first_of("+%");
+}
 
-OptionalStringArray ResultParser::matchPrefixedField(std::string_view prefix, std::string_view rawText, char endChar,
-                                                     bool trim) {
+OptionalStringArray ResultParser::matchPrefixedField(std::string_view prefix, std::string_view rawText,
+                                                     char endChar, bool trim) {
   StringArray matches;
   std::size_t i = 0;
   const std::size_t max = rawText.size();
@@ -264,7 +270,8 @@ std::optional<double> ResultParser::parseInvariantDouble(std::string_view text) 
     text.remove_prefix(1);
   }
   // Only digits or a decimal point may start the number: no second sign, no "inf" or "nan".
-  if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) return std::nullopt;
+  if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.'))
+    return std::nullopt;
   double value = 0.0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

@@ -50,10 +50,10 @@ class ResultParser {
   static std::size_t findFirstEscape(std::string_view escaped) noexcept;
   // Every value that follows prefix up to the next endChar not escaped by a backslash, unescaped,
   // optionally trimmed, empty ones dropped; nullopt when there are none.
-  static OptionalStringArray matchPrefixedField(std::string_view prefix, std::string_view rawText, char endChar,
-                                                bool trim);
-  static OptionalString matchSinglePrefixedField(std::string_view prefix, std::string_view rawText, char endChar,
-                                                 bool trim);
+  static OptionalStringArray matchPrefixedField(std::string_view prefix, std::string_view rawText,
+                                                char endChar, bool trim);
+  static OptionalString matchSinglePrefixedField(std::string_view prefix, std::string_view rawText,
+                                                 char endChar, bool trim);
 
   // White space (as Unicode defines it) removed from both ends.
   static std::string trim(std::string_view text);

@@ -37,10 +37,12 @@ std::shared_ptr<ParsedResult> SMSMMSResultParser::parse(const Kodrin::Result& re
     if (comma == std::string_view::npos) break;
     recipients.remove_prefix(comma + 1);
   }
-  return std::make_shared<SMSParsedResult>(std::move(numbers), std::move(vias), std::move(subject), std::move(body));
+  return std::make_shared<SMSParsedResult>(std::move(numbers), std::move(vias), std::move(subject),
+                                           std::move(body));
 }
 
-void SMSMMSResultParser::addNumberVia(StringArray& numbers, NullableStringArray& vias, std::string_view numberPart) {
+void SMSMMSResultParser::addNumberVia(StringArray& numbers, NullableStringArray& vias,
+                                      std::string_view numberPart) {
   auto numberEnd = numberPart.find(';');
   if (numberEnd == std::string_view::npos) {
     numbers.emplace_back(numberPart);

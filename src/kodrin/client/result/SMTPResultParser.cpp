@@ -22,8 +22,8 @@ std::shared_ptr<ParsedResult> SMTPResultParser::parse(const Kodrin::Result& resu
     }
   }
   std::string mailtoURI = "mailto:" + emailAddress;
-  return std::make_shared<EmailAddressParsedResult>(std::move(emailAddress), std::move(subject), std::move(body),
-                                                    std::move(mailtoURI));
+  return std::make_shared<EmailAddressParsedResult>(std::move(emailAddress), std::move(subject),
+                                                    std::move(body), std::move(mailtoURI));
 }
 
 }  // namespace Kodrin::Client::Result

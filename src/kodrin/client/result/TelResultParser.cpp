@@ -12,7 +12,8 @@ std::shared_ptr<ParsedResult> TelResultParser::parse(const Kodrin::Result& resul
   std::string telURI = rawText->starts_with("TEL:") ? "tel:" + rawText->substr(4) : *rawText;
   // Drop the query, if any.
   auto queryStart = rawText->find('?', 4);
-  std::string number = queryStart == std::string::npos ? rawText->substr(4) : rawText->substr(4, queryStart - 4);
+  std::string number =
+      queryStart == std::string::npos ? rawText->substr(4) : rawText->substr(4, queryStart - 4);
   return std::make_shared<TelParsedResult>(std::move(number), std::move(telURI), std::nullopt);
 }
 

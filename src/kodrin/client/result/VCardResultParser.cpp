@@ -60,9 +60,10 @@ Common::Regex fieldExpression(std::string_view prefix) {
 const std::map<std::string, Common::Regex, std::less<>>& KNOWN_FIELDS() {
   static const std::map<std::string, Common::Regex, std::less<>> fields = [] {
     std::map<std::string, Common::Regex, std::less<>> map;
-    for (const char* name : {"FN", "N", "NICKNAME", "TEL", "EMAIL", "NOTE", "ADR", "ORG", "BDAY", "TITLE", "URL",
-                             "IMPP", "GEO", "SUMMARY", "DTSTART", "DTEND", "DURATION", "LOCATION", "ORGANIZER",
-                             "ATTENDEE", "DESCRIPTION"}) {
+    for (const char* name :
+         {"FN",      "N",     "NICKNAME", "TEL",      "EMAIL",     "NOTE",     "ADR",
+          "ORG",     "BDAY",  "TITLE",    "URL",      "IMPP",      "GEO",      "SUMMARY",
+          "DTSTART", "DTEND", "DURATION", "LOCATION", "ORGANIZER", "ATTENDEE", "DESCRIPTION"}) {
       map.emplace(name, fieldExpression(name));
     }
     return map;
@@ -225,7 +226,8 @@ std::optional<VCardMatches> VCardResultParser::matchVCardPrefixedField(std::stri
 }
 
 std::optional<VCardMatch> VCardResultParser::matchSingleVCardPrefixedField(std::string_view prefix,
-                                                                           std::string_view rawText, bool trim,
+                                                                           std::string_view rawText,
+                                                                           bool trim,
                                                                            bool parseFieldDivider) {
   auto values = matchVCardPrefixedField(prefix, rawText, trim, parseFieldDivider);
   if (!values) return std::nullopt;
@@ -266,8 +268,8 @@ std::string VCardResultParser::decodeQuotedPrintable(std::string_view value, con
   return result;
 }
 
-void VCardResultParser::maybeAppendFragment(std::vector<std::uint8_t>& fragmentBuffer, const OptionalString& charset,
-                                            std::string& result) {
+void VCardResultParser::maybeAppendFragment(std::vector<std::uint8_t>& fragmentBuffer,
+                                            const OptionalString& charset, std::string& result) {
   if (fragmentBuffer.empty()) return;
   result += decodeBytes(fragmentBuffer, charset);
   fragmentBuffer.clear();
@@ -312,7 +314,9 @@ OptionalNullableStringArray VCardResultParser::toTypes(const std::optional<VCard
   return result;
 }
 
-bool VCardResultParser::isLikeVCardDate(std::string_view value) { return VCARD_LIKE_DATE().isMatch(value); }
+bool VCardResultParser::isLikeVCardDate(std::string_view value) {
+  return VCARD_LIKE_DATE().isMatch(value);
+}
 
 void VCardResultParser::formatNames(VCardMatches& names) {
   for (auto& list : names) {

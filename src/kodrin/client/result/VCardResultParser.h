@@ -20,10 +20,12 @@ class VCardResultParser : public ResultParser {
 
   // Every field named prefix (any letter case) at the start of a line; nullopt when none. A field
   // must end with a line feed. parseFieldDivider turns runs of unescaped ';' into line feeds.
-  static std::optional<VCardMatches> matchVCardPrefixedField(std::string_view prefix, std::string_view rawText,
-                                                             bool trim, bool parseFieldDivider);
-  static std::optional<VCardMatch> matchSingleVCardPrefixedField(std::string_view prefix, std::string_view rawText,
-                                                                 bool trim, bool parseFieldDivider);
+  static std::optional<VCardMatches> matchVCardPrefixedField(std::string_view prefix,
+                                                             std::string_view rawText, bool trim,
+                                                             bool parseFieldDivider);
+  static std::optional<VCardMatch> matchSingleVCardPrefixedField(std::string_view prefix,
+                                                                 std::string_view rawText, bool trim,
+                                                                 bool parseFieldDivider);
 
   // "=hh" escapes decoded in the named character set (UTF-8 when none is named or it is unknown);
   // line breaks dropped.

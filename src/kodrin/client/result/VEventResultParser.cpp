@@ -65,9 +65,9 @@ std::shared_ptr<ParsedResult> VEventResultParser::parse(const Kodrin::Result& re
   }
 
   try {
-    return std::make_shared<CalendarParsedResult>(std::move(summary), *start, end, duration, std::move(location),
-                                                  std::move(organizer), std::move(attendees),
-                                                  std::move(description), latitude, longitude);
+    return std::make_shared<CalendarParsedResult>(
+        std::move(summary), *start, end, duration, std::move(location), std::move(organizer),
+        std::move(attendees), std::move(description), latitude, longitude);
   } catch (const ArgumentException&) {
     // An unusable date: not an event after all.
     return nullptr;

@@ -8,8 +8,8 @@ namespace Kodrin::Client::Result {
 class VINParsedResult : public ParsedResult {
  public:
   VINParsedResult(std::string vin, std::string worldManufacturerID, std::string vehicleDescriptorSection,
-                  std::string vehicleIdentifierSection, OptionalString countryCode, std::string vehicleAttributes,
-                  int modelYear, char plantCode, std::string sequentialNumber);
+                  std::string vehicleIdentifierSection, OptionalString countryCode,
+                  std::string vehicleAttributes, int modelYear, char plantCode, std::string sequentialNumber);
 
   const std::string& VIN() const noexcept { return vin_; }
   const std::string& WorldManufacturerID() const noexcept { return worldManufacturerID_; }

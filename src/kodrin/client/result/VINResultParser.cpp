@@ -36,7 +36,9 @@ int vinPositionWeight(int position) {
   return 19 - position;  // positions 10..17
 }
 
-char checkChar(int remainder) { return remainder < 10 ? static_cast<char>('0' + remainder) : 'X'; }
+char checkChar(int remainder) {
+  return remainder < 10 ? static_cast<char>('0' + remainder) : 'X';
+}
 
 std::optional<bool> checkChecksum(std::string_view vin) {
   int sum = 0;
