@@ -55,7 +55,8 @@ void BM_CopyPass(benchmark::State& state) {
     std::memcpy(target.data(), pixels.data(), pixels.size());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(pixels.size()));
 }
 
 void BM_HybridBlackMatrix(benchmark::State& state) {

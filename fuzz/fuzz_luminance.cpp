@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 1:
-        source = std::make_shared<RGB565LuminanceSource>(std::span<const std::uint8_t>(in.data, in.size), width,
-                                                         height);
+        source = std::make_shared<RGB565LuminanceSource>(std::span<const std::uint8_t>(in.data, in.size),
+                                                         width, height);
         break;
       case 2: {  // planar YUV window
         const int left = in.i16(), top = in.i16(), windowWidth = in.i16(), windowHeight = in.i16();

@@ -42,14 +42,16 @@ int countSet(const BitMatrix& m) {
 std::vector<bool> referenceRow(const Bytes& grey, int width, int y, int blackPoint) {
   std::vector<bool> row(static_cast<std::size_t>(width));
   const std::uint8_t* g = grey.data() + static_cast<std::size_t>(y * width);
-  for (int x = 1; x < width - 1; ++x) row[static_cast<std::size_t>(x)] = ((g[x] * 4 - g[x - 1] - g[x + 1]) >> 1) < blackPoint;
+  for (int x = 1; x < width - 1; ++x)
+    row[static_cast<std::size_t>(x)] = ((g[x] * 4 - g[x - 1] - g[x + 1]) >> 1) < blackPoint;
   return row;
 }
 
 BitMatrix referenceHybrid(const Bytes& grey, int width, int height) {
   const int subWidth = (width + 7) / 8;
   const int subHeight = (height + 7) / 8;
-  std::vector<std::vector<int>> points(static_cast<std::size_t>(subHeight), std::vector<int>(static_cast<std::size_t>(subWidth)));
+  std::vector<std::vector<int>> points(static_cast<std::size_t>(subHeight),
+                                       std::vector<int>(static_cast<std::size_t>(subWidth)));
   auto at = [&](int x, int y) { return static_cast<int>(grey[static_cast<std::size_t>(y * width + x)]); };
   for (int by = 0; by < subHeight; ++by) {
     for (int bx = 0; bx < subWidth; ++bx) {
@@ -216,7 +218,8 @@ TEST(GlobalHistogramBinarizerTest, RowsMatchThePerPixelRule) {
       ASSERT_EQ(result != nullptr, blackPoint.has_value());
       if (!result) continue;
       const auto expected = referenceRow(grey, width, y, *blackPoint);
-      for (int x = 0; x < row.Size(); ++x) ASSERT_EQ(row.get(x), x < width && expected[static_cast<std::size_t>(x)]) << x;
+      for (int x = 0; x < row.Size(); ++x)
+        ASSERT_EQ(row.get(x), x < width && expected[static_cast<std::size_t>(x)]) << x;
     }
   }
 }
@@ -282,7 +285,9 @@ TEST(HybridBinarizerTest, ThresholdIsInclusive) {
     for (int y = 0; y < 48; ++y) {
       for (int x = 0; x < 48; ++x) {
         const int i = (y % 8) * 8 + x % 8;
-        grey[static_cast<std::size_t>(y * 48 + x)] = static_cast<std::uint8_t>(i == 63 ? probe : i < 32 ? 100 : 150);
+        grey[static_cast<std::size_t>(y * 48 + x)] = static_cast<std::uint8_t>(i == 63  ? probe
+                                                                               : i < 32 ? 100
+                                                                                        : 150);
       }
     }
     HybridBinarizer binarizer(source(grey, 48, 48));
@@ -302,8 +307,9 @@ TEST(HybridBinarizerTest, MatchesThePerBlockRuleOnEverySize) {
   std::uint32_t seed = 1;
   for (const auto& size : sizes) {
     const int width = size[0], height = size[1];
-    for (const Bytes& grey : {noise(width, height, seed++), Testing::barcodeLikeImage(width, height, seed++, 6, 2, 40),
-                              Testing::barcodeLikeImage(width, height, seed++, 0, 5)}) {
+    for (const Bytes& grey :
+         {noise(width, height, seed++), Testing::barcodeLikeImage(width, height, seed++, 6, 2, 40),
+          Testing::barcodeLikeImage(width, height, seed++, 0, 5)}) {
       SCOPED_TRACE(::testing::Message() << width << " x " << height << " seed " << seed);
       HybridBinarizer binarizer(source(grey, width, height));
       const auto matrix = binarizer.BlackMatrix();
@@ -321,7 +327,8 @@ TEST(HybridBinarizerTest, RecoversBarsUnderAShadowThatDefeatsOneThreshold) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const int background = 240 - 180 * x / (width - 1);
-      grey[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>((x / 4) % 2 ? background * 3 / 10 : background);
+      grey[static_cast<std::size_t>(y * width + x)] =
+          static_cast<std::uint8_t>((x / 4) % 2 ? background * 3 / 10 : background);
     }
   }
   HybridBinarizer hybrid(source(grey, width, height));
@@ -357,8 +364,10 @@ TEST(HybridBinarizerTest, MatrixIsComputedOnceAndRowsStayGlobal) {
       EXPECT_EQ(a, b);
     }
   }
-  EXPECT_NE(std::dynamic_pointer_cast<HybridBinarizer>(hybrid.createBinarizer(source(grey, 64, 48))), nullptr);
-  EXPECT_EQ(std::dynamic_pointer_cast<HybridBinarizer>(global.createBinarizer(source(grey, 64, 48))), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<HybridBinarizer>(hybrid.createBinarizer(source(grey, 64, 48))),
+            nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<HybridBinarizer>(global.createBinarizer(source(grey, 64, 48))),
+            nullptr);
 }
 
 // ---- the binary bitmap ----

@@ -59,10 +59,8 @@ TEST(RGBLuminanceSourceTest, OpaqueFormatsWeightTheRightChannels) {
   const std::vector<FormatCase> cases = {
       {BitmapFormat::RGB24, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0}},
       {BitmapFormat::BGR24, {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 0, 0, 0}},
-      {BitmapFormat::RGB32,
-       {255, 0, 0, 9, 0, 255, 0, 9, 0, 0, 255, 9, 255, 255, 255, 9, 0, 0, 0, 9}},
-      {BitmapFormat::BGR32,
-       {0, 0, 255, 9, 0, 255, 0, 9, 255, 0, 0, 9, 255, 255, 255, 9, 0, 0, 0, 9}},
+      {BitmapFormat::RGB32, {255, 0, 0, 9, 0, 255, 0, 9, 0, 0, 255, 9, 255, 255, 255, 9, 0, 0, 0, 9}},
+      {BitmapFormat::BGR32, {0, 0, 255, 9, 0, 255, 0, 9, 255, 0, 0, 9, 255, 255, 255, 9, 0, 0, 0, 9}},
       // RGB565 words (little-endian): 0x7C00 red, 0x03E0 green, 0x001F blue, 0x7FFF white, 0x8000
       // black (bit 15 unused).
       {BitmapFormat::RGB565, {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F, 0x00, 0x80}},
@@ -82,10 +80,11 @@ TEST(RGBLuminanceSourceTest, AlphaFormatsCompositeOverWhite) {
     BitmapFormat format;
     int r, g, b, a;  // byte offsets in the pixel
   };
-  for (const auto& c : {AlphaCase{BitmapFormat::ARGB32, 1, 2, 3, 0}, AlphaCase{BitmapFormat::BGRA32, 2, 1, 0, 3},
-                        AlphaCase{BitmapFormat::RGBA32, 0, 1, 2, 3}}) {
+  for (const auto& c :
+       {AlphaCase{BitmapFormat::ARGB32, 1, 2, 3, 0}, AlphaCase{BitmapFormat::BGRA32, 2, 1, 0, 3},
+        AlphaCase{BitmapFormat::RGBA32, 0, 1, 2, 3}}) {
     SCOPED_TRACE(toString(c.format));
-    const int colours[7][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 0, 0, 0},
+    const int colours[7][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},    {255, 0, 0, 0},
                                {0, 0, 0, 128},   {0, 0, 0, 255},   {255, 255, 255, 255}};
     Bytes pixels;
     for (const auto& rgba : colours) {
@@ -129,8 +128,8 @@ TEST(RGBLuminanceSourceTest, UnknownFormatIsGuessedFromBytesPerPixel) {
     std::size_t bytesPerPixel;
     BitmapFormat format;
   };
-  for (const auto& g : {Guess{1, BitmapFormat::Gray8}, Guess{2, BitmapFormat::RGB565}, Guess{3, BitmapFormat::RGB24},
-                        Guess{4, BitmapFormat::RGB32}}) {
+  for (const auto& g : {Guess{1, BitmapFormat::Gray8}, Guess{2, BitmapFormat::RGB565},
+                        Guess{3, BitmapFormat::RGB24}, Guess{4, BitmapFormat::RGB32}}) {
     const Bytes buffer(g.bytesPerPixel * w * h + g.bytesPerPixel - 1, 200);  // a partial pixel more
     EXPECT_EQ(RGBLuminanceSource::DetermineBitmapFormat(buffer, w, h), g.format);
   }
@@ -138,7 +137,8 @@ TEST(RGBLuminanceSourceTest, UnknownFormatIsGuessedFromBytesPerPixel) {
   const Bytes rgb32 = {255, 0, 0, 77, 0, 255, 0, 77};
   EXPECT_EQ(matrixOf(RGBLuminanceSource(rgb32, 2, 1, BitmapFormat::Unknown)), (Bytes{76, 149}));
 
-  const std::string undetermined = "The bitmap format could not be determined. Please specify the correct value.";
+  const std::string undetermined =
+      "The bitmap format could not be determined. Please specify the correct value.";
   expectThrowWithMessage<ArgumentException>(
       [&] { RGBLuminanceSource(Bytes(5 * w * h), w, h, BitmapFormat::Unknown); }, undetermined);
   expectThrowWithMessage<ArgumentException>(
@@ -157,7 +157,8 @@ TEST(RGBLuminanceSourceTest, ShortAndLongBuffers) {
   EXPECT_EQ(matrixOf(RGBLuminanceSource(twoWhite, 2, 2, BitmapFormat::RGB24)), (Bytes{255, 255, 0, 0}));
   EXPECT_EQ(matrixOf(RGBLuminanceSource(Bytes{9, 8}, 2, 2, BitmapFormat::Gray8)), (Bytes{9, 8, 0, 0}));
   // Ending inside a pixel before the grey array is full: the index error, before any read.
-  for (const auto format : {BitmapFormat::RGB24, BitmapFormat::RGB32, BitmapFormat::BGRA32, BitmapFormat::RGB565}) {
+  for (const auto format :
+       {BitmapFormat::RGB24, BitmapFormat::RGB32, BitmapFormat::BGRA32, BitmapFormat::RGB565}) {
     SCOPED_TRACE(toString(format));
     EXPECT_THROW(RGBLuminanceSource(Bytes(7, 255), 2, 2, format), IndexOutOfRangeException);
   }
@@ -168,9 +169,11 @@ TEST(RGBLuminanceSourceTest, ShortAndLongBuffers) {
 TEST(RGBLuminanceSourceTest, InvalidArgumentsAreRejectedBeforeConversion) {
   expectThrowWithMessage<ArgumentException>([] { RGBLuminanceSource(Bytes(16), -1, 4, BitmapFormat::Gray8); },
                                             "The image size must not be negative");
-  expectThrowWithMessage<ArgumentException>([] { RGBLuminanceSource(Bytes(16), 65536, 65536, BitmapFormat::Gray8); },
-                                            "The image size exceeds the supported maximum of 268435456 elements");
-  EXPECT_THROW(RGBLuminanceSource(Bytes(16), 2147483647, 2147483647, BitmapFormat::Unknown), ArgumentException);
+  expectThrowWithMessage<ArgumentException>(
+      [] { RGBLuminanceSource(Bytes(16), 65536, 65536, BitmapFormat::Gray8); },
+      "The image size exceeds the supported maximum of 268435456 elements");
+  EXPECT_THROW(RGBLuminanceSource(Bytes(16), 2147483647, 2147483647, BitmapFormat::Unknown),
+               ArgumentException);
   try {
     RGBLuminanceSource(Bytes(16), 2, 2, static_cast<BitmapFormat>(42));
     ADD_FAILURE();
@@ -182,8 +185,8 @@ TEST(RGBLuminanceSourceTest, InvalidArgumentsAreRejectedBeforeConversion) {
 
 TEST(BitmapLuminanceSourceTest, ReadsBlueGreenRedAlphaBytes) {
   Platform::WriteableBitmap bitmap(3, 2);
-  const std::uint8_t bgra[6][4] = {{0, 0, 255, 255},  {0, 255, 0, 255},  {255, 0, 0, 255},
-                                   {255, 255, 255, 0}, {0, 0, 255, 0},    {30, 20, 10, 40}};
+  const std::uint8_t bgra[6][4] = {{0, 0, 255, 255},   {0, 255, 0, 255}, {255, 0, 0, 255},
+                                   {255, 255, 255, 0}, {0, 0, 255, 0},   {30, 20, 10, 40}};
   auto buffer = bitmap.PixelBuffer();
   for (int i = 0; i < 6; ++i)
     for (int b = 0; b < 4; ++b) buffer[static_cast<std::size_t>(4 * i + b)] = bgra[i][b];
@@ -240,8 +243,9 @@ TEST(BaseLuminanceSourceTest, RotateCounterClockwise) {
   // Four turns give the original back.
   auto full = rotated->rotateCounterClockwise()->rotateCounterClockwise()->rotateCounterClockwise();
   EXPECT_EQ(rowsOf(*full), "abc|def|");
-  expectThrowWithMessage<NotSupportedException>([&] { source->rotateCounterClockwise45(); },
-                                                "This luminance source does not support rotation by 45 degrees.");
+  expectThrowWithMessage<NotSupportedException>(
+      [&] { source->rotateCounterClockwise45(); },
+      "This luminance source does not support rotation by 45 degrees.");
 }
 
 TEST(InvertedLuminanceSourceTest, InvertsRowsAndMatrixAndUnwraps) {
@@ -289,8 +293,9 @@ TEST(LuminanceSourceTest, UnsupportedOperationsSaySo) {
                                                 "This luminance source does not support cropping.");
   expectThrowWithMessage<NotSupportedException>([&] { source.rotateCounterClockwise(); },
                                                 "This luminance source does not support rotation.");
-  expectThrowWithMessage<NotSupportedException>([&] { source.rotateCounterClockwise45(); },
-                                                "This luminance source does not support rotation by 45 degrees.");
+  expectThrowWithMessage<NotSupportedException>(
+      [&] { source.rotateCounterClockwise45(); },
+      "This luminance source does not support rotation by 45 degrees.");
   expectThrowWithMessage<NotSupportedException>([&] { source.invert(); },
                                                 "This luminance source does not support inversion.");
   EXPECT_EQ(source.ToString(), "# \n");
@@ -316,7 +321,8 @@ TEST(PlanarYUVLuminanceSourceTest, WindowRowsMatrixAndCrop) {
   Bytes row;
   EXPECT_EQ(window->getRow(1, row), (Bytes{21, 22, 23}));
   // A full-width window is copied as one block.
-  EXPECT_EQ(matrixOf(PlanarYUVLuminanceSource(data, 6, 4, 0, 2, 6, 1, false)), (Bytes{20, 21, 22, 23, 24, 25}));
+  EXPECT_EQ(matrixOf(PlanarYUVLuminanceSource(data, 6, 4, 0, 2, 6, 1, false)),
+            (Bytes{20, 21, 22, 23, 24, 25}));
 
   const std::string outside = "Requested row is outside the image: ";
   expectThrowWithMessage<ArgumentException>([&] { window->getRow(-1, row); }, outside + "-1");
@@ -364,7 +370,8 @@ TEST(PlanarYUVLuminanceSourceTest, ReverseHorizontalMirrorsOnlyTheWindow) {
   Bytes expected = *data;
   // Window (1, 1) 3 x 2 (odd width: the middle byte stays) and a second of even width.
   PlanarYUVLuminanceSource mirrored(data, 6, 4, 1, 1, 3, 2, true);
-  for (int y = 1; y <= 2; ++y) std::swap(expected[static_cast<std::size_t>(6 * y + 1)], expected[static_cast<std::size_t>(6 * y + 3)]);
+  for (int y = 1; y <= 2; ++y)
+    std::swap(expected[static_cast<std::size_t>(6 * y + 1)], expected[static_cast<std::size_t>(6 * y + 3)]);
   EXPECT_EQ(*data, expected);
   EXPECT_EQ(matrixOf(mirrored), (Bytes{13, 12, 11, 23, 22, 21}));
 
@@ -382,7 +389,7 @@ TEST(PlanarYUVLuminanceSourceTest, Thumbnail) {
   EXPECT_EQ(window.renderThumbnail(), (std::vector<std::uint32_t>{0xFF010101u, 0xFF030303u}));
   PlanarYUVLuminanceSource whole(data, 6, 4, 0, 0, 6, 4, false);
   EXPECT_EQ(whole.renderThumbnail(), (std::vector<std::uint32_t>{0xFF000000u, 0xFF020202u, 0xFF040404u,
-                                                                  0xFF141414u, 0xFF161616u, 0xFF181818u}));
+                                                                 0xFF141414u, 0xFF161616u, 0xFF181818u}));
 }
 
 }  // namespace

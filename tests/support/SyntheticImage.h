@@ -27,7 +27,8 @@ inline std::vector<std::uint8_t> barcodeLikeImage(int width, int height, std::ui
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const int background = 235 - (235 - shadow) * x / std::max(1, width - 1);
-      const int value = (bar[static_cast<std::size_t>(x)] ? background * 3 / 10 : background) + jitter(random);
+      const int value =
+          (bar[static_cast<std::size_t>(x)] ? background * 3 / 10 : background) + jitter(random);
       image[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
           static_cast<std::uint8_t>(std::clamp(value, 0, 255));
     }

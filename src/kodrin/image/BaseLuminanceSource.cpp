@@ -40,8 +40,8 @@ std::shared_ptr<LuminanceSource> BaseLuminanceSource::crop(int left, int top, in
   std::vector<std::uint8_t> cropped(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const auto w = static_cast<std::size_t>(width);
   for (int y = 0; y < height && w != 0; ++y) {
-    const std::size_t from = static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width_) +
-                             static_cast<std::size_t>(left);
+    const std::size_t from =
+        static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(left);
     std::memcpy(cropped.data() + static_cast<std::size_t>(y) * w, matrix.data() + from, w);
   }
   return CreateLuminanceSource(std::move(cropped), width, height);
@@ -62,7 +62,8 @@ std::shared_ptr<LuminanceSource> BaseLuminanceSource::rotateCounterClockwise() c
 
 std::shared_ptr<LuminanceSource> BaseLuminanceSource::invert() const {
   auto self = std::const_pointer_cast<LuminanceSource>(weak_from_this().lock());
-  if (!self) throw InvalidOperationException("A luminance source must be held by a std::shared_ptr to be inverted.");
+  if (!self)
+    throw InvalidOperationException("A luminance source must be held by a std::shared_ptr to be inverted.");
   return std::make_shared<InvertedLuminanceSource>(std::move(self));
 }
 

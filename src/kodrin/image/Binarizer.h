@@ -31,7 +31,8 @@ class Binarizer {
   // modify the matrix (a binarizer may hand the same object out again).
   virtual std::shared_ptr<const BitMatrix> BlackMatrix() = 0;
   // A fresh binarizer of the same kind over another source.
-  virtual std::shared_ptr<Binarizer> createBinarizer(std::shared_ptr<Kodrin::LuminanceSource> source) const = 0;
+  virtual std::shared_ptr<Binarizer> createBinarizer(
+      std::shared_ptr<Kodrin::LuminanceSource> source) const = 0;
 
  protected:
   // ArgumentException "Source must be non-null." when source is null.

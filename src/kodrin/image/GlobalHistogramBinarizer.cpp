@@ -30,7 +30,8 @@ void GlobalHistogramBinarizer::addToHistogram(const std::uint8_t* grey, int from
     counts[3][grey[x + 3] >> LUMINANCE_SHIFT]++;
   }
   for (; x < to; ++x) counts[0][grey[x] >> LUMINANCE_SHIFT]++;
-  for (int b = 0; b < LUMINANCE_BUCKETS; ++b) buckets[b] += counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
+  for (int b = 0; b < LUMINANCE_BUCKETS; ++b)
+    buckets[b] += counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
 }
 
 BitArray* GlobalHistogramBinarizer::getBlackRow(int y, BitArray& row) {

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int BLOCK = HybridBinarizer::BLOCK_SIZE;
 
-constexpr int cap(int value, int min, int max) noexcept { return value < min ? min : value > max ? max : value; }
+constexpr int cap(int value, int min, int max) noexcept {
+  return value < min ? min : value > max ? max : value;
+}
 
 // One black point per block; blocks of the last row and column are shifted inward so that they
 // lie inside the image.
@@ -89,7 +91,8 @@ void calculateThresholdForBlock(const std::uint8_t* luminances, int subWidth, in
       // The last block column overlaps the one before it; a pixel black under either threshold is
       // black, which is being at or below the larger one.
       const auto threshold = static_cast<std::uint8_t>(sum / 25);
-      std::uint8_t* block = thresholds.data() + std::min(x << HybridBinarizer::BLOCK_SIZE_POWER, width - BLOCK);
+      std::uint8_t* block =
+          thresholds.data() + std::min(x << HybridBinarizer::BLOCK_SIZE_POWER, width - BLOCK);
       for (int i = 0; i < BLOCK; ++i) block[i] = std::max(block[i], threshold);
     }
     // The last block row may overlap rows already written, so bits are ORed in, never cleared.
@@ -113,7 +116,8 @@ std::shared_ptr<const BitMatrix> HybridBinarizer::BlackMatrix() {
   return matrix;
 }
 
-std::shared_ptr<Binarizer> HybridBinarizer::createBinarizer(std::shared_ptr<Kodrin::LuminanceSource> source) const {
+std::shared_ptr<Binarizer> HybridBinarizer::createBinarizer(
+    std::shared_ptr<Kodrin::LuminanceSource> source) const {
   return std::make_shared<HybridBinarizer>(std::move(source));
 }
 

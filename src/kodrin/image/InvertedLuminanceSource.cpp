@@ -33,7 +33,8 @@ std::span<const std::uint8_t> InvertedLuminanceSource::Matrix() const {
   return invertedMatrix;
 }
 
-std::shared_ptr<LuminanceSource> InvertedLuminanceSource::crop(int left, int top, int width, int height) const {
+std::shared_ptr<LuminanceSource> InvertedLuminanceSource::crop(int left, int top, int width,
+                                                               int height) const {
   return std::make_shared<InvertedLuminanceSource>(delegate_->crop(left, top, width, height));
 }
 

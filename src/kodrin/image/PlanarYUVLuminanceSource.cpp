@@ -15,8 +15,8 @@ namespace {
 constexpr const char* CROP_DOES_NOT_FIT = "Crop rectangle does not fit within image data.";
 
 // Every check a window needs, made before the buffer is touched.
-void validateWindow(const std::vector<std::uint8_t>& yuvData, int dataWidth, int dataHeight, std::int64_t left,
-                    std::int64_t top, int width, int height) {
+void validateWindow(const std::vector<std::uint8_t>& yuvData, int dataWidth, int dataHeight,
+                    std::int64_t left, std::int64_t top, int width, int height) {
   const std::size_t plane = checkedSize(dataWidth, dataHeight, 1, "The image size");
   if (yuvData.size() < plane) throw IndexOutOfRangeException();
   if (left < 0 || top < 0) throw IndexOutOfRangeException();
@@ -27,8 +27,8 @@ void validateWindow(const std::vector<std::uint8_t>& yuvData, int dataWidth, int
 }  // namespace
 
 PlanarYUVLuminanceSource::PlanarYUVLuminanceSource(std::shared_ptr<std::vector<std::uint8_t>> yuvData,
-                                                   int dataWidth, int dataHeight, int left, int top, int width,
-                                                   int height, bool reverseHoriz)
+                                                   int dataWidth, int dataHeight, int left, int top,
+                                                   int width, int height, bool reverseHoriz)
     // The grey data lives in the caller's plane, so the owned array of the base stays empty.
     : BaseLuminanceSource(0, 0),
       yuvData(std::move(yuvData)),
@@ -44,7 +44,8 @@ PlanarYUVLuminanceSource::PlanarYUVLuminanceSource(std::shared_ptr<std::vector<s
 }
 
 std::vector<std::uint8_t>& PlanarYUVLuminanceSource::getRow(int y, std::vector<std::uint8_t>& row) const {
-  if (y < 0 || y >= height_) throw ArgumentException("Requested row is outside the image: " + std::to_string(y));
+  if (y < 0 || y >= height_)
+    throw ArgumentException("Requested row is outside the image: " + std::to_string(y));
   const auto width = static_cast<std::size_t>(width_);
   if (row.size() < width) row.resize(width);
   const std::size_t offset = static_cast<std::size_t>(y + top) * static_cast<std::size_t>(dataWidth) +
@@ -70,7 +71,8 @@ std::span<const std::uint8_t> PlanarYUVLuminanceSource::Matrix() const {
   return windowCopy;
 }
 
-std::shared_ptr<LuminanceSource> PlanarYUVLuminanceSource::crop(int left, int top, int width, int height) const {
+std::shared_ptr<LuminanceSource> PlanarYUVLuminanceSource::crop(int left, int top, int width,
+                                                                int height) const {
   // The new window is checked against the plane (in 64 bits, so the sum cannot wrap).
   const std::int64_t newLeft = std::int64_t{this->left} + left;
   const std::int64_t newTop = std::int64_t{this->top} + top;
@@ -102,7 +104,8 @@ std::shared_ptr<LuminanceSource> PlanarYUVLuminanceSource::CreateLuminanceSource
     std::vector<std::uint8_t> newLuminances, int width, int height) const {
   // The rotated (or cropped) image becomes a plane of its own.
   auto plane = std::make_shared<std::vector<std::uint8_t>>(std::move(newLuminances));
-  return std::make_shared<PlanarYUVLuminanceSource>(std::move(plane), width, height, 0, 0, width, height, false);
+  return std::make_shared<PlanarYUVLuminanceSource>(std::move(plane), width, height, 0, 0, width, height,
+                                                    false);
 }
 
 void PlanarYUVLuminanceSource::reverseHorizontal(int width, int height) {

@@ -14,22 +14,29 @@ namespace {
 
 int bytesPerPixel(BitmapFormat format) {
   switch (format) {
-    case BitmapFormat::Gray8: return 1;
-    case BitmapFormat::RGB565: return 2;
+    case BitmapFormat::Gray8:
+      return 1;
+    case BitmapFormat::RGB565:
+      return 2;
     case BitmapFormat::RGB24:
-    case BitmapFormat::BGR24: return 3;
+    case BitmapFormat::BGR24:
+      return 3;
     case BitmapFormat::RGB32:
     case BitmapFormat::BGR32:
     case BitmapFormat::ARGB32:
     case BitmapFormat::BGRA32:
-    case BitmapFormat::RGBA32: return 4;
-    case BitmapFormat::Unknown: break;
+    case BitmapFormat::RGBA32:
+      return 4;
+    case BitmapFormat::Unknown:
+      break;
   }
   throw ArgumentException("The bitmap format isn't supported.", toString(format));
 }
 
 // 5 bits widened to 8 so that 0 stays 0 and 31 becomes 255.
-constexpr std::uint32_t widen5(std::uint32_t v) noexcept { return (v * 527 + 23) >> 6; }
+constexpr std::uint32_t widen5(std::uint32_t v) noexcept {
+  return (v * 527 + 23) >> 6;
+}
 
 void convertRGB565(const std::uint8_t* src, std::uint8_t* dst, std::size_t n) noexcept {
   for (std::size_t i = 0; i < n; ++i, src += 2) {
@@ -64,17 +71,23 @@ BitmapFormat RGBLuminanceSource::DetermineBitmapFormat(std::span<const std::uint
   // An empty image has no bytes per pixel; reported as the division by zero it is, without one.
   if (square == 0) throw ArithmeticException();
   switch (rgbRawBytes.size() / square) {
-    case 1: return BitmapFormat::Gray8;
-    case 2: return BitmapFormat::RGB565;
-    case 3: return BitmapFormat::RGB24;
-    case 4: return BitmapFormat::RGB32;
+    case 1:
+      return BitmapFormat::Gray8;
+    case 2:
+      return BitmapFormat::RGB565;
+    case 3:
+      return BitmapFormat::RGB24;
+    case 4:
+      return BitmapFormat::RGB32;
     default:
       throw ArgumentException("The bitmap format could not be determined. Please specify the correct value.");
   }
 }
 
-void RGBLuminanceSource::CalculateLuminance(std::span<const std::uint8_t> rgbRawBytes, BitmapFormat bitmapFormat) {
-  if (bitmapFormat == BitmapFormat::Unknown) bitmapFormat = DetermineBitmapFormat(rgbRawBytes, width_, height_);
+void RGBLuminanceSource::CalculateLuminance(std::span<const std::uint8_t> rgbRawBytes,
+                                            BitmapFormat bitmapFormat) {
+  if (bitmapFormat == BitmapFormat::Unknown)
+    bitmapFormat = DetermineBitmapFormat(rgbRawBytes, width_, height_);
   const auto bpp = static_cast<std::size_t>(bytesPerPixel(bitmapFormat));
   const std::size_t pixels = luminances.size();
   const std::size_t available = rgbRawBytes.size() / bpp;
@@ -86,25 +99,45 @@ void RGBLuminanceSource::CalculateLuminance(std::span<const std::uint8_t> rgbRaw
   std::uint8_t* dst = luminances.data();
   using namespace PixelConversion;
   switch (bitmapFormat) {
-    case BitmapFormat::Gray8: std::memcpy(dst, src, n); break;
-    case BitmapFormat::RGB24: convertOpaque<3, 0, 1, 2>(src, dst, n); break;
-    case BitmapFormat::BGR24: convertOpaque<3, 2, 1, 0>(src, dst, n); break;
-    case BitmapFormat::RGB32: convertOpaque<4, 0, 1, 2>(src, dst, n); break;
-    case BitmapFormat::BGR32: convertOpaque<4, 2, 1, 0>(src, dst, n); break;
-    case BitmapFormat::ARGB32: convertWithAlpha<1, 2, 3, 0>(src, dst, n); break;
-    case BitmapFormat::BGRA32: convertWithAlpha<2, 1, 0, 3>(src, dst, n); break;
-    case BitmapFormat::RGBA32: convertWithAlpha<0, 1, 2, 3>(src, dst, n); break;
-    case BitmapFormat::RGB565: convertRGB565(src, dst, n); break;
-    case BitmapFormat::Unknown: break;  // resolved above
+    case BitmapFormat::Gray8:
+      std::memcpy(dst, src, n);
+      break;
+    case BitmapFormat::RGB24:
+      convertOpaque<3, 0, 1, 2>(src, dst, n);
+      break;
+    case BitmapFormat::BGR24:
+      convertOpaque<3, 2, 1, 0>(src, dst, n);
+      break;
+    case BitmapFormat::RGB32:
+      convertOpaque<4, 0, 1, 2>(src, dst, n);
+      break;
+    case BitmapFormat::BGR32:
+      convertOpaque<4, 2, 1, 0>(src, dst, n);
+      break;
+    case BitmapFormat::ARGB32:
+      convertWithAlpha<1, 2, 3, 0>(src, dst, n);
+      break;
+    case BitmapFormat::BGRA32:
+      convertWithAlpha<2, 1, 0, 3>(src, dst, n);
+      break;
+    case BitmapFormat::RGBA32:
+      convertWithAlpha<0, 1, 2, 3>(src, dst, n);
+      break;
+    case BitmapFormat::RGB565:
+      convertRGB565(src, dst, n);
+      break;
+    case BitmapFormat::Unknown:
+      break;  // resolved above
   }
 }
 
-std::shared_ptr<LuminanceSource> RGBLuminanceSource::CreateLuminanceSource(std::vector<std::uint8_t> newLuminances,
-                                                                           int width, int height) const {
+std::shared_ptr<LuminanceSource> RGBLuminanceSource::CreateLuminanceSource(
+    std::vector<std::uint8_t> newLuminances, int width, int height) const {
   return adoptLuminances<RGBLuminanceSource>(std::move(newLuminances), width, height);
 }
 
-RGB565LuminanceSource::RGB565LuminanceSource(std::span<const std::uint8_t> rgb565RawData, int width, int height)
+RGB565LuminanceSource::RGB565LuminanceSource(std::span<const std::uint8_t> rgb565RawData, int width,
+                                             int height)
     : RGBLuminanceSource(rgb565RawData, width, height, BitmapFormat::RGB565) {}
 
 RGB565LuminanceSource::RGB565LuminanceSource(int width, int height) : RGBLuminanceSource(width, height) {}
