@@ -90,14 +90,13 @@ std::optional<BitMatrix> QRCodeReader::extractPureBits(const BitMatrix& image) {
   int left = (*leftTopBlack)[0];
   int right = (*rightBottomBlack)[0];
 
-  // Sanity check!
   if (left >= right || top >= bottom) return std::nullopt;
 
   if (bottom - top != right - left) {
-    // Special case, where bottom-right module wasn't black so we found something else in the
-    // last row. Assume it's a square, so use height as the width
+    // The bottom-right module is light, so the last dark pixel lies further left: the symbol is
+    // square, so take its width from its height.
     right = left + (bottom - top);
-    if (right >= image.Width()) return std::nullopt;  // Abort if that would not make sense -- off image
+    if (right >= image.Width()) return std::nullopt;
   }
 
   // Module counts rounded half to even, as the standard rounding of a float does.
@@ -109,27 +108,25 @@ std::optional<BitMatrix> QRCodeReader::extractPureBits(const BitMatrix& image) {
   // huge image its allocation alone would be unbounded.
   if (matrixWidth > 177) return std::nullopt;
 
-  // Push in the "border" by half the module width so that we start sampling in the middle of the
-  // module. Just in case the image is a little off, this will help recover.
+  // Sample module centres: start half a module in from the top-left corner.
   const int nudge = saturatingToInt(size / 2.0f);
   top += nudge;
   left += nudge;
 
-  // But careful that this does not sample off the edge
-  // "right" is the farthest-right valid pixel location -- right+1 is not necessarily
-  // This is positive by how much the inner x loop below would be too large
-  const int nudgedTooFarRight = left + saturatingToInt(static_cast<float>(matrixWidth - 1) * size) - (right - 1);
+  // The last sample must stay on the symbol: `right` is its last dark column, itself a valid
+  // place to sample. (Measuring against right - 1 would refuse every symbol drawn at one pixel
+  // per module, where the nudge is 0 and the last module is exactly column `right`.)
+  const int nudgedTooFarRight = left + saturatingToInt(static_cast<float>(matrixWidth - 1) * size) - right;
   if (nudgedTooFarRight > 0) {
-    if (nudgedTooFarRight > nudge) return std::nullopt;  // Neither way fits; abort
-    left -= nudgedTooFarRight;  // Can't move in this direction
+    if (nudgedTooFarRight > nudge) return std::nullopt;  // the grid does not fit the symbol either way
+    left -= nudgedTooFarRight;
   }
-  const int nudgedTooFarDown = top + saturatingToInt(static_cast<float>(matrixHeight - 1) * size) - (bottom - 1);
+  const int nudgedTooFarDown = top + saturatingToInt(static_cast<float>(matrixHeight - 1) * size) - bottom;
   if (nudgedTooFarDown > 0) {
     if (nudgedTooFarDown > nudge) return std::nullopt;
     top -= nudgedTooFarDown;
   }
 
-  // Now just read off the bits
   BitMatrix bits(matrixWidth, matrixHeight);
   for (int y = 0; y < matrixHeight; y++) {
     const int iOffset = top + saturatingToInt(static_cast<float>(y) * size);

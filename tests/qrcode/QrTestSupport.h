@@ -1,0 +1,31 @@
+// Reading helpers shared by the QR Code tests in this folder.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kodrin/reader/BarcodeReader.h"
+#include "support/PeerTools.h"
+
+namespace Kodrin::Testing {
+
+struct QrReadOptions {
+  bool tryHarder = false;
+  bool tryInverted = false;
+  bool pure = false;
+};
+
+// The text BarcodeReader (QR Code only) reads in a grey image, or nullopt.
+inline std::optional<std::string> readQr(const GreyImage& image, const QrReadOptions& options = {}) {
+  BarcodeReader reader;
+  reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE});
+  reader.setTryHarder(options.tryHarder);
+  reader.setTryInverted(options.tryInverted);
+  reader.setPureBarcode(options.pure);
+  auto result = reader.Decode(image.pixels, image.width, image.height, BitmapFormat::Gray8);
+  if (!result || !result->Text()) return std::nullopt;
+  return *result->Text();
+}
+
+}  // namespace Kodrin::Testing
