@@ -17,12 +17,18 @@ namespace {
 
 const GenericGF& field(int id) {
   switch (id) {
-    case 0: return GenericGF::QR_CODE_FIELD_256();
-    case 1: return GenericGF::DATA_MATRIX_FIELD_256();
-    case 2: return GenericGF::AZTEC_PARAM();
-    case 3: return GenericGF::AZTEC_DATA_6();
-    case 4: return GenericGF::AZTEC_DATA_10();
-    default: return GenericGF::AZTEC_DATA_12();
+    case 0:
+      return GenericGF::QR_CODE_FIELD_256();
+    case 1:
+      return GenericGF::DATA_MATRIX_FIELD_256();
+    case 2:
+      return GenericGF::AZTEC_PARAM();
+    case 3:
+      return GenericGF::AZTEC_DATA_6();
+    case 4:
+      return GenericGF::AZTEC_DATA_10();
+    default:
+      return GenericGF::AZTEC_DATA_12();
   }
 }
 
@@ -45,7 +51,8 @@ void BM_Decode(benchmark::State& state) {
   std::vector<int> positions(received.size());
   std::iota(positions.begin(), positions.end(), 0);
   std::shuffle(positions.begin(), positions.end(), rng);
-  for (int i = 0; i < errors; i++) received[static_cast<std::size_t>(positions[static_cast<std::size_t>(i)])] ^= 1 + i % (f.Size() - 1);
+  for (int i = 0; i < errors; i++)
+    received[static_cast<std::size_t>(positions[static_cast<std::size_t>(i)])] ^= 1 + i % (f.Size() - 1);
   ReedSolomonDecoder decoder(f);
   std::vector<int> work(received.size());
   for (auto _ : state) {
@@ -55,7 +62,8 @@ void BM_Decode(benchmark::State& state) {
     if (!ok) state.SkipWithError("decode failed");
   }
   state.SetItemsProcessed(state.iterations());  // blocks
-  state.counters["codewords/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * total, benchmark::Counter::kIsRate);
+  state.counters["codewords/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * total, benchmark::Counter::kIsRate);
 }
 
 // Args: field id, total words, check words. One encoder, as a writer encodes many blocks.
@@ -73,7 +81,8 @@ void BM_Encode(benchmark::State& state) {
     benchmark::DoNotOptimize(work.data());
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["codewords/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * total, benchmark::Counter::kIsRate);
+  state.counters["codewords/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * total, benchmark::Counter::kIsRate);
 }
 
 }  // namespace

@@ -25,14 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.has_value() != (choice < names.size())) std::abort();
   if (text) {
     // Whatever came out is valid UTF-8: reading it as UTF-8 changes nothing.
-    auto again = CharacterSets::decode(std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()),
-                                       "UTF-8");
+    auto again = CharacterSets::decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()), "UTF-8");
     if (again != text) std::abort();
     auto encoded = CharacterSets::tryEncode(*text, name);
-    if (name == "ISO-8859-1" && encoded != std::vector<std::uint8_t>(bytes.begin(), bytes.end())) std::abort();
+    if (name == "ISO-8859-1" && encoded != std::vector<std::uint8_t>(bytes.begin(), bytes.end()))
+      std::abort();
   }
   // The same bytes as (possibly invalid) UTF-8 text to encode.
-  (void)CharacterSets::tryEncode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
+  (void)CharacterSets::tryEncode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                 name);
   (void)Kodrin::Common::StringUtils::guessEncoding(bytes, nullptr);
   return 0;
 }

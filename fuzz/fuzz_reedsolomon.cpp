@@ -17,13 +17,20 @@ namespace {
 const GenericGF& pickField(std::uint8_t selector) {
   static const GenericGF custom(0x25, 32, 5);  // a field no symbology uses, with base > 1
   switch (selector % 7) {
-    case 0: return GenericGF::AZTEC_DATA_12();
-    case 1: return GenericGF::AZTEC_DATA_10();
-    case 2: return GenericGF::AZTEC_DATA_6();
-    case 3: return GenericGF::AZTEC_PARAM();
-    case 4: return GenericGF::QR_CODE_FIELD_256();
-    case 5: return GenericGF::DATA_MATRIX_FIELD_256();
-    default: return custom;
+    case 0:
+      return GenericGF::AZTEC_DATA_12();
+    case 1:
+      return GenericGF::AZTEC_DATA_10();
+    case 2:
+      return GenericGF::AZTEC_DATA_6();
+    case 3:
+      return GenericGF::AZTEC_PARAM();
+    case 4:
+      return GenericGF::QR_CODE_FIELD_256();
+    case 5:
+      return GenericGF::DATA_MATRIX_FIELD_256();
+    default:
+      return custom;
   }
 }
 
@@ -46,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int twoS = (selector & 0x80) ? static_cast<std::int16_t>(in.word()) : in.byte();
   const int erasureCount = in.byte() % 40;
   std::vector<int> erasures;
-  for (int i = 0; i < erasureCount; i++) erasures.push_back(static_cast<std::int8_t>(in.byte()) * 3 + in.byte());
+  for (int i = 0; i < erasureCount; i++)
+    erasures.push_back(static_cast<std::int8_t>(in.byte()) * 3 + in.byte());
   const bool wide = field.Size() > 256;
   const bool raw = (selector & 0x40) != 0;  // raw values may lie outside the field
   std::vector<int> received;

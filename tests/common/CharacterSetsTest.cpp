@@ -25,7 +25,10 @@ const Sample SAMPLES[] = {
     {"UTF-8", "A\xC3\xA9\xE2\x82\xAC", {0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC}},
     {"US-ASCII", "Az~", {0x41, 0x7A, 0x7E}},
     {"ISO-8859-1", "A\xC3\xA9\xC3\x97\xC3\xBF", {0x41, 0xE9, 0xD7, 0xFF}},
-    {"ISO-8859-2", "\xC5\x81\xC3\xB3" "d\xC5\xBA", {0xA3, 0xF3, 0x64, 0xBC}},
+    {"ISO-8859-2",
+     "\xC5\x81\xC3\xB3"
+     "d\xC5\xBA",
+     {0xA3, 0xF3, 0x64, 0xBC}},
     {"ISO-8859-3", "\xC4\xA6\xC4\x89", {0xA1, 0xE6}},
     {"ISO-8859-4", "\xC4\x80\xC5\x96", {0xC0, 0xA3}},
     {"ISO-8859-5", "\xD0\x96\xD1\x8F", {0xB6, 0xEF}},
@@ -80,20 +83,33 @@ TEST(CharacterSetsTest, EverySupportedSetDecodesAndEncodesItsSample) {
 
 TEST(CharacterSetsTest, NamesMatchIgnoringCaseAndSeparators) {
   const std::pair<const char*, const char*> cases[] = {
-      {"utf8", "UTF-8"},          {"Utf-8", "UTF-8"},           {"ISO8859_1", "ISO-8859-1"},
-      {"iso-8859-1", "ISO-8859-1"}, {"latin1", "ISO-8859-1"},   {"SJIS", "Shift_JIS"},
-      {"sjis", "Shift_JIS"},      {"SHIFT-JIS", "Shift_JIS"},   {"windows-31j", "Shift_JIS"},
-      {"UNICODEBIG", "UTF-16BE"}, {"UnicodeBigUnmarked", "UTF-16BE"}, {"CP1252", "windows-1252"},
-      {"WINDOWS-1256", "windows-1256"}, {"BIG5", "Big5"},       {"EUC_CN", "GB2312"},
-      {"EUC_KR", "EUC-KR"},       {"ascii", "US-ASCII"},        {"IBM437", "CP437"},
-      {"ISO8859_16", "ISO-8859-16"}, {"cp936", "GBK"},
+      {"utf8", "UTF-8"},
+      {"Utf-8", "UTF-8"},
+      {"ISO8859_1", "ISO-8859-1"},
+      {"iso-8859-1", "ISO-8859-1"},
+      {"latin1", "ISO-8859-1"},
+      {"SJIS", "Shift_JIS"},
+      {"sjis", "Shift_JIS"},
+      {"SHIFT-JIS", "Shift_JIS"},
+      {"windows-31j", "Shift_JIS"},
+      {"UNICODEBIG", "UTF-16BE"},
+      {"UnicodeBigUnmarked", "UTF-16BE"},
+      {"CP1252", "windows-1252"},
+      {"WINDOWS-1256", "windows-1256"},
+      {"BIG5", "Big5"},
+      {"EUC_CN", "GB2312"},
+      {"EUC_KR", "EUC-KR"},
+      {"ascii", "US-ASCII"},
+      {"IBM437", "CP437"},
+      {"ISO8859_16", "ISO-8859-16"},
+      {"cp936", "GBK"},
   };
   for (auto [name, canonical] : cases) EXPECT_EQ(CharacterSets::canonicalName(name), canonical) << name;
 }
 
 TEST(CharacterSetsTest, UnsupportedNamesAreReportedNotGuessed) {
-  for (const char* name : {"", "KLINGON", "UTF-7", "ISO-8859-12", "ISO-2022-JP", "UTF-16", "-", "UTF-8//IGNORE",
-                           "UTF-8//TRANSLIT", "CP1252//TRANSLIT"}) {
+  for (const char* name : {"", "KLINGON", "UTF-7", "ISO-8859-12", "ISO-2022-JP", "UTF-16", "-",
+                           "UTF-8//IGNORE", "UTF-8//TRANSLIT", "CP1252//TRANSLIT"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(CharacterSets::isSupported(name));
     EXPECT_EQ(CharacterSets::decode(Bytes{0x41}, name), std::nullopt);
@@ -109,15 +125,16 @@ TEST(CharacterSetsTest, UnsupportedNamesAreReportedNotGuessed) {
 
 TEST(CharacterSetsTest, EveryNameOfTheEciTableConverts) {
   // The registered names of the ECI table, each of which must reach a converter.
-  const char* names[] = {"CP437",       "ISO-8859-1",  "ISO8859_1",   "ISO-8859-2",  "ISO8859_2",  "ISO-8859-3",
-                         "ISO8859_3",   "ISO-8859-4",  "ISO8859_4",   "ISO-8859-5",  "ISO8859_5",  "ISO-8859-6",
-                         "ISO8859_6",   "ISO-8859-7",  "ISO8859_7",   "ISO-8859-8",  "ISO8859_8",  "ISO-8859-9",
-                         "ISO8859_9",   "ISO-8859-10", "ISO8859_10",  "ISO-8859-11", "ISO8859_11", "ISO-8859-13",
-                         "ISO8859_13",  "ISO-8859-14", "ISO8859_14",  "ISO-8859-15", "ISO8859_15", "ISO-8859-16",
-                         "ISO8859_16",  "SJIS",        "Shift_JIS",   "WINDOWS-1250", "CP1250",    "WINDOWS-1251",
-                         "CP1251",      "WINDOWS-1252", "CP1252",     "WINDOWS-1256", "CP1256",    "UTF-16BE",
-                         "UNICODEBIG",  "UTF-8",       "UTF8",        "US-ASCII",    "BIG5",       "GB18030",
-                         "GB2312",      "EUC_CN",      "GBK",         "EUC-KR",      "EUC_KR"};
+  const char* names[] = {
+      "CP437",      "ISO-8859-1",   "ISO8859_1",  "ISO-8859-2",   "ISO8859_2",  "ISO-8859-3",
+      "ISO8859_3",  "ISO-8859-4",   "ISO8859_4",  "ISO-8859-5",   "ISO8859_5",  "ISO-8859-6",
+      "ISO8859_6",  "ISO-8859-7",   "ISO8859_7",  "ISO-8859-8",   "ISO8859_8",  "ISO-8859-9",
+      "ISO8859_9",  "ISO-8859-10",  "ISO8859_10", "ISO-8859-11",  "ISO8859_11", "ISO-8859-13",
+      "ISO8859_13", "ISO-8859-14",  "ISO8859_14", "ISO-8859-15",  "ISO8859_15", "ISO-8859-16",
+      "ISO8859_16", "SJIS",         "Shift_JIS",  "WINDOWS-1250", "CP1250",     "WINDOWS-1251",
+      "CP1251",     "WINDOWS-1252", "CP1252",     "WINDOWS-1256", "CP1256",     "UTF-16BE",
+      "UNICODEBIG", "UTF-8",        "UTF8",       "US-ASCII",     "BIG5",       "GB18030",
+      "GB2312",     "EUC_CN",       "GBK",        "EUC-KR",       "EUC_KR"};
   for (const char* name : names) {
     auto bytes = CharacterSets::tryEncode("AB", name);
     ASSERT_TRUE(bytes.has_value()) << name;
@@ -186,15 +203,27 @@ TEST(CharacterSetsTest, InvalidBytesDecodeToReplacementCharacters) {
     const char* text;
   };
   const Case cases[] = {
-      {"UTF-8", {0x41, 0xFF, 0x42}, "A\xEF\xBF\xBD" "B"},
-      {"UTF-8", {0x41, 0xE2, 0x82}, "A\xEF\xBF\xBD"},  // cut off by the end
+      {"UTF-8",
+       {0x41, 0xFF, 0x42},
+       "A\xEF\xBF\xBD"
+       "B"},
+      {"UTF-8", {0x41, 0xE2, 0x82}, "A\xEF\xBF\xBD"},                         // cut off by the end
       {"UTF-8", {0xED, 0xA0, 0x80}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // an encoded surrogate
       {"US-ASCII", {0x41, 0x80}, "A\xEF\xBF\xBD"},
-      {"ISO-8859-3", {0xA5, 0x41}, "\xEF\xBF\xBD" "A"},  // a hole in the table
-      {"Shift_JIS", {0x41, 0x93}, "A\xEF\xBF\xBD"},     // lead byte without its trail
-      {"Shift_JIS", {0xFD, 0x41}, "\xEF\xBF\xBD" "A"},
+      {"ISO-8859-3",
+       {0xA5, 0x41},
+       "\xEF\xBF\xBD"
+       "A"},                                         // a hole in the table
+      {"Shift_JIS", {0x41, 0x93}, "A\xEF\xBF\xBD"},  // lead byte without its trail
+      {"Shift_JIS",
+       {0xFD, 0x41},
+       "\xEF\xBF\xBD"
+       "A"},
       {"UTF-16BE", {0x00, 0x41, 0x00}, "A\xEF\xBF\xBD"},  // odd length
-      {"UTF-16BE", {0xDC, 0x00, 0x00, 0x41}, "\xEF\xBF\xBD" "A"},  // lone low surrogate
+      {"UTF-16BE",
+       {0xDC, 0x00, 0x00, 0x41},
+       "\xEF\xBF\xBD"
+       "A"},  // lone low surrogate
       {"EUC-KR", {0xC7}, "\xEF\xBF\xBD"},
       // The decoder holds each letter back for a possible combining mark; none may be lost.
       {"windows-1255", {0xE0, 0xFF, 0xE0}, "\xD7\x90\xEF\xBF\xBD\xD7\x90"},
@@ -252,7 +281,8 @@ TEST(CharacterSetsTest, ConcurrentConversionsKeepTheirOwnState) {
       for (int i = 0; i < 300; i++) {
         if (CharacterSets::decode(s.bytes, s.name) != s.text) failures[static_cast<std::size_t>(t)]++;
         if (CharacterSets::tryEncode(s.text, s.name) != s.bytes) failures[static_cast<std::size_t>(t)]++;
-        if (CharacterSets::decode(Bytes{0x93}, "SJIS") != "\xEF\xBF\xBD") failures[static_cast<std::size_t>(t)]++;
+        if (CharacterSets::decode(Bytes{0x93}, "SJIS") != "\xEF\xBF\xBD")
+          failures[static_cast<std::size_t>(t)]++;
       }
     });
   }

@@ -13,8 +13,10 @@ namespace Kodrin::Common {
 namespace {
 
 TEST(DecoderResultTest, NeedsBytesOrText) {
-  Testing::expectArgumentError([] { DecoderResult(std::nullopt, std::nullopt, std::nullopt, std::nullopt); }, "");
-  Testing::expectArgumentError([] { DecoderResult(std::nullopt, std::nullopt, std::nullopt, "L", 1, 2); }, "");
+  Testing::expectArgumentError([] { DecoderResult(std::nullopt, std::nullopt, std::nullopt, std::nullopt); },
+                               "");
+  Testing::expectArgumentError([] { DecoderResult(std::nullopt, std::nullopt, std::nullopt, "L", 1, 2); },
+                               "");
   EXPECT_NO_THROW(DecoderResult(DecoderResult::Bytes{}, std::nullopt, std::nullopt, std::nullopt));
   EXPECT_NO_THROW(DecoderResult(std::nullopt, std::string(), std::nullopt, std::nullopt));
 }

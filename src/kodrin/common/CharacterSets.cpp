@@ -194,13 +194,15 @@ EncodeOutcome encodeWith(std::string_view text, std::string_view name) {
     if (rc == static_cast<std::size_t>(-1)) {
       if (error == E2BIG) continue;
       const long cp = leadingCodePoint(in, inLeft);
-      return fail(error == EILSEQ && cp >= 0 ? EncodeFailure::Unrepresentable : EncodeFailure::InvalidInput, cp);
+      return fail(error == EILSEQ && cp >= 0 ? EncodeFailure::Unrepresentable : EncodeFailure::InvalidInput,
+                  cp);
     }
     // A positive count means iconv substituted something it could not map exactly.
     if (rc > 0) return fail(EncodeFailure::Unrepresentable, -1);
   }
   // Return any shift state to the initial one (a no-op for the stateless sets).
-  flush(cd, [&](const char* begin, const char* end) { outcome.bytes.insert(outcome.bytes.end(), begin, end); });
+  flush(cd,
+        [&](const char* begin, const char* end) { outcome.bytes.insert(outcome.bytes.end(), begin, end); });
   return outcome;
 }
 
@@ -256,7 +258,8 @@ std::optional<std::string> CharacterSets::decode(std::span<const std::uint8_t> b
   return text;
 }
 
-std::optional<std::vector<std::uint8_t>> CharacterSets::tryEncode(std::string_view text, std::string_view name) {
+std::optional<std::vector<std::uint8_t>> CharacterSets::tryEncode(std::string_view text,
+                                                                  std::string_view name) {
   EncodeOutcome outcome = encodeWith(text, name);
   if (outcome.failure != EncodeFailure::None) return std::nullopt;
   return std::move(outcome.bytes);

@@ -17,10 +17,11 @@ class DecoderResult {
 
   // ArgumentException (no message) when rawBytes and text are both absent. The structured-append
   // values are -1 when the symbol carries none.
-  DecoderResult(std::optional<Bytes> rawBytes, std::optional<std::string> text, std::optional<Segments> byteSegments,
-                std::optional<std::string> ecLevel);
-  DecoderResult(std::optional<Bytes> rawBytes, std::optional<std::string> text, std::optional<Segments> byteSegments,
-                std::optional<std::string> ecLevel, int saSequence, int saParity);
+  DecoderResult(std::optional<Bytes> rawBytes, std::optional<std::string> text,
+                std::optional<Segments> byteSegments, std::optional<std::string> ecLevel);
+  DecoderResult(std::optional<Bytes> rawBytes, std::optional<std::string> text,
+                std::optional<Segments> byteSegments, std::optional<std::string> ecLevel, int saSequence,
+                int saParity);
 
   const std::optional<Bytes>& RawBytes() const noexcept { return rawBytes_; }
   const std::optional<std::string>& Text() const noexcept { return text_; }
@@ -34,7 +35,9 @@ class DecoderResult {
 
   int StructuredAppendSequenceNumber() const noexcept { return structuredAppendSequenceNumber_; }
   int StructuredAppendParity() const noexcept { return structuredAppendParity_; }
-  bool StructuredAppend() const noexcept { return structuredAppendSequenceNumber_ >= 0 && structuredAppendParity_ >= 0; }
+  bool StructuredAppend() const noexcept {
+    return structuredAppendSequenceNumber_ >= 0 && structuredAppendParity_ >= 0;
+  }
 
   // A symbology-specific extra (the QR mirror marker, PDF417 metadata, ...), empty when none.
   const std::any& Other() const noexcept { return other_; }

@@ -112,8 +112,9 @@ std::string StringUtils::guessEncoding(std::span<const std::uint8_t> bytes, cons
     return SHIFT_JIS;
   // Two katakana in a row, or many rare Latin-1 symbols, read more plausibly as Shift_JIS.
   if (canBeISO88591 && canBeShiftJIS)
-    return (sjisMaxKatakanaWordLength == 2 && sjisKatakanaChars == 2) || isoHighOther * 10 >= length ? SHIFT_JIS
-                                                                                                     : ISO88591;
+    return (sjisMaxKatakanaWordLength == 2 && sjisKatakanaChars == 2) || isoHighOther * 10 >= length
+               ? SHIFT_JIS
+               : ISO88591;
   if (canBeISO88591) return ISO88591;
   if (canBeShiftJIS) return SHIFT_JIS;
   if (canBeUTF8) return UTF8;

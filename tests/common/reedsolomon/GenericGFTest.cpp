@@ -49,7 +49,8 @@ TEST(GenericGFTest, PredefinedFieldsMatchTheirParametersAndAgreeWithSlowArithmet
     std::uniform_int_distribution<int> element(0, c.size - 1);
     for (int i = 0; i < 2000; i++) {
       int a = element(rng), b = element(rng);
-      ASSERT_EQ(field.multiply(a, b), Testing::slowGaloisMultiply(a, b, c.primitive, c.size)) << a << " * " << b;
+      ASSERT_EQ(field.multiply(a, b), Testing::slowGaloisMultiply(a, b, c.primitive, c.size))
+          << a << " * " << b;
     }
   }
 }
@@ -93,21 +94,17 @@ TEST(GenericGFTest, ConstructorAcceptsOnlyRealFields) {
     bool valid;
   };
   const Case cases[] = {
-      {0x3, 2, 0, true},          // GF(2)
-      {0x7, 4, 3, true},          // GF(4), largest base
-      {0x1100B, 65536, 1, true},  // GF(2^16), the largest size
-      {0x7, 4, 4, false},         // base outside the field
-      {0x7, 4, -1, false},
-      {0x3, 1, 0, false},         // sizes that are not powers of two from 2 to 65536
-      {0x3, 0, 0, false},
-      {0x11D, 255, 0, false},
-      {0x11D, -256, 0, false},
-      {0x2100B, 131072, 0, false},
-      {0x1D, 256, 0, false},      // polynomial without the x^8 term
-      {0x31D, 256, 0, false},     // polynomial above x^8
-      {0x11B, 256, 0, false},     // irreducible but not primitive: x has order 51
-      {0x1F, 16, 0, false},       // x^4+x^3+x^2+x+1 is not primitive either
-      {0x12, 16, 0, false},       // even polynomial: x reaches 0
+      {0x3, 2, 0, true},                                // GF(2)
+      {0x7, 4, 3, true},                                // GF(4), largest base
+      {0x1100B, 65536, 1, true},                        // GF(2^16), the largest size
+      {0x7, 4, 4, false},                               // base outside the field
+      {0x7, 4, -1, false},         {0x3, 1, 0, false},  // sizes that are not powers of two from 2 to 65536
+      {0x3, 0, 0, false},          {0x11D, 255, 0, false}, {0x11D, -256, 0, false},
+      {0x2100B, 131072, 0, false}, {0x1D, 256, 0, false},  // polynomial without the x^8 term
+      {0x31D, 256, 0, false},                              // polynomial above x^8
+      {0x11B, 256, 0, false},                              // irreducible but not primitive: x has order 51
+      {0x1F, 16, 0, false},                                // x^4+x^3+x^2+x+1 is not primitive either
+      {0x12, 16, 0, false},                                // even polynomial: x reaches 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.primitive) + "," + std::to_string(c.size) + "," + std::to_string(c.base));
@@ -160,7 +157,8 @@ TEST(GenericGFPolyTest, MixedFieldsAndDivisionByZeroAreRefusedWithTheirMessages)
   Testing::expectArgumentError([&] { (void)qr.addOrSubtract(dm); }, mixed);
   Testing::expectArgumentError([&] { (void)qr.multiply(dm); }, mixed);
   Testing::expectArgumentError([&] { (void)qr.divide(dm); }, mixed);
-  Testing::expectArgumentError([&] { (void)qr.divide(GenericGF::QR_CODE_FIELD_256().Zero()); }, "Divide by 0");
+  Testing::expectArgumentError([&] { (void)qr.divide(GenericGF::QR_CODE_FIELD_256().Zero()); },
+                               "Divide by 0");
   EXPECT_THROW(qr.multiplyByMonomial(-1, 1), ArgumentException);
   EXPECT_TRUE(qr.multiplyByMonomial(3, 0).isZero());
   EXPECT_TRUE(qr.multiply(0).isZero());

@@ -56,7 +56,8 @@ std::vector<int> slowCheckWords(const std::vector<int>& data, int ec, int primit
   work.resize(data.size() + static_cast<std::size_t>(ec), 0);
   for (std::size_t i = 0; i < data.size(); i++) {
     const int factor = work[i];
-    for (std::size_t j = 0; factor != 0 && j < g.size(); j++) work[i + j] ^= Testing::slowGaloisMultiply(g[j], factor, primitive, size);
+    for (std::size_t j = 0; factor != 0 && j < g.size(); j++)
+      work[i + j] ^= Testing::slowGaloisMultiply(g[j], factor, primitive, size);
   }
   return std::vector<int>(work.begin() + static_cast<std::ptrdiff_t>(data.size()), work.end());
 }
@@ -207,7 +208,8 @@ TEST(ReedSolomonDecoderTest, CorrectsErrorsAndErasuresTogether) {
       std::vector<int> erased(positions.begin(), positions.begin() + erasures);
       // An erasure may also point at a word that happens to be right.
       if (erasures < ec - 2 * errors) erased.push_back(positions.back() == 0 ? 1 : 0);
-      ASSERT_TRUE(decoder.correct(received, ec, erased).has_value()) << erasures << " erasures, " << errors << " errors";
+      ASSERT_TRUE(decoder.correct(received, ec, erased).has_value())
+          << erasures << " erasures, " << errors << " errors";
       ASSERT_EQ(received, original);
     }
   }
@@ -280,7 +282,8 @@ TEST(ReedSolomonDecoderTest, ArgumentsThatDescribeNoBlockAreRejectedWithoutThrow
   EXPECT_TRUE(decoder.decode(empty, 0));
   EXPECT_FALSE(decoder.correct(word, 5, std::vector<int>{7}).has_value()) << "erasure past the end";
   EXPECT_FALSE(decoder.correct(word, 5, std::vector<int>{-1}).has_value());
-  EXPECT_FALSE(decoder.correct(word, 2, std::vector<int>{0, 1, 2}).has_value()) << "more erasures than check words";
+  EXPECT_FALSE(decoder.correct(word, 2, std::vector<int>{0, 1, 2}).has_value())
+      << "more erasures than check words";
   EXPECT_EQ(decoder.correct(word, 2, std::vector<int>{1, 1, 1}), 0) << "duplicates count once";
   // Positions a 16-element field cannot address (index 0 of a 20-word block) cannot be erased.
   std::vector<int> twenty(20, 0);

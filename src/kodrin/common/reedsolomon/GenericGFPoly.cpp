@@ -25,7 +25,8 @@ GenericGFPoly::GenericGFPoly(const GenericGF& field, std::vector<int> coefficien
 
 void GenericGFPoly::stripLeadingZeros() {
   if (coefficients_.size() > 1 && coefficients_[0] == 0) {
-    auto firstNonZero = std::find_if(coefficients_.begin(), coefficients_.end(), [](int c) { return c != 0; });
+    auto firstNonZero =
+        std::find_if(coefficients_.begin(), coefficients_.end(), [](int c) { return c != 0; });
     if (firstNonZero == coefficients_.end()) {
       coefficients_.assign(1, 0);
     } else {
@@ -62,7 +63,8 @@ GenericGFPoly GenericGFPoly::addOrSubtract(const GenericGFPoly& other) const {
   checkSameField(other);
   if (isZero()) return other;
   if (other.isZero()) return *this;
-  const std::vector<int>& longer = coefficients_.size() >= other.coefficients_.size() ? coefficients_ : other.coefficients_;
+  const std::vector<int>& longer =
+      coefficients_.size() >= other.coefficients_.size() ? coefficients_ : other.coefficients_;
   const std::vector<int>& shorter = &longer == &coefficients_ ? other.coefficients_ : coefficients_;
   std::vector<int> sum = longer;
   const std::size_t offset = longer.size() - shorter.size();
@@ -89,7 +91,8 @@ GenericGFPoly GenericGFPoly::multiply(int scalar) const {
   if (scalar == 0) return field_->Zero();
   if (scalar == 1) return *this;
   std::vector<int> product(coefficients_.size());
-  for (std::size_t i = 0; i < coefficients_.size(); i++) product[i] = field_->multiplyUnchecked(coefficients_[i], scalar);
+  for (std::size_t i = 0; i < coefficients_.size(); i++)
+    product[i] = field_->multiplyUnchecked(coefficients_[i], scalar);
   return GenericGFPoly(*field_, std::move(product), Trusted{});
 }
 
@@ -99,7 +102,8 @@ GenericGFPoly GenericGFPoly::multiplyByMonomial(int degree, int coefficient) con
   if (coefficient == 0) return field_->Zero();
   std::vector<int> product(
       checkedSize(static_cast<std::int64_t>(coefficients_.size()) + degree, 1, 1, "polynomial degree"), 0);
-  for (std::size_t i = 0; i < coefficients_.size(); i++) product[i] = field_->multiplyUnchecked(coefficients_[i], coefficient);
+  for (std::size_t i = 0; i < coefficients_.size(); i++)
+    product[i] = field_->multiplyUnchecked(coefficients_[i], coefficient);
   return GenericGFPoly(*field_, std::move(product), Trusted{});
 }
 
@@ -126,7 +130,8 @@ std::pair<GenericGFPoly, GenericGFPoly> GenericGFPoly::divide(const GenericGFPol
   std::vector<int> quotient(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(quotientLength));
   std::vector<int> remainder(work.begin() + static_cast<std::ptrdiff_t>(quotientLength), work.end());
   if (remainder.empty()) remainder.push_back(0);
-  return {GenericGFPoly(f, std::move(quotient), Trusted{}), GenericGFPoly(f, std::move(remainder), Trusted{})};
+  return {GenericGFPoly(f, std::move(quotient), Trusted{}),
+          GenericGFPoly(f, std::move(remainder), Trusted{})};
 }
 
 std::string GenericGFPoly::ToString() const {

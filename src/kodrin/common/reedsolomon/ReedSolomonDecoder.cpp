@@ -66,7 +66,8 @@ bool computeSyndromes(const GenericGF& field, std::span<const int> word, std::ve
 // Chien search: the X = α^j, j < reach, with Λ(X^-1) = 0, stopping after Degree() roots. Each
 // term λ_k·α^(-jk) is kept as a logarithm and stepped by -k per position, so the terms form
 // independent chains rather than one Horner chain per position.
-void findErrorLocations(const GenericGF& field, const GenericGFPoly& lambda, int reach, std::vector<int>& locators) {
+void findErrorLocations(const GenericGF& field, const GenericGFPoly& lambda, int reach,
+                        std::vector<int>& locators) {
   const int order = field.Size() - 1;
   const int degree = lambda.Degree();
   std::vector<int> logTerm, step;
@@ -128,7 +129,8 @@ std::optional<int> ReedSolomonDecoder::correct(std::span<int> received, int twoS
     const GenericGFPoly product = syndrome.multiply(gamma);
     const std::vector<int>& full = product.Coefficients();
     const std::size_t keep = std::min(full.size(), static_cast<std::size_t>(twoS));
-    modified = GenericGFPoly(field, std::vector<int>(full.end() - static_cast<std::ptrdiff_t>(keep), full.end()));
+    modified =
+        GenericGFPoly(field, std::vector<int>(full.end() - static_cast<std::ptrdiff_t>(keep), full.end()));
   }
 
   auto solution = runEuclideanAlgorithm(field, field.buildMonomial(twoS, 1), modified, twoS, e);
@@ -170,7 +172,8 @@ std::optional<int> ReedSolomonDecoder::correct(std::span<int> received, int twoS
     if (denominator == 0) return std::nullopt;  // distinct locators make this unreachable
     int magnitude = field.multiplyUnchecked(omega.evaluateAt(xiInverse), field.inverseUnchecked(denominator));
     if (field.GeneratorBase() != 0) {
-      const std::int64_t logPower = static_cast<std::int64_t>(field.logUnchecked(xiInverse)) * field.GeneratorBase();
+      const std::int64_t logPower =
+          static_cast<std::int64_t>(field.logUnchecked(xiInverse)) * field.GeneratorBase();
       magnitude = field.multiplyUnchecked(magnitude, field.expMod(logPower));
     }
     const int position = n - 1 - field.logUnchecked(locators[k]);

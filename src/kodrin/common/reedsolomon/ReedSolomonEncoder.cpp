@@ -45,7 +45,8 @@ void ReedSolomonEncoder::encode(std::span<int> toEncode, int ecBytes) {
     std::copy(check.begin() + 1, check.end(), check.begin());
     check.back() = 0;
     if (factor == 0) continue;
-    for (std::size_t k = 0; k < check.size(); k++) check[k] ^= field.multiplyUnchecked(generator[k + 1], factor);
+    for (std::size_t k = 0; k < check.size(); k++)
+      check[k] ^= field.multiplyUnchecked(generator[k + 1], factor);
   }
 }
 
