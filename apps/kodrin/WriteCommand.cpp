@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -14,8 +15,10 @@
 #include "kodrin/Commands.h"
 #include "kodrin/Output.h"
 #include "kodrin/Version.h"
+#include "kodrin/common/CharacterSets.h"
 #include "kodrin/core/HintMap.h"
 #include "kodrin/oned/OneDimensionalCodeWriter.h"
+#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
 #include "kodrin/writer/MultiFormatWriter.h"
 
 namespace KodrinCli {
@@ -36,10 +39,31 @@ struct HintOption {
   const char* help;
 };
 
+// QR Code error-correction level by name, in either case.
+Kodrin::HintValue parseEcLevel(const std::string& text) {
+  for (int ordinal = 0; ordinal < 4; ordinal++) {
+    const auto& level = Kodrin::QrCode::Internal::ErrorCorrectionLevel::forOrdinal(ordinal);
+    if (text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == level->Name()[0]) return level;
+  }
+  throw std::invalid_argument("expected L, M, Q or H, got '" + text + "'");
+}
+
+// A character set the library can convert to, under any of its names.
+Kodrin::HintValue parseCharset(const std::string& text) {
+  if (!Kodrin::Common::CharacterSets::isSupported(text)) throw std::invalid_argument("unknown character set '" + text + "'");
+  return text;
+}
+
 const std::vector<HintOption>& hintOptions() {
   static const std::vector<HintOption> options = {
       {"--code-set-b", EncodeHintType::CODE128_FORCE_CODESET_B, nullptr, {BarcodeFormat::CODE_128},
        "Code 128: use code set B only, never the digit-pair set C"},
+      {"-e,--ec-level", EncodeHintType::ERROR_CORRECTION, &parseEcLevel, {BarcodeFormat::QR_CODE},
+       "QR Code: error-correction level L (7 %), M (15 %), Q (25 %) or H (30 %); default L"},
+      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset, {BarcodeFormat::QR_CODE},
+       "QR Code: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default ISO-8859-1, or UTF-8 when the text needs it)"},
+      {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr, {BarcodeFormat::QR_CODE},
+       "QR Code: do not announce the character set with an ECI header"},
   };
   return options;
 }
@@ -239,6 +263,12 @@ int runWrite(int argc, char** argv) {
       return fail(hintOpts[i]->get_name() + ": " + e.what());
     }
   }
+
+  // QR Code writes ISO-8859-1 unless told otherwise; text beyond it is written as UTF-8, which the
+  // symbol announces, rather than refused.
+  if (*format == BarcodeFormat::QR_CODE && !hints.has(EncodeHintType::CHARACTER_SET) &&
+      !Kodrin::Common::CharacterSets::tryEncode(text, "ISO-8859-1"))
+    hints.set(EncodeHintType::CHARACTER_SET, std::string("UTF-8"));
 
   // Where the output goes and in which form.
   const bool toStdout = outputPath.empty() || outputPath == "-";
