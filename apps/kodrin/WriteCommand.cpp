@@ -88,24 +88,6 @@ const std::map<BarcodeFormat, const char*>& formatNotes() {
   return notes;
 }
 
-// The linear formats, which get their text printed under the bars unless --pure is given.
-bool hasCaption(BarcodeFormat f) {
-  switch (f) {
-    case BarcodeFormat::CODE_39:
-    case BarcodeFormat::CODE_128:
-    case BarcodeFormat::EAN_13:
-    case BarcodeFormat::EAN_8:
-    case BarcodeFormat::CODABAR:
-    case BarcodeFormat::ITF:
-    case BarcodeFormat::UPC_A:
-    case BarcodeFormat::MSI:
-    case BarcodeFormat::PLESSEY:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The human-readable line: the text, with the check digit the EAN/UPC writers complete.
 std::string captionFor(BarcodeFormat format, const std::string& text) {
   const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -294,7 +276,8 @@ int runWrite(int argc, char** argv) {
       render.barHeight = std::clamp(matrix.Width() / 4, 12, 24);
     else
       render.barHeight = std::clamp(matrix.Width() / 3, 24, 240);
-    if (!pure && hasCaption(*format)) render.caption = captionFor(*format, text);
+    // Only a linear symbol (a matrix of one row) carries the caption; see RenderOptions.
+    if (!pure) render.caption = captionFor(*format, text);
 
     std::string data;
     switch (*type) {

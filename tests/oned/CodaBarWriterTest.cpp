@@ -10,25 +10,17 @@ using namespace Kodrin;
 using namespace Kodrin::OneD;
 using namespace Kodrin::Testing;
 
-namespace {
-std::string bitsOf(const std::vector<bool>& modules) {
-  std::string bits;
-  for (bool b : modules) bits += b ? '1' : '0';
-  return bits;
-}
-}  // namespace
-
 TEST(CodaBarWriter, StartStopAliasesAreWrittenAsABCD) {
   CodaBarWriter writer;
-  EXPECT_EQ(bitsOf(writer.encode("t123n")), bitsOf(writer.encode("A123B")));
-  EXPECT_EQ(bitsOf(writer.encode("*9E")), bitsOf(writer.encode("c9d")));
+  EXPECT_EQ(bitString(writer.encode("t123n")), bitString(writer.encode("A123B")));
+  EXPECT_EQ(bitString(writer.encode("*9E")), bitString(writer.encode("c9d")));
   EXPECT_NO_THROW(writer.encode("A1B"));
   EXPECT_THROW(writer.encode("A1N"), ArgumentException);
 }
 
 TEST(CodaBarWriter, WidthsAndGaps) {
   // "A" = 0x1A: b s b S B s b S... as 7 elements from bit 6: 0011010 -> 1 1 2 2 1 2 1.
-  EXPECT_EQ(bitsOf(CodaBarWriter().encode("AA")), "1011001001" "0" "1011001001");
+  EXPECT_EQ(bitString(CodaBarWriter().encode("AA")), "1011001001" "0" "1011001001");
   // 20 for start and stop, 9 per digit, '-' or '$', 10 per '/', ':', '+', '.', a gap between characters.
   EXPECT_EQ(CodaBarWriter().encode("A0-$/:+.B").size(), 20u + 3u * 9u + 4u * 10u + 8u);
 }

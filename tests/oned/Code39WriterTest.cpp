@@ -12,9 +12,7 @@ using namespace Kodrin::Testing;
 
 TEST(Code39Writer, ModuleSequenceOfOneCharacter) {
   // '*' = 0x094 (n n n W n W n W n... read from bit 8): start, gap, 'A' = 0x109, gap, stop.
-  const std::vector<bool> modules = Code39Writer().encode("A");
-  std::string bits;
-  for (bool b : modules) bits += b ? '1' : '0';
+  const std::string bits = bitString(Code39Writer().encode("A"));
   const std::string asterisk = "100101101101";  // b s b S b S b s b with wide = 2
   const std::string a = "110101001011";
   EXPECT_EQ(bits, asterisk + "0" + a + "0" + asterisk);

@@ -10,20 +10,12 @@ using namespace Kodrin;
 using namespace Kodrin::OneD;
 using namespace Kodrin::Testing;
 
-namespace {
-std::string bitsOf(const std::vector<bool>& modules) {
-  std::string bits;
-  for (bool b : modules) bits += b ? '1' : '0';
-  return bits;
-}
-}  // namespace
-
 TEST(EAN13Writer, LayoutOfGuardsAndDigits) {
   // 5901234123457: first digit 5 gives the parity L G G L L G to the next six digits.
   const std::string expected = "101" "0001011" "0100111" "0110011" "0010011" "0111101" "0011101" "01010"
                                "1100110" "1101100" "1000010" "1011100" "1001110" "1000100" "101";
-  EXPECT_EQ(bitsOf(EAN13Writer().encode("590123412345")), expected);
-  EXPECT_EQ(bitsOf(EAN13Writer().encode("5901234123457")), expected);
+  EXPECT_EQ(bitString(EAN13Writer().encode("590123412345")), expected);
+  EXPECT_EQ(bitString(EAN13Writer().encode("5901234123457")), expected);
   EXPECT_EQ(expected.size(), 95u);
 }
 

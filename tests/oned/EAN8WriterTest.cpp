@@ -10,26 +10,18 @@ using namespace Kodrin;
 using namespace Kodrin::OneD;
 using namespace Kodrin::Testing;
 
-namespace {
-std::string bitsOf(const std::vector<bool>& modules) {
-  std::string bits;
-  for (bool b : modules) bits += b ? '1' : '0';
-  return bits;
-}
-}  // namespace
-
 TEST(EAN8Writer, LayoutOfGuardsAndDigits) {
   // 9638507 + check digit 4: L digits on the left, R digits (L bars and spaces swapped) on the right.
   const std::string expected =
       "101" "0001011" "0101111" "0111101" "0110111" "01010" "1001110" "1110010" "1000100" "1011100" "101";
-  EXPECT_EQ(bitsOf(EAN8Writer().encode("9638507")), expected);
-  EXPECT_EQ(bitsOf(EAN8Writer().encode("96385074")), expected);
+  EXPECT_EQ(bitString(EAN8Writer().encode("9638507")), expected);
+  EXPECT_EQ(bitString(EAN8Writer().encode("96385074")), expected);
 }
 
 TEST(EAN8Writer, AnEighthDigitIsTakenAsGiven) {
   // The 8-digit form is not verified: a wrong check digit is written as it stands.
   EXPECT_NO_THROW(EAN8Writer().encode("96385070"));
-  EXPECT_NE(bitsOf(EAN8Writer().encode("96385070")), bitsOf(EAN8Writer().encode("96385074")));
+  EXPECT_NE(bitString(EAN8Writer().encode("96385070")), bitString(EAN8Writer().encode("96385074")));
 }
 
 TEST(EAN8Writer, ZbarReadsItBack) {

@@ -12,8 +12,7 @@ using namespace Kodrin::Testing;
 
 TEST(ITFWriter, InterleavesBarsOfTheFirstDigitWithSpacesOfTheSecond) {
   // "38": 3 = W W N N N as bars, 8 = W N N W N as spaces; start 1111, end 311.
-  std::string bits;
-  for (bool b : ITFWriter().encode("38")) bits += b ? '1' : '0';
+  const std::string bits = bitString(ITFWriter().encode("38"));
   const std::string start = "1010";
   const std::string pair = "111" "000" "111" "0" "1" "0" "1" "000" "1" "0";
   const std::string end = "11101";

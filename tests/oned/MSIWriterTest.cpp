@@ -11,17 +11,9 @@ using namespace Kodrin;
 using namespace Kodrin::OneD;
 using namespace Kodrin::Testing;
 
-namespace {
-std::string bitsOf(const std::vector<bool>& modules) {
-  std::string bits;
-  for (bool b : modules) bits += b ? '1' : '0';
-  return bits;
-}
-}  // namespace
-
 TEST(MSIWriter, ModuleSequenceOfOneDigit) {
   // Start 110, the digit 5 = 0101 as 100 110 100 110, end 1001.
-  EXPECT_EQ(bitsOf(MSIWriter().encode("5")), "110" "100110100110" "1001");
+  EXPECT_EQ(bitString(MSIWriter().encode("5")), "110" "100110100110" "1001");
   EXPECT_EQ(MSIWriter().encode("0123456789").size(), 3u + 12u * 10u + 4u);
 }
 
@@ -37,8 +29,8 @@ TEST(MSIWriter, SameModulesAsZint) {
     ASSERT_EQ(rows.size(), 1u);
     std::string zint = rows[0];
     zint.erase(zint.find_last_of('1') + 1);  // the hex dump pads the row with 0s
-    EXPECT_EQ(bitsOf(MSIWriter().encode(digits)), zint);
-    same += bitsOf(MSIWriter().encode(digits)) == zint;
+    EXPECT_EQ(bitString(MSIWriter().encode(digits)), zint);
+    same += bitString(MSIWriter().encode(digits)) == zint;
   }
   std::cout << "[zint] MSI: " << same << " of " << cases.size() << " module sequences identical\n";
 }

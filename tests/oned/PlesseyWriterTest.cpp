@@ -38,12 +38,6 @@ std::string pairBits(const std::vector<int>& runs, std::size_t firstBar, std::si
   return bits;
 }
 
-std::string bitsOf(const std::vector<bool>& modules) {
-  std::string bits;
-  for (bool b : modules) bits += b ? '1' : '0';
-  return bits;
-}
-
 }  // namespace
 
 TEST(PlesseyWriter, SequenceCarriesAWhiteBorderOfOneHundredModules) {
@@ -61,7 +55,7 @@ TEST(PlesseyWriter, SequenceCarriesAWhiteBorderOfOneHundredModules) {
 
 TEST(PlesseyWriter, DigitsGoLeastSignificantBitFirst) {
   // After the start (1101), the digit 1 = bits 1000 and then the eight CRC bits.
-  const std::vector<int> runs = runsOf(bitsOf(PlesseyWriter().encode("1")));
+  const std::vector<int> runs = runsOf(bitString(PlesseyWriter().encode("1")));
   // runs[0] is the white border; pairs start at runs[1].
   EXPECT_EQ(pairBits(runs, 1, 8), "1101" "1000");
 }
@@ -78,7 +72,7 @@ TEST(PlesseyWriter, SameStartDataAndCrcBitsAsZint) {
   for (const auto& text : cases) {
     SCOPED_TRACE(text);
     const std::size_t bitCount = 4 + 4 * text.size() + 8;
-    const std::string ours = pairBits(runsOf(bitsOf(PlesseyWriter().encode(text))), 1, bitCount);
+    const std::string ours = pairBits(runsOf(bitString(PlesseyWriter().encode(text))), 1, bitCount);
     const auto rows = zintDump("PLESSEY", text);
     ASSERT_EQ(rows.size(), 1u);
     const std::string zint = pairBits(runsOf(rows[0]), 0, bitCount);

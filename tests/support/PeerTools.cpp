@@ -319,4 +319,11 @@ std::string rowBits(const BitMatrix& matrix, int y) {
   return bits;
 }
 
+std::string bitString(const std::vector<bool>& modules) {
+  std::string bits;
+  bits.reserve(modules.size());
+  for (bool b : modules) bits += b ? '1' : '0';
+  return bits;
+}
+
 }  // namespace Kodrin::Testing

@@ -80,5 +80,7 @@ std::vector<std::string> zintDump(const std::string& type, const std::string& da
 
 // One row of a matrix as '0'/'1' characters.
 std::string rowBits(const BitMatrix& matrix, int y = 0);
+// A module sequence (true = bar) as '0'/'1' characters.
+std::string bitString(const std::vector<bool>& modules);
 
 }  // namespace Kodrin::Testing

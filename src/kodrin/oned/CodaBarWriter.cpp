@@ -65,9 +65,7 @@ std::vector<bool> CodaBarWriter::encode(const std::string& contents) {
     } else if (contains(CHARS_WHICH_ARE_TEN_LENGTH_EACH_AFTER_DECODED, c)) {
       resultLength += 10;
     } else {
-      std::string message = "Cannot encode : '";
-      appendUtf8(message, c);
-      throw ArgumentException(message + "'");
+      throw ArgumentException(withCharacter("Cannot encode : '", c, "'"));
     }
   }
   resultLength += static_cast<std::int64_t>(text.size()) - 1;

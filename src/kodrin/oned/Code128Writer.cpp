@@ -49,7 +49,6 @@ int functionValue(char32_t c) {
 
 BitMatrix Code128Writer::encode(const std::string& contents, BarcodeFormat format, int width, int height,
                                 const EncodeHints* hints) {
-  checkFormat(format, BarcodeFormat::CODE_128, "CODE_128");
   const bool* force = hints ? hints->get<bool>(EncodeHintType::CODE128_FORCE_CODESET_B) : nullptr;
   forceCodesetB = force != nullptr && *force;
   return OneDimensionalCodeWriter::encode(contents, format, width, height, hints);
@@ -63,11 +62,7 @@ std::vector<bool> Code128Writer::encode(const std::string& contents) {
                             std::to_string(length));
   for (char32_t c : text) {
     if (c < U' ' || c > U'~') {
-      if (functionValue(c) < 0) {
-        std::string message = "Bad character in input: ";
-        appendUtf8(message, c);
-        throw ArgumentException(message);
-      }
+      if (functionValue(c) < 0) throw ArgumentException(withCharacter("Bad character in input: ", c));
     }
   }
 

@@ -9,13 +9,16 @@ class Code128Writer : public OneDimensionalCodeWriter {
  public:
   using OneDimensionalCodeWriter::encode;
 
+  Code128Writer() : OneDimensionalCodeWriter(BarcodeFormat::CODE_128, "CODE_128") {}
+
   // Characters U+00F1..U+00F4 in the text stand for the function characters FNC1..FNC4.
   static constexpr char32_t ESCAPE_FNC_1 = U'\u00f1';
   static constexpr char32_t ESCAPE_FNC_2 = U'\u00f2';
   static constexpr char32_t ESCAPE_FNC_3 = U'\u00f3';
   static constexpr char32_t ESCAPE_FNC_4 = U'\u00f4';
 
-  // ArgumentException "Can only encode CODE_128, but got <format>"; reads CODE128_FORCE_CODESET_B.
+  // Reads CODE128_FORCE_CODESET_B, then encodes as the base does (which refuses formats other than
+  // CODE_128 with "Can only encode CODE_128, but got <format>").
   BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
                    const EncodeHints* hints) override;
 

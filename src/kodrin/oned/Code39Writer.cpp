@@ -27,12 +27,6 @@ int patternWidth(const int (&widths)[9]) {
 
 }  // namespace
 
-BitMatrix Code39Writer::encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                               const EncodeHints* hints) {
-  checkFormat(format, BarcodeFormat::CODE_39, "CODE_39");
-  return OneDimensionalCodeWriter::encode(contents, format, width, height, hints);
-}
-
 std::vector<bool> Code39Writer::encode(const std::string& contents) {
   const std::u32string text = toCodePoints(contents);
   const std::size_t length = text.size();
@@ -40,18 +34,10 @@ std::vector<bool> Code39Writer::encode(const std::string& contents) {
     throw ArgumentException("Requested contents should be less than 80 digits long, but got " +
                             std::to_string(length));
 
-  std::vector<int> indices;
-  indices.reserve(length);
+  const std::vector<int> indices = alphabetIndices(text, ALPHABET_STRING);
   int widths[9];
   std::int64_t codeWidth = 25 + static_cast<std::int64_t>(length);  // start, stop and the gaps
-  for (char32_t c : text) {
-    const std::size_t index = c < 0x80 ? ALPHABET_STRING.find(static_cast<char>(c)) : std::string_view::npos;
-    if (index == std::string_view::npos) {
-      std::string message = "Requested contents contains a not encodable character: '";
-      appendUtf8(message, c);
-      throw ArgumentException(message + "'");
-    }
-    indices.push_back(static_cast<int>(index));
+  for (int index : indices) {
     toIntArray(CHARACTER_ENCODINGS[index], widths);
     codeWidth += patternWidth(widths);
   }

@@ -9,9 +9,7 @@ class Code39Writer : public OneDimensionalCodeWriter {
  public:
   using OneDimensionalCodeWriter::encode;
 
-  // ArgumentException "Can only encode CODE_39, but got <format>".
-  BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                   const EncodeHints* hints) override;
+  Code39Writer() : OneDimensionalCodeWriter(BarcodeFormat::CODE_39, "CODE_39") {}
 
   // ArgumentException "Requested contents should be less than 80 digits long, but got <n>" and
   // "Requested contents contains a not encodable character: '<c>'".

@@ -2,7 +2,6 @@
 #include "kodrin/oned/EAN13Writer.h"
 
 #include "kodrin/core/Errors.h"
-#include "kodrin/oned/UPCEANDigits.h"
 
 namespace Kodrin::OneD {
 
@@ -12,14 +11,8 @@ namespace {
 constexpr int CODE_WIDTH = 3 + (7 * 6) + 5 + (7 * 6) + 3;  // guards and twelve 7-module digits
 }
 
-BitMatrix EAN13Writer::encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                              const EncodeHints* hints) {
-  checkFormat(format, BarcodeFormat::EAN_13, "EAN_13");
-  return UPCEANWriter::encode(contents, format, width, height, hints);
-}
-
 std::vector<bool> EAN13Writer::encode(const std::string& contents) {
-  std::string digits = UPCEANDigits::requireDigits(
+  std::string digits = digitsOfLength(
       contents, 12, 13, "Requested contents should be 12 (without checksum digit) or 13 digits long, but got ");
   if (digits.size() == 12)
     digits = CalculateChecksumDigitModulo10(digits);

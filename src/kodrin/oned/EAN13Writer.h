@@ -9,9 +9,7 @@ class EAN13Writer : public UPCEANWriter {
  public:
   using UPCEANWriter::encode;
 
-  // ArgumentException "Can only encode EAN_13, but got <format>".
-  BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                   const EncodeHints* hints) override;
+  EAN13Writer() : UPCEANWriter(BarcodeFormat::EAN_13, "EAN_13") {}
 
   // ArgumentException "Requested contents should be 12 (without checksum digit) or 13 digits
   // long, but got <n>", "Requested contents should only contain digits, but got '<c>'" and

@@ -1,8 +1,6 @@
 // EAN-8 encoding: four L digits, the centre guard, four R digits.
 #include "kodrin/oned/EAN8Writer.h"
 
-#include "kodrin/oned/UPCEANDigits.h"
-
 namespace Kodrin::OneD {
 
 using namespace UPCEANTables;
@@ -11,14 +9,8 @@ namespace {
 constexpr int CODE_WIDTH = 3 + (7 * 4) + 5 + (7 * 4) + 3;  // guards and eight 7-module digits
 }
 
-BitMatrix EAN8Writer::encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                             const EncodeHints* hints) {
-  checkFormat(format, BarcodeFormat::EAN_8, "EAN_8");
-  return UPCEANWriter::encode(contents, format, width, height, hints);
-}
-
 std::vector<bool> EAN8Writer::encode(const std::string& contents) {
-  std::string digits = UPCEANDigits::requireDigits(
+  std::string digits = digitsOfLength(
       contents, 7, 8, "Requested contents should be 7 (without checksum digit) or 8 digits long, but got ");
   if (digits.size() == 7) digits = CalculateChecksumDigitModulo10(digits);
 

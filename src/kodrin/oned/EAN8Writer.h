@@ -9,9 +9,7 @@ class EAN8Writer : public UPCEANWriter {
  public:
   using UPCEANWriter::encode;
 
-  // ArgumentException "Can only encode EAN_8, but got <format>".
-  BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                   const EncodeHints* hints) override;
+  EAN8Writer() : UPCEANWriter(BarcodeFormat::EAN_8, "EAN_8") {}
 
   // ArgumentException "Requested contents should be 7 (without checksum digit) or 8 digits long,
   // but got <n>" and "Requested contents should only contain digits, but got '<c>'". An eighth

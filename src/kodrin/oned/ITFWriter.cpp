@@ -9,12 +9,6 @@ namespace Kodrin::OneD {
 
 using namespace ITFTables;
 
-BitMatrix ITFWriter::encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                            const EncodeHints* hints) {
-  checkFormat(format, BarcodeFormat::ITF, "ITF");
-  return OneDimensionalCodeWriter::encode(contents, format, width, height, hints);
-}
-
 std::vector<bool> ITFWriter::encode(const std::string& contents) {
   const std::u32string text = toCodePoints(contents);
   const std::size_t length = text.size();
@@ -22,13 +16,7 @@ std::vector<bool> ITFWriter::encode(const std::string& contents) {
   if (length > 80)
     throw ArgumentException("Requested contents should be less than 80 digits long, but got " +
                             std::to_string(length));
-  for (char32_t c : text) {
-    if (c < U'0' || c > U'9') {
-      std::string message = "Requested contents should only contain digits, but got '";
-      appendUtf8(message, c);
-      throw ArgumentException(message + "'");
-    }
-  }
+  checkDigits(text);
 
   std::vector<bool> result = makeModules(9 + 9 * static_cast<std::int64_t>(length));
   int pos = appendPattern(result, 0, START_PATTERN, true);

@@ -9,9 +9,7 @@ class ITFWriter : public OneDimensionalCodeWriter {
  public:
   using OneDimensionalCodeWriter::encode;
 
-  // ArgumentException "Can only encode ITF, but got <format>".
-  BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                   const EncodeHints* hints) override;
+  ITFWriter() : OneDimensionalCodeWriter(BarcodeFormat::ITF, "ITF") {}
 
   // ArgumentException "The lenght of the input should be even", "Requested contents should be
   // less than 80 digits long, but got <n>" and "Requested contents should only contain digits,

@@ -9,9 +9,7 @@ class MSIWriter : public OneDimensionalCodeWriter {
  public:
   using OneDimensionalCodeWriter::encode;
 
-  // ArgumentException "Can only encode MSI, but got <format>".
-  BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                   const EncodeHints* hints) override;
+  MSIWriter() : OneDimensionalCodeWriter(BarcodeFormat::MSI, "MSI") {}
 
   // ArgumentException "Requested contents contains a not encodable character: '<c>'".
   std::vector<bool> encode(const std::string& contents) override;

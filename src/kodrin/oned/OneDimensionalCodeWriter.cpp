@@ -5,11 +5,14 @@
 
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
+#include "kodrin/core/Utf8.h"
 
 namespace Kodrin::OneD {
 
-BitMatrix OneDimensionalCodeWriter::encode(const std::string& contents, BarcodeFormat /*format*/, int width,
+BitMatrix OneDimensionalCodeWriter::encode(const std::string& contents, BarcodeFormat format, int width,
                                            int height, const EncodeHints* hints) {
+  if (format_ && format != *format_)
+    throw ArgumentException(std::string("Can only encode ") + formatName_ + ", but got " + toString(format));
   if (contents.empty()) throw ArgumentException("Found empty contents");
   if (width < 0 || height < 0)
     throw ArgumentException("Negative size is not allowed. Input: " + std::to_string(width) + "x" +
@@ -83,10 +86,27 @@ std::vector<bool> OneDimensionalCodeWriter::makeModules(std::int64_t count) {
   return std::vector<bool>(checkedSize(count, 1, 1, "Barcode width"), false);
 }
 
-void OneDimensionalCodeWriter::checkFormat(BarcodeFormat format, BarcodeFormat expected,
-                                           const char* expectedName) {
-  if (format != expected)
-    throw ArgumentException(std::string("Can only encode ") + expectedName + ", but got " + toString(format));
+std::vector<int> OneDimensionalCodeWriter::alphabetIndices(std::u32string_view text, std::string_view alphabet) {
+  std::vector<int> indices;
+  indices.reserve(text.size());
+  for (char32_t c : text) {
+    const std::size_t index = c < 0x80 ? alphabet.find(static_cast<char>(c)) : std::string_view::npos;
+    if (index == std::string_view::npos)
+      throw ArgumentException(withCharacter("Requested contents contains a not encodable character: '", c, "'"));
+    indices.push_back(static_cast<int>(index));
+  }
+  return indices;
+}
+
+void OneDimensionalCodeWriter::checkDigits(std::u32string_view text) {
+  for (char32_t c : text)
+    if (c < U'0' || c > U'9')
+      throw ArgumentException(withCharacter("Requested contents should only contain digits, but got '", c, "'"));
+}
+
+std::string OneDimensionalCodeWriter::withCharacter(std::string prefix, char32_t c, const char* suffix) {
+  appendUtf8(prefix, c);
+  return prefix + suffix;
 }
 
 }  // namespace Kodrin::OneD

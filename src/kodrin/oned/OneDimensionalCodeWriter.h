@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kodrin/writer/Writer.h"
@@ -15,10 +17,11 @@ class OneDimensionalCodeWriter : public Writer {
  public:
   using Writer::encode;
 
-  // ArgumentException "Found empty contents", "Negative size is not allowed. Input: WxH", or for a
-  // negative MARGIN hint "Negative margin is not allowed. Input: M" (parameter "MARGIN"); an
-  // output above the library's size cap raises ArgumentException as well. Errors of the concrete
-  // writer's encode(contents) pass through.
+  // ArgumentException "Can only encode <name>, but got <format>" from a writer of one format,
+  // "Found empty contents", "Negative size is not allowed. Input: WxH", or for a negative MARGIN
+  // hint "Negative margin is not allowed. Input: M" (parameter "MARGIN"); an output above the
+  // library's size cap raises ArgumentException as well. Errors of the concrete writer's
+  // encode(contents) pass through.
   BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
                    const EncodeHints* hints) override;
 
@@ -37,16 +40,29 @@ class OneDimensionalCodeWriter : public Writer {
   static std::string CalculateChecksumDigitModulo10(const std::string& contents);
 
  protected:
+  // A writer that encodes whatever format it is asked for.
+  OneDimensionalCodeWriter() = default;
+  // A writer of one format, named `formatName` in the message that refuses any other.
+  OneDimensionalCodeWriter(BarcodeFormat format, const char* formatName) : format_(format), formatName_(formatName) {}
+
   // A module sequence of `count` white modules; ArgumentException above the library's size cap,
   // so a huge text is refused before the array is allocated.
   static std::vector<bool> makeModules(std::int64_t count);
 
-  // The format check of the writers that have one: ArgumentException
-  // "Can only encode <expected>, but got <format>" unless `format` is `expected`.
-  static void checkFormat(BarcodeFormat format, BarcodeFormat expected, const char* expectedName);
+  // The index of each character in `alphabet`; ArgumentException "Requested contents contains a
+  // not encodable character: '<c>'" for the first one outside it.
+  static std::vector<int> alphabetIndices(std::u32string_view text, std::string_view alphabet);
+  // ArgumentException "Requested contents should only contain digits, but got '<c>'" for the first
+  // character outside '0'..'9'.
+  static void checkDigits(std::u32string_view text);
+  // `prefix`, the character in UTF-8 and `suffix`: the text of the messages that name a character.
+  static std::string withCharacter(std::string prefix, char32_t c, const char* suffix = "");
 
  private:
   static BitMatrix renderResult(const std::vector<bool>& code, int width, int height, int sidesMargin);
+
+  std::optional<BarcodeFormat> format_;
+  const char* formatName_ = "";
 };
 
 }  // namespace Kodrin::OneD

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "kodrin/core/Errors.h"
 #include "kodrin/core/Utf8.h"
 
 namespace Kodrin::OneD {
@@ -23,26 +22,8 @@ constexpr int QUIET = 100;  // white modules on each side, part of the sequence
 
 }  // namespace
 
-BitMatrix PlesseyWriter::encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                                const EncodeHints* hints) {
-  checkFormat(format, BarcodeFormat::PLESSEY, "Plessey");
-  return OneDimensionalCodeWriter::encode(contents, format, width, height, hints);
-}
-
 std::vector<bool> PlesseyWriter::encode(const std::string& contents) {
-  const std::u32string text = toCodePoints(contents);
-  std::vector<int> digits;
-  digits.reserve(text.size());
-  for (char32_t c : text) {
-    const std::size_t index = c < 0x80 ? ALPHABET_STRING.find(static_cast<char>(c)) : std::string_view::npos;
-    if (index == std::string_view::npos) {
-      std::string message = "Requested contents contains a not encodable character: '";
-      appendUtf8(message, c);
-      throw ArgumentException(message + "'");
-    }
-    digits.push_back(static_cast<int>(index));
-  }
-
+  const std::vector<int> digits = alphabetIndices(toCodePoints(contents), ALPHABET_STRING);
   const std::int64_t length = static_cast<std::int64_t>(digits.size());
   std::vector<bool> result = makeModules(100 * length + 425 + 2 * QUIET);
   std::vector<std::uint8_t> crcBuffer(static_cast<std::size_t>(4 * length + 8), 0);

@@ -9,9 +9,7 @@ class PlesseyWriter : public OneDimensionalCodeWriter {
  public:
   using OneDimensionalCodeWriter::encode;
 
-  // ArgumentException "Can only encode Plessey, but got <format>".
-  BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
-                   const EncodeHints* hints) override;
+  PlesseyWriter() : OneDimensionalCodeWriter(BarcodeFormat::PLESSEY, "Plessey") {}
 
   // ArgumentException "Requested contents contains a not encodable character: '<c>'". The
   // sequence carries 100 white modules on each side of the symbol, so the rendered quiet zone is
