@@ -236,8 +236,8 @@ std::string toSvg(const BitMatrix& matrix, const RenderOptions& options) {
          number(static_cast<double>(width) * scale) + "\" height=\"" + number(height * scale) + "\" viewBox=\"0 0 " +
          std::to_string(width) + " " + number(height) + "\" shape-rendering=\"crispEdges\">\n";
   svg += "<rect width=\"" + std::to_string(width) + "\" height=\"" + number(height) + "\" fill=\"#ffffff\" stroke=\"none\"/>\n";
-  svg += "<g fill=\"#000000\" stroke=\"none\">\n";
-  // Runs of dark cells per row; a row equal to the one above extends the rectangles started there.
+  // One rectangle per run of dark cells, all in one path; a row equal to the one above extends the
+  // rectangles started there. (A path rather than <rect> elements: simple renderers draw it right.)
   auto runsOf = [&](int y) {
     std::vector<std::pair<int, int>> runs;
     for (int x = 0; x < width;) {
@@ -252,16 +252,17 @@ std::string toSvg(const BitMatrix& matrix, const RenderOptions& options) {
     }
     return runs;
   };
+  std::string path;
   for (int y = 0; y < rows;) {
     const auto runs = runsOf(y);
     int next = y + 1;
     while (next < rows && (isLinear(matrix) || runsOf(next) == runs)) next++;
     for (const auto& [x, len] : runs)
-      svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(len) +
-             "\" height=\"" + std::to_string(next - y) + "\"/>\n";
+      path += "M" + std::to_string(x) + " " + std::to_string(y) + "h" + std::to_string(len) + "v" +
+              std::to_string(next - y) + "h-" + std::to_string(len) + "z";
     y = next;
   }
-  svg += "</g>\n";
+  svg += "<path fill=\"#000000\" stroke=\"none\" d=\"" + path + "\"/>\n";
   if (!caption.empty()) {
     svg += "<text x=\"" + number(width / 2.0) + "\" y=\"" + number(rows + fontSize * 1.1) +
            "\" font-family=\"monospace\" font-size=\"" + number(fontSize) +

@@ -43,8 +43,9 @@ GreyImage rasterize(const Kodrin::BitMatrix& matrix, const RenderOptions& option
 std::string toPng(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
 // Binary PBM (P4) of the picture.
 std::string toPbm(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
-// SVG sized cells x scale, with a viewBox in cells and one rectangle per run of dark cells (runs
-// repeated on the rows below are merged into one taller rectangle), so it stays crisp at any zoom.
+// SVG sized cells x scale, with a viewBox in cells and one path holding a rectangle per run of
+// dark cells (runs repeated on the rows below merge into one taller rectangle), so it stays crisp
+// at any zoom.
 std::string toSvg(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
 // The matrix itself, one character per cell: '#' dark, '.' light, one line per row.
 std::string toText(const Kodrin::BitMatrix& matrix);

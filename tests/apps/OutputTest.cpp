@@ -90,6 +90,17 @@ TEST(Output, LinearSymbolsGetBarsAndACaption) {
   EXPECT_NE(captioned.pixels.find('\0', bare.pixels.size()), std::string::npos);
 }
 
+// The rectangles of the SVG's path ("Mx yhWvHh-Wz" each) drawn back into a matrix.
+static BitMatrix svgToMatrix(const std::string& svg, int width, int height) {
+  BitMatrix m(width, height);
+  const std::regex rect("M(\\d+) (\\d+)h(\\d+)v(\\d+)h-(\\d+)z");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), rect), end; it != end; ++it) {
+    EXPECT_EQ((*it)[3], (*it)[5]);
+    m.setRegion(std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]));
+  }
+  return m;
+}
+
 TEST(Output, SvgHasOneRectanglePerRunSizedInModules) {
   const BitMatrix m = code128("Hi");
   int runs = 0;
@@ -99,7 +110,7 @@ TEST(Output, SvgHasOneRectanglePerRunSizedInModules) {
   o.scale = 4;
   o.barHeight = 30;
   const std::string svg = toSvg(m, o);
-  EXPECT_EQ(count(svg, "<rect x="), runs);  // each bar spans the full height in one rectangle
+  EXPECT_EQ(count(svg, "z"), runs);  // each bar spans the full height in one rectangle
   EXPECT_NE(svg.find("viewBox=\"0 0 " + std::to_string(m.Width()) + " 30\""), std::string::npos);
   EXPECT_NE(svg.find("width=\"" + std::to_string(m.Width() * 4) + "\" height=\"120\""), std::string::npos);
   EXPECT_NE(svg.find("shape-rendering=\"crispEdges\""), std::string::npos);
@@ -109,9 +120,21 @@ TEST(Output, SvgHasOneRectanglePerRunSizedInModules) {
   grid.setRegion(1, 0, 2, 2);
   grid.set(0, 2);
   const std::string g = toSvg(grid, RenderOptions{});
-  EXPECT_EQ(count(g, "<rect x="), 2);
-  EXPECT_NE(g.find("<rect x=\"1\" y=\"0\" width=\"2\" height=\"2\"/>"), std::string::npos);
-  EXPECT_NE(g.find("<rect x=\"0\" y=\"2\" width=\"1\" height=\"1\"/>"), std::string::npos);
+  EXPECT_EQ(count(g, "z"), 2);
+  EXPECT_NE(g.find("M1 0h2v2h-2z"), std::string::npos);
+  EXPECT_NE(g.find("M0 2h1v1h-1z"), std::string::npos);
+}
+
+TEST(Output, SvgRectanglesCoverExactlyTheDarkModules) {
+  // A pseudo-random grid: drawing the path's rectangles back gives the same matrix.
+  BitMatrix grid(37, 23);
+  std::uint32_t state = 12345;
+  for (int y = 0; y < grid.Height(); y++)
+    for (int x = 0; x < grid.Width(); x++) {
+      state = state * 1103515245u + 12345u;
+      if ((state >> 16) & 1) grid.set(x, y);
+    }
+  EXPECT_EQ(svgToMatrix(toSvg(grid, RenderOptions{}), 37, 23), grid);
 }
 
 TEST(Output, SvgCaptionIsEscaped) {

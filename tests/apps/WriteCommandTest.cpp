@@ -126,6 +126,17 @@ TEST(WriteCommand, EachOutputType) {
   }
 }
 
+TEST(WriteCommand, SvgOfATwoDimensionalSymbolScans) {
+  const auto& supported = MultiFormatWriter::SupportedWriters();
+  if (std::find(supported.begin(), supported.end(), BarcodeFormat::QR_CODE) == supported.end())
+    GTEST_SKIP() << "no QR Code writer in this build";
+  if (!haveProgram("zbarimg") || !haveProgram("convert")) GTEST_SKIP() << "zbarimg or ImageMagick is not installed";
+  TempDir dir;
+  ASSERT_EQ(kodrin({"write", "-f", "QR_CODE", "Hello QR", "-o", dir.file("q.svg").string()}).exitCode, 0);
+  ASSERT_EQ(runCommand({"convert", dir.file("q.svg").string(), dir.file("q.png").string()}).exitCode, 0);
+  EXPECT_EQ(zbarFile(dir.file("q.png")), std::vector<std::string>{"Hello QR"});
+}
+
 TEST(WriteCommand, StandardOutputAndInput) {
   const BitMatrix m = MultiFormatWriter().encode("12345670", BarcodeFormat::ITF, 0, 0);
   // Standard output that is not a terminal gets the text form.
