@@ -106,6 +106,20 @@ TEST(ReadCommand, JsonLinesParseBack) {
   EXPECT_EQ(turned["orientation"], 180);
 }
 
+TEST(ReadCommand, NamesTheFormatOfAPeerWrittenQrCode) {
+  if (!haveProgram("qrencode")) GTEST_SKIP() << "qrencode is not installed";
+  TempDir dir;
+  const std::string png = dir.file("qr.png").string();
+  ASSERT_EQ(runCommand({"qrencode", "-s", "4", "-o", png, "WIFI:S:kodrin;T:WPA;P:secret;;"}).exitCode, 0);
+  auto r = kodrinRead({"--json", "--parse", png});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["format"], "QR_CODE");
+  EXPECT_EQ(j["text"], "WIFI:S:kodrin;T:WPA;P:secret;;");
+  EXPECT_EQ(j["parsed"]["type"], "WIFI");
+  EXPECT_TRUE(j["metadata"].is_object());
+}
+
 TEST(ReadCommand, ParseAddsTheInterpretedContent) {
   auto json = kodrinRead({"--json", "--parse", fixture("url.png")});
   ASSERT_EQ(json.exitCode, 0) << json.err;
@@ -132,6 +146,7 @@ TEST(ReadCommand, OptionsReachTheReader) {
       {{"--auto-rotate", fixture("rot270.png")}, 0, "Hello, World!\n"},
       {{fixture("inverted.png")}, 1, ""},
       {{"--try-inverted", fixture("inverted.png")}, 0, "Hello, World!\n"},
+      {{"--formats", "QR_CODE", fixture("setb2.png")}, 1, ""},
       {{"--formats", "qr_code, code128", fixture("setb2.png")}, 0, "Hello, World!\n"},
       {{"--formats=CODE_128", "--pure", "--charset", "UTF-8", fixture("setb2.png")}, 0, "Hello, World!\n"},
       {{fixture("colour.png")}, 0, "Hello, World!\n"},

@@ -10,6 +10,7 @@
 #include "kodrin/image/GlobalHistogramBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
+#include "kodrin/qrcode/QRCodeReader.h"
 #include "kodrin/reader/MultiFormatReader.h"
 
 using namespace Kodrin;
@@ -82,6 +83,34 @@ TEST(MultiFormatReaderTest, LinearGroupRunsFirstNormallyAndLastWithTryHarder) {
     ASSERT_EQ(only.Readers()->size(), 1u);
     EXPECT_TRUE(isLinearGroup(only.Readers()->front()));
   }
+}
+
+TEST(MultiFormatReaderTest, NamedTwoDimensionalFormatsSelectOnlyTheirReaders) {
+  for (bool tryHarder : {false, true}) {
+    MultiFormatReader reader;
+    reader.setHints(hints(std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE}, tryHarder));
+    ASSERT_EQ(reader.Readers()->size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<QrCode::QRCodeReader>(reader.Readers()->front()), nullptr);
+
+    // Reconfigured without formats (or without hints) it keeps just that reader.
+    reader.setHints(hints(std::nullopt, !tryHarder));
+    ASSERT_EQ(reader.Readers()->size(), 1u);
+    reader.setHints(nullptr);
+    ASSERT_EQ(reader.Readers()->size(), 1u);
+  }
+  // QR Code and Code 128: the linear group before QR normally, after it with try-harder.
+  MultiFormatReader both;
+  both.setHints(hints(std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE, BarcodeFormat::CODE_128}, false));
+  ASSERT_EQ(both.Readers()->size(), 2u);
+  EXPECT_TRUE(isLinearGroup(both.Readers()->front()));
+  both.setHints(hints(std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE, BarcodeFormat::CODE_128}, true));
+  EXPECT_TRUE(isLinearGroup(both.Readers()->back()));
+  // The default list puts QR Code right after the linear group, or first with try-harder.
+  MultiFormatReader defaults, harder;
+  defaults.setHints(nullptr);
+  harder.setHints(hints(std::nullopt, true));
+  EXPECT_NE(std::dynamic_pointer_cast<QrCode::QRCodeReader>((*defaults.Readers())[1]), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<QrCode::QRCodeReader>(harder.Readers()->front()), nullptr);
 }
 
 TEST(MultiFormatReaderTest, FormatsThatSelectNoReaderGiveTheDefaultList) {
