@@ -151,6 +151,67 @@ TEST(Output, HalfBlocksDrawTwoRowsPerLine) {
   EXPECT_EQ(out, "\x1b[30;107m\u2580\x1b[97;40m\u2580\x1b[30;40m\u2580\x1b[0m\n");
 }
 
+// The cells the half-block text shows: per line, the upper half in the foreground colour (30 dark,
+// 97 light) and the lower half in the background colour (40 dark, 107 light).
+static std::vector<std::string> halfBlocksToRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::stringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::string top, bottom;
+    int fg = 0, bg = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      if (line[i] == '\x1b') {
+        const std::size_t m = line.find('m', i);
+        const std::string codes = line.substr(i + 2, m - i - 2);
+        if (codes != "0") {
+          fg = std::stoi(codes.substr(0, codes.find(';')));
+          bg = std::stoi(codes.substr(codes.find(';') + 1));
+        }
+        i = m + 1;
+      } else if (line.compare(i, 3, "\u2580") == 0) {
+        top += fg == 30 ? '#' : '.';
+        bottom += bg == 40 ? '#' : '.';
+        i += 3;
+      } else {
+        i++;
+      }
+    }
+    rows.push_back(top);
+    rows.push_back(bottom);
+  }
+  return rows;
+}
+
+TEST(Output, HalfBlocksShowEveryModule) {
+  BitMatrix grid(21, 21);
+  std::uint32_t state = 99;
+  for (int y = 0; y < 21; y++)
+    for (int x = 0; x < 21; x++) {
+      state = state * 1103515245u + 12345u;
+      if ((state >> 16) & 1) grid.set(x, y);
+    }
+  std::vector<std::string> rows = halfBlocksToRows(toHalfBlocks(grid, RenderOptions{}));
+  ASSERT_EQ(rows.size(), 22u);
+  EXPECT_EQ(rows.back(), std::string(21, '.'));  // an odd row count ends on a light half
+  rows.pop_back();
+  std::string expected = toText(grid), shown;
+  for (const auto& r : rows) shown += r + "\n";
+  EXPECT_EQ(shown, expected);
+
+  // A linear symbol: a light line above and below its bars, and the caption under it.
+  const BitMatrix bars = code128("Hi");
+  RenderOptions o;
+  o.barHeight = 12;
+  o.caption = "Hi";
+  const std::string out = toHalfBlocks(bars, o);
+  rows = halfBlocksToRows(out.substr(0, out.rfind("\x1b[0m\n") + 5));
+  ASSERT_EQ(rows.size(), 2u + 12u + 2u);
+  EXPECT_EQ(rows[1], std::string(static_cast<std::size_t>(bars.Width()), '.'));
+  EXPECT_EQ(rows[2] + "\n", toText(bars));
+  EXPECT_EQ(rows[14], rows[1]);
+  EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), std::string((bars.Width() - 2) / 2, ' ') + "Hi\n");
+}
+
 TEST(Output, RasterAboveTheSizeCapIsRefused) {
   RenderOptions o;
   o.scale = 1000;
