@@ -5,7 +5,13 @@
 #include <initializer_list>
 
 #include "kodrin/core/Errors.h"
+#include "kodrin/oned/CodaBarReader.h"
 #include "kodrin/oned/Code128Reader.h"
+#include "kodrin/oned/Code39Reader.h"
+#include "kodrin/oned/Code93Reader.h"
+#include "kodrin/oned/ITFReader.h"
+#include "kodrin/oned/MSIReader.h"
+#include "kodrin/oned/MultiFormatUPCEANReader.h"
 
 namespace Kodrin::OneD {
 
@@ -13,9 +19,9 @@ MultiFormatOneDReader::MultiFormatOneDReader(const DecodeHintsPtr& hints) {
   const std::vector<BarcodeFormat>* formats =
       hints ? hints->get<std::vector<BarcodeFormat>>(DecodeHintType::POSSIBLE_FORMATS) : nullptr;
   // Read here, as the readers that take them are built, so a wrongly typed value fails now.
-  [[maybe_unused]] const bool useCode39CheckDigit =
+  const bool useCode39CheckDigit =
       hints && hints->getOr<bool>(DecodeHintType::ASSUME_CODE_39_CHECK_DIGIT, false);
-  [[maybe_unused]] const bool useCode39ExtendedMode =
+  const bool useCode39ExtendedMode =
       hints && hints->getOr<bool>(DecodeHintType::USE_CODE_39_EXTENDED_MODE, false);
 
   auto has = [&](BarcodeFormat f) { return std::find(formats->begin(), formats->end(), f) != formats->end(); };
@@ -24,25 +30,28 @@ MultiFormatOneDReader::MultiFormatOneDReader(const DecodeHintsPtr& hints) {
 
   if (formats) {
     // In this order, one line each:
-    // MultiFormatUPCEANReader(hints) when wantsAny({All_1D, EAN_13, UPC_A, EAN_8, UPC_E});
-    // MSIReader(ASSUME_MSI_CHECK_DIGIT) when has(MSI);
-    // Code39Reader(useCode39CheckDigit, useCode39ExtendedMode) when wants(CODE_39);
-    // Code93Reader when wants(CODE_93);
+    if (wantsAny({BarcodeFormat::All_1D, BarcodeFormat::EAN_13, BarcodeFormat::UPC_A, BarcodeFormat::EAN_8,
+                  BarcodeFormat::UPC_E}))
+      readers_.push_back(std::make_unique<MultiFormatUPCEANReader>(hints));
+    if (has(BarcodeFormat::MSI))
+      readers_.push_back(std::make_unique<MSIReader>(hints->getOr<bool>(DecodeHintType::ASSUME_MSI_CHECK_DIGIT, false)));
+    if (wants(BarcodeFormat::CODE_39))
+      readers_.push_back(std::make_unique<Code39Reader>(useCode39CheckDigit, useCode39ExtendedMode));
+    if (wants(BarcodeFormat::CODE_93)) readers_.push_back(std::make_unique<Code93Reader>());
     if (wants(BarcodeFormat::CODE_128)) readers_.push_back(std::make_unique<Code128Reader>());
-    // ITFReader when wants(ITF);
-    // CodaBarReader when wants(CODABAR);
+    if (wants(BarcodeFormat::ITF)) readers_.push_back(std::make_unique<ITFReader>());
+    if (wants(BarcodeFormat::CODABAR)) readers_.push_back(std::make_unique<CodaBarReader>());
     // RSS14Reader when wants(RSS_14);
     // RSSExpandedReader when wants(RSS_EXPANDED);
-    (void)wantsAny;
   }
   if (readers_.empty()) {
     // The default list, in this order (no MSI, and Codabar before Code 93):
-    // MultiFormatUPCEANReader(hints);
-    // Code39Reader(useCode39CheckDigit, useCode39ExtendedMode);
-    // CodaBarReader;
-    // Code93Reader;
+    readers_.push_back(std::make_unique<MultiFormatUPCEANReader>(hints));
+    readers_.push_back(std::make_unique<Code39Reader>(useCode39CheckDigit, useCode39ExtendedMode));
+    readers_.push_back(std::make_unique<CodaBarReader>());
+    readers_.push_back(std::make_unique<Code93Reader>());
     readers_.push_back(std::make_unique<Code128Reader>());
-    // ITFReader;
+    readers_.push_back(std::make_unique<ITFReader>());
     // RSS14Reader;
     // RSSExpandedReader;
   }

@@ -1,0 +1,55 @@
+// Linear symbols for reader tests: zint's modules drawn at a chosen module width, a fixed set of
+// degradations like those of real captures, and a read through the public reader.
+#pragma once
+
+#include <utility>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kodrin/core/BarcodeFormat.h"
+#include "kodrin/core/HintMap.h"
+#include "kodrin/core/Result.h"
+#include "support/PeerTools.h"
+
+namespace Kodrin::Testing {
+
+// The modules zint draws for `data` (zint symbology number or name, e.g. "13", "CODE39"), one
+// string of '0'/'1' with the row padding trimmed off.
+std::string zintModules(const std::string& type, const std::string& data, const std::vector<std::string>& extraArgs = {});
+
+// The modules as an image: `scale` pixels per module, a quiet zone of `quietZone` modules on each
+// side and bars `barHeight` modules tall (at least 20 pixels).
+GreyImage drawModules(const std::string& modules, int scale, int quietZone = 12, int barHeight = 30);
+
+// One degraded view of a symbol and how it should be read.
+struct DegradedImage {
+  std::string name;
+  GreyImage image;
+  bool tryHarder = false;
+  bool tryInverted = false;
+};
+
+// The degradations every linear symbology is checked against: 1 to 4 pixels per module, small
+// rotations, 90 and 180 degree turns, blur, noise, low contrast, inverted, and the symbol in a large
+// busy scene. Deterministic for a given seed.
+std::vector<DegradedImage> degradedSet(const std::string& modules, std::uint32_t seed);
+
+// The image read by the public reader restricted to `format` (none: all formats), with the try
+// modes of the degraded view and any extra hints.
+std::shared_ptr<Result> readLinear(const GreyImage& image, std::optional<BarcodeFormat> format, bool tryHarder = false,
+                                   bool tryInverted = false,
+                                   const std::vector<std::pair<DecodeHintType, HintValue>>& extraHints = {});
+
+// A metadata value of a result, if present, as the type stored.
+template <class T>
+std::optional<T> metadataOf(const Result& result, ResultMetadataType type) {
+  if (!result.ResultMetadata()) return std::nullopt;
+  auto it = result.ResultMetadata()->find(type);
+  if (it == result.ResultMetadata()->end()) return std::nullopt;
+  if (const T* v = std::get_if<T>(&it->second)) return *v;
+  return std::nullopt;
+}
+
+}  // namespace Kodrin::Testing
