@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # independent peers the tests cross-check against
   zbar-tools libzbar-dev zint qrencode libqrencode-dev python3-segno
+  # ImageMagick draws the SVGs the tool writes, so zbar can scan them
+  imagemagick
 )
 
 missing=()
