@@ -39,14 +39,15 @@ bool appendDecoded(std::string& result, std::span<const std::uint8_t> bytes, std
 bool decodeHanziSegment(BitSource& bits, std::string& result, int count) {
   // Don't crash trying to read more bits than we have available.
   if (static_cast<std::int64_t>(count) * 13 > bits.available()) return false;
-  // Each character is 13 bits: the GB 2312 double byte less 0xA1A1 (or 0xA6A1 in the second
-  // region), packed as (high byte) * 0x60 + (low byte).
+  // Each character is 13 bits: the GB 2312 double byte less 0xA1A1 (rows A1-AA) or 0xA6A1 (rows
+  // B0-FA), packed as (high byte) * 0x60 + (low byte). Unpacked, the first region ends below
+  // 0x0A00 (row AA less A1) and the second starts there (row B0 less A6).
   Bytes buffer(static_cast<std::size_t>(2 * count));
   std::size_t offset = 0;
   while (count > 0) {
     const int twoBytes = static_cast<int>(bits.readBits(13));
     int assembledTwoBytes = ((twoBytes / 0x060) << 8) | (twoBytes % 0x060);
-    assembledTwoBytes += assembledTwoBytes < 0x003BF ? 0x0A1A1 : 0x0A6A1;
+    assembledTwoBytes += assembledTwoBytes < 0x00A00 ? 0x0A1A1 : 0x0A6A1;
     buffer[offset] = static_cast<std::uint8_t>((assembledTwoBytes >> 8) & 0xFF);
     buffer[offset + 1] = static_cast<std::uint8_t>(assembledTwoBytes & 0xFF);
     offset += 2;
@@ -216,9 +217,15 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
         mode = &Mode::forBits(static_cast<int>(bits.readBits(4)));  // mode is encoded by 4 bits
       }
       if (*mode == Mode::TERMINATOR) break;
-      if (*mode == Mode::FNC1_FIRST_POSITION || *mode == Mode::FNC1_SECOND_POSITION) {
-        // We do little with FNC1 except alter the parsed result a bit according to the spec
+      if (*mode == Mode::FNC1_FIRST_POSITION) {
+        // GS1 data: only the meaning of "%" in alphanumeric segments changes.
         fc1InEffect = true;
+      } else if (*mode == Mode::FNC1_SECOND_POSITION) {
+        // An industry application: the indicator is followed by its 8-bit application indicator,
+        // which is not data; read past it so the next mode indicator is read in its place.
+        fc1InEffect = true;
+        if (bits.available() < 8) return nullptr;
+        bits.readBits(8);
       } else if (*mode == Mode::STRUCTURED_APPEND) {
         if (bits.available() < 16) return nullptr;
         // sequence number and parity is added later to the result metadata

@@ -1,0 +1,296 @@
+// QR Code reading speed and read rate next to zbar, on the same in-memory grey images: symbols of
+// versions 1 to 10 placed on a textured page at 640x480 and 1920x1080, clean and degraded
+// (turned, in perspective, blurred with noise, low contrast). Before the timed benchmarks a
+// summary prints, per image set, each reader's read rate and the time ratio (ours / zbar).
+#include <benchmark/benchmark.h>
+#include <zbar.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kodrin/common/PerspectiveTransform.h"
+#include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/HybridBinarizer.h"
+#include "kodrin/image/RGBLuminanceSource.h"
+#include "kodrin/qrcode/QRCodeReader.h"
+#include "kodrin/qrcode/QRCodeWriter.h"
+#include "kodrin/reader/BarcodeReader.h"
+#include "kodrin/writer/EncodingOptions.h"
+
+namespace {
+
+using namespace Kodrin;
+using Clock = std::chrono::steady_clock;
+
+struct Grey {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  std::string text;  // what the symbol holds
+};
+
+// The module grid of `text` (one pixel per module, quiet zone included).
+BitMatrix symbolOf(const std::string& text, int level) {
+  QrCode::QRCodeWriter writer;
+  EncodeHints hints;
+  static const std::shared_ptr<const QrCode::Internal::ErrorCorrectionLevel>* LEVELS[] = {
+      &QrCode::Internal::ErrorCorrectionLevel::L, &QrCode::Internal::ErrorCorrectionLevel::M,
+      &QrCode::Internal::ErrorCorrectionLevel::Q, &QrCode::Internal::ErrorCorrectionLevel::H};
+  hints.set(EncodeHintType::ERROR_CORRECTION, *LEVELS[level & 3]);
+  return writer.encode(text, BarcodeFormat::QR_CODE, 0, 0, &hints);
+}
+
+// A page: light paper with a gradient and text-like grey strokes, seeded.
+Grey page(int width, int height, std::uint32_t seed) {
+  Grey g{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)), ""};
+  std::mt19937 random(seed);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>(225 - 50 * (x + y) / (width + height));
+  for (int line = 10; line + 12 < height; line += 22)
+    for (int x = 10; x < width - 10;) {
+      const int w = 2 + static_cast<int>(random() % 9);
+      if (random() % 10 < 6)
+        for (int y = line; y < line + 10; ++y)
+          for (int k = 0; k < w && x + k < width; ++k)
+            g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x + k)] = 60;
+      x += w + 3;
+    }
+  return g;
+}
+
+// The symbol drawn on the page through `transform` (module coordinates -> page pixels, inverse
+// mapped and bilinearly sampled inside its bounding box), with contrast `dark`..`light`.
+void draw(Grey& target, const BitMatrix& symbol, const Common::PerspectiveTransform& toPage, int dark, int light) {
+  const int n = symbol.Width();
+  // Corners of the symbol on the page give the area to paint.
+  std::vector<float> corners = {0, 0, static_cast<float>(n), 0, static_cast<float>(n), static_cast<float>(n), 0, static_cast<float>(n)};
+  toPage.transformPoints(corners);
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (std::size_t i = 0; i < 8; i += 2) {
+    minX = std::min(minX, corners[i]), maxX = std::max(maxX, corners[i]);
+    minY = std::min(minY, corners[i + 1]), maxY = std::max(maxY, corners[i + 1]);
+  }
+  const auto toModules = toPage.buildAdjoint();
+  auto module = [&](int x, int y) { return x >= 0 && y >= 0 && x < n && y < n && symbol.get(x, y); };
+  for (int y = std::max(0, static_cast<int>(minY)); y <= std::min(target.height - 1, static_cast<int>(maxY)); ++y)
+    for (int x = std::max(0, static_cast<int>(minX)); x <= std::min(target.width - 1, static_cast<int>(maxX)); ++x) {
+      std::vector<float> p = {x + 0.5f, y + 0.5f};
+      toModules.transformPoints(p);
+      const float mx = p[0] - 0.5f, my = p[1] - 0.5f;
+      if (!(mx > -1 && my > -1 && mx < n && my < n)) continue;
+      const int x0 = static_cast<int>(std::floor(mx)), y0 = static_cast<int>(std::floor(my));
+      const float fx = mx - x0, fy = my - y0;
+      const float ink = (module(x0, y0) * (1 - fx) + module(x0 + 1, y0) * fx) * (1 - fy) +
+                        (module(x0, y0 + 1) * (1 - fx) + module(x0 + 1, y0 + 1) * fx) * fy;
+      target.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width) + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>(std::lround(light - (light - dark) * ink));
+    }
+}
+
+void blurAndNoise(Grey& g, std::uint32_t seed) {
+  std::vector<std::uint8_t> out = g.pixels;
+  std::mt19937 random(seed);
+  std::normal_distribution<float> noise(0, 12);
+  for (int y = 1; y + 1 < g.height; ++y)
+    for (int x = 1; x + 1 < g.width; ++x) {
+      int sum = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) sum += g.pixels[static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x + dx)];
+      out[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>(std::clamp(static_cast<int>(std::lround(sum / 9.0f + noise(random))), 0, 255));
+    }
+  g.pixels = std::move(out);
+}
+
+enum class Variant { Clean, Turned, Perspective, BlurNoise, LowContrast };
+const char* name(Variant v) {
+  switch (v) {
+    case Variant::Clean: return "clean";
+    case Variant::Turned: return "turned";
+    case Variant::Perspective: return "perspective";
+    case Variant::BlurNoise: return "blur+noise";
+    case Variant::LowContrast: return "low-contrast";
+  }
+  return "?";
+}
+
+// Eight images of one size and variant, each with its own text, level, place and angle.
+std::vector<Grey> imageSet(int width, int height, Variant variant) {
+  static const char* TEXTS[] = {"https://example.com/a/b?c=1", "HELLO WORLD 2024", "0123456789012345678901234567890123456789",
+                                "Grüße aus Köln, ça va?", "A somewhat longer text that needs a version five or six symbol to hold it all.",
+                                "WIFI:S:net;T:WPA;P:secret;;", "mailto:someone@example.org", "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et dolore magna aliqua."};
+  std::vector<Grey> set;
+  std::mt19937 random(static_cast<std::uint32_t>(width * 31 + static_cast<int>(variant)));
+  for (int k = 0; k < 8; ++k) {
+    Grey g = page(width, height, random());
+    g.text = TEXTS[k];
+    const BitMatrix symbol = symbolOf(g.text, k);
+    const float n = static_cast<float>(symbol.Width());
+    // About a third of the page height, at least 2 pixels per module.
+    const float side = std::max(2.0f * n, height * (0.25f + 0.02f * static_cast<float>(random() % 8)));
+    const float cx = width * (0.3f + 0.4f * static_cast<float>(random() % 100) / 100.0f);
+    const float cy = height * 0.5f;
+    const float angle = variant == Variant::Turned ? (10.0f + static_cast<float>(random() % 70)) * 3.14159265f / 180.0f : 0.0f;
+    std::vector<float> q;  // corners on the page: top-left, top-right, bottom-right, bottom-left
+    for (auto [u, v] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
+      float px = u * side, py = v * side;
+      if (variant == Variant::Perspective) {
+        px *= 1.0f - 0.25f * (v + 0.5f);  // the bottom edge shorter: seen from below
+        py *= 1.0f - 0.1f * (u + 0.5f);
+      }
+      q.push_back(cx + px * std::cos(angle) - py * std::sin(angle));
+      q.push_back(cy + px * std::sin(angle) + py * std::cos(angle));
+    }
+    const auto toPage = Common::PerspectiveTransform::quadrilateralToQuadrilateral(0, 0, n, 0, n, n, 0, n, q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+    const bool low = variant == Variant::LowContrast;
+    draw(g, symbol, toPage, low ? 120 : 30, low ? 190 : 230);
+    if (variant == Variant::BlurNoise) blurAndNoise(g, random());
+    set.push_back(std::move(g));
+  }
+  return set;
+}
+
+// Our reader through the facade, QR Code only.
+struct Ours {
+  BarcodeReader reader;
+  Ours() { reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE}); }
+  bool read(const Grey& g) {
+    auto result = reader.Decode(g.pixels, g.width, g.height, BitmapFormat::Gray8);
+    return result && result->Text() == g.text;
+  }
+};
+
+// zbar's scanner with only QR Code enabled.
+struct Zbar {
+  zbar::ImageScanner scanner;
+  Zbar() {
+    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+  }
+  bool read(const Grey& g) {
+    zbar::Image image(static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), "Y800", g.pixels.data(),
+                      static_cast<unsigned long>(g.pixels.size()));
+    bool found = false;
+    if (scanner.scan(image) > 0)
+      for (auto s = image.symbol_begin(); s != image.symbol_end(); ++s) found |= s->get_data() == g.text;
+    image.set_data(nullptr, 0);
+    return found;
+  }
+};
+
+struct SetSpec {
+  int width;
+  int height;
+  Variant variant;
+};
+const SetSpec SETS[] = {{640, 480, Variant::Clean},       {640, 480, Variant::Turned},       {640, 480, Variant::Perspective},
+                        {640, 480, Variant::BlurNoise},   {640, 480, Variant::LowContrast},  {1920, 1080, Variant::Clean},
+                        {1920, 1080, Variant::Turned},    {1920, 1080, Variant::Perspective}, {1920, 1080, Variant::BlurNoise},
+                        {1920, 1080, Variant::LowContrast}};
+
+const std::vector<Grey>& images(int index) {
+  static std::vector<std::vector<Grey>> cache(std::size(SETS));
+  auto& set = cache[static_cast<std::size_t>(index)];
+  if (set.empty()) set = imageSet(SETS[index].width, SETS[index].height, SETS[index].variant);
+  return set;
+}
+
+// Seconds for one pass over the set (best of `rounds`) and the number read.
+template <class R>
+std::pair<double, int> measure(R& reader, const std::vector<Grey>& set, int rounds = 5) {
+  double best = 1e300;
+  int read = 0;
+  for (int r = 0; r < rounds; ++r) {
+    read = 0;
+    const auto start = Clock::now();
+    for (const auto& g : set) read += reader.read(g) ? 1 : 0;
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return {best, read};
+}
+
+// With KODRIN_QR_BENCH_DUMP=<dir>, every image that one reader reads and the other misses is
+// written there as a PGM named after its set, index and the reader that missed it.
+void dumpDisagreements(const std::string& label, const std::vector<Grey>& set) {
+  const char* dir = std::getenv("KODRIN_QR_BENCH_DUMP");
+  if (dir == nullptr) return;
+  Ours ours;
+  Zbar zbar;
+  for (std::size_t k = 0; k < set.size(); ++k) {
+    const bool a = ours.read(set[k]), b = zbar.read(set[k]);
+    if (a == b) continue;
+    std::string file = std::string(dir) + "/" + label + "-" + std::to_string(k) + (a ? "-zbar-missed" : "-ours-missed") + ".pgm";
+    for (char& c : file)
+      if (c == ' ') c = '_';
+    if (FILE* f = std::fopen(file.c_str(), "wb")) {
+      std::fprintf(f, "P5\n%d %d\n255\n", set[k].width, set[k].height);
+      std::fwrite(set[k].pixels.data(), 1, set[k].pixels.size(), f);
+      std::fclose(f);
+    }
+  }
+}
+
+void printSummary() {
+  std::printf("%-22s %10s %10s %8s %8s %7s\n", "image set (8 each)", "ours ms", "zbar ms", "ours", "zbar", "ratio");
+  double oursTotal = 0, zbarTotal = 0;
+  int oursRead = 0, zbarRead = 0, count = 0;
+  for (std::size_t i = 0; i < std::size(SETS); ++i) {
+    const auto& set = images(static_cast<int>(i));
+    Ours ours;
+    Zbar zbar;
+    const auto [oursTime, oursN] = measure(ours, set);
+    const auto [zbarTime, zbarN] = measure(zbar, set);
+    const std::string label = std::to_string(SETS[i].width) + "x" + std::to_string(SETS[i].height) + " " + name(SETS[i].variant);
+    std::printf("%-22s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f\n", label.c_str(), 1e3 * oursTime / static_cast<double>(set.size()),
+                1e3 * zbarTime / static_cast<double>(set.size()), oursN, set.size(), zbarN, set.size(), oursTime / zbarTime);
+    dumpDisagreements(label, set);
+    oursTotal += oursTime, zbarTotal += zbarTime, oursRead += oursN, zbarRead += zbarN, count += static_cast<int>(set.size());
+  }
+  std::printf("%-22s %10.2f %10.2f %5d/%-2d %5d/%-2d %7.2f\n", "all", 1e3 * oursTotal / count, 1e3 * zbarTotal / count, oursRead,
+              count, zbarRead, count, oursTotal / zbarTotal);
+}
+
+void BM_Ours(benchmark::State& state) {
+  const auto& set = images(static_cast<int>(state.range(0)));
+  Ours ours;
+  int read = 0;
+  for (auto _ : state)
+    for (const auto& g : set) read += ours.read(g) ? 1 : 0;
+  state.counters["read_rate"] = static_cast<double>(read) / static_cast<double>(state.iterations() * set.size());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.size()));
+  state.SetLabel(std::to_string(SETS[state.range(0)].width) + "x" + std::to_string(SETS[state.range(0)].height) + " " + name(SETS[state.range(0)].variant));
+}
+
+void BM_Zbar(benchmark::State& state) {
+  const auto& set = images(static_cast<int>(state.range(0)));
+  Zbar zbar;
+  int read = 0;
+  for (auto _ : state)
+    for (const auto& g : set) read += zbar.read(g) ? 1 : 0;
+  state.counters["read_rate"] = static_cast<double>(read) / static_cast<double>(state.iterations() * set.size());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.size()));
+  state.SetLabel(std::to_string(SETS[state.range(0)].width) + "x" + std::to_string(SETS[state.range(0)].height) + " " + name(SETS[state.range(0)].variant));
+}
+
+BENCHMARK(BM_Ours)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zbar)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  printSummary();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
