@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -115,4 +118,87 @@ TEST(MaskUtil, MaskConditions) {
   for (int bad : {-1, 8, 100})
     Testing::expectArgumentError([&] { MaskUtil::getDataMaskBit(bad, 0, 0); },
                                  "Invalid mask pattern: " + std::to_string(bad));
+}
+
+namespace {
+
+// The rules cell by cell, as the standard words them, for comparison with the packed versions.
+struct ReferencePenalties {
+  int rule1 = 0, rule2 = 0, rule3 = 0, rule4 = 0;
+};
+
+ReferencePenalties referencePenalties(const ByteMatrix& m) {
+  ReferencePenalties p;
+  const int w = m.Width();
+  const int h = m.Height();
+  auto lines = [&](bool columns) {
+    std::vector<std::vector<int>> out;
+    for (int i = 0; i < (columns ? w : h); i++) {
+      std::vector<int> line;
+      for (int j = 0; j < (columns ? h : w); j++) line.push_back(columns ? m.get(i, j) : m.get(j, i));
+      out.push_back(line);
+    }
+    return out;
+  };
+  for (bool columns : {false, true}) {
+    for (const auto& line : lines(columns)) {
+      const int n = static_cast<int>(line.size());
+      for (int i = 0; i < n;) {
+        int j = i;
+        while (j < n && line[j] == line[i]) j++;
+        if (j - i >= 5) p.rule1 += MaskUtil::N1 + (j - i - 5);
+        i = j;
+      }
+      auto light = [&](int from, int to) {
+        for (int k = std::max(from, 0); k < std::min(to, n); k++)
+          if (line[k] == 1) return false;
+        return true;
+      };
+      const int pattern[7] = {1, 0, 1, 1, 1, 0, 1};
+      for (int i = 0; i + 7 <= n; i++) {
+        bool match = true;
+        for (int k = 0; k < 7; k++) match = match && line[i + k] == pattern[k];
+        if (match && (light(i - 4, i) || light(i + 7, i + 11))) p.rule3 += MaskUtil::N3;
+      }
+    }
+  }
+  int dark = 0;
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) {
+      dark += m.get(x, y);
+      if (x + 1 < w && y + 1 < h && m.get(x, y) == m.get(x + 1, y) && m.get(x, y) == m.get(x, y + 1) &&
+          m.get(x, y) == m.get(x + 1, y + 1))
+        p.rule2 += MaskUtil::N2;
+    }
+  }
+  p.rule4 = static_cast<int>(std::abs(static_cast<double>(dark) / (w * h) - 0.5) * 20.0) * MaskUtil::N4;
+  return p;
+}
+
+}  // namespace
+
+// The rules work on rows and columns packed into 64-bit words; random grids of sizes around the
+// word boundaries, some biased towards long runs, must score exactly as the cell-by-cell reading.
+TEST(MaskUtil, PackedRulesAgreeWithTheCellByCellReading) {
+  std::mt19937 random(2026);
+  const int sizes[][2] = {{1, 1}, {7, 1}, {1, 11}, {21, 21}, {63, 5}, {64, 64}, {65, 3}, {3, 65},
+                          {127, 2}, {128, 9}, {129, 130}, {177, 177}, {200, 31}};
+  for (const auto& size : sizes) {
+    for (int bias : {50, 85, 97}) {  // percentage chance that a cell repeats its left neighbour
+      SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + " bias " + std::to_string(bias));
+      ByteMatrix m(size[0], size[1]);
+      for (int y = 0; y < size[1]; y++) {
+        for (int x = 0; x < size[0]; x++) {
+          const bool repeat = x > 0 && static_cast<int>(random() % 100) < bias;
+          m.set(x, y, repeat ? static_cast<int>(m.get(x - 1, y)) : static_cast<int>(random() % 2));
+        }
+      }
+      const ReferencePenalties p = referencePenalties(m);
+      EXPECT_EQ(MaskUtil::applyMaskPenaltyRule1(m), p.rule1);
+      EXPECT_EQ(MaskUtil::applyMaskPenaltyRule2(m), p.rule2);
+      EXPECT_EQ(MaskUtil::applyMaskPenaltyRule3(m), p.rule3);
+      EXPECT_EQ(MaskUtil::applyMaskPenaltyRule4(m), p.rule4);
+      EXPECT_EQ(MaskUtil::calculateMaskPenalty(m), p.rule1 + p.rule2 + p.rule3 + p.rule4);
+    }
+  }
 }

@@ -13,6 +13,7 @@
 #include "kodrin/common/reedsolomon/ReedSolomonEncoder.h"
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
+#include "kodrin/qrcode/decoder/DataMask.h"
 #include "kodrin/qrcode/encoder/BlockPair.h"
 #include "kodrin/qrcode/encoder/MaskUtil.h"
 #include "kodrin/qrcode/encoder/MatrixUtil.h"
@@ -63,6 +64,29 @@ const std::map<std::string, int, std::less<>>& eciByCanonicalName() {
     return t;
   }();
   return table;
+}
+
+// Inverts the data cells where mask `Mask` holds. One instance per mask, so the condition is
+// known at compile time instead of being chosen again for every cell.
+template <int Mask>
+void applyDataMaskFor(std::span<const std::uint8_t> isData, int width, std::span<std::uint8_t> cells) {
+  constexpr DataMask mask(Mask);
+  const int height = width == 0 ? 0 : static_cast<int>(cells.size()) / width;
+  for (int y = 0; y < height; y++) {
+    const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; x++) {
+      const std::size_t i = rowStart + static_cast<std::size_t>(x);
+      cells[i] ^= static_cast<std::uint8_t>(isData[i] & static_cast<std::uint8_t>(mask.isMasked(y, x)));
+    }
+  }
+}
+
+void applyDataMask(int maskPattern, std::span<const std::uint8_t> isData, int width, std::span<std::uint8_t> cells) {
+  using Apply = void (*)(std::span<const std::uint8_t>, int, std::span<std::uint8_t>);
+  static constexpr Apply APPLY[QRCode::NUM_MASK_PATTERNS] = {
+      &applyDataMaskFor<0>, &applyDataMaskFor<1>, &applyDataMaskFor<2>, &applyDataMaskFor<3>,
+      &applyDataMaskFor<4>, &applyDataMaskFor<5>, &applyDataMaskFor<6>, &applyDataMaskFor<7>};
+  APPLY[maskPattern](isData, width, cells);
 }
 
 }  // namespace
@@ -132,10 +156,7 @@ QRCode Encoder::encode(const std::string& content, const ErrorCorrectionLevel& e
   return qrCode;
 }
 
-int Encoder::calculateMaskPenalty(const ByteMatrix& matrix) {
-  return MaskUtil::applyMaskPenaltyRule1(matrix) + MaskUtil::applyMaskPenaltyRule2(matrix) +
-         MaskUtil::applyMaskPenaltyRule3(matrix) + MaskUtil::applyMaskPenaltyRule4(matrix);
-}
+int Encoder::calculateMaskPenalty(const ByteMatrix& matrix) { return MaskUtil::calculateMaskPenalty(matrix); }
 
 int Encoder::getAlphanumericCode(int code) noexcept {
   if (code >= 0 && code < static_cast<int>(ALPHANUMERIC_TABLE.size()))
@@ -416,14 +437,7 @@ int Encoder::chooseMaskPattern(const BitArray& bits, const ErrorCorrectionLevel&
   int bestMaskPattern = -1;
   for (int maskPattern = 0; maskPattern < QRCode::NUM_MASK_PATTERNS; maskPattern++) {
     matrix = unmasked;
-    std::span<std::uint8_t> cells = matrix.Array();
-    for (int y = 0; y < matrix.Height(); y++) {
-      const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-      for (int x = 0; x < width; x++) {
-        const std::size_t i = rowStart + static_cast<std::size_t>(x);
-        if (isData[i] && MaskUtil::getDataMaskBit(maskPattern, x, y)) cells[i] ^= 1;
-      }
-    }
+    applyDataMask(maskPattern, isData, width, matrix.Array());
     MatrixUtil::embedTypeInfo(ecLevel, maskPattern, matrix);
     const int penalty = calculateMaskPenalty(matrix);
     if (penalty < minPenalty) {

@@ -24,6 +24,9 @@ class MaskUtil {
   // N4 for every whole 5 % by which the share of dark cells departs from one half.
   static int applyMaskPenaltyRule4(const ByteMatrix& matrix);
 
+  // The sum of the four rules; the same as adding them up one by one, only faster.
+  static int calculateMaskPenalty(const ByteMatrix& matrix);
+
   // Whether mask `maskPattern` inverts the module at column x, row y. ArgumentException
   // "Invalid mask pattern: <n>" outside 0..7.
   static bool getDataMaskBit(int maskPattern, int x, int y);
