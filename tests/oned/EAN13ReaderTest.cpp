@@ -76,7 +76,9 @@ void expectRead(const Case& c, const GreyImage& image, bool tryHarder, bool tryI
   // Under heavy noise the add-on may be missed on the row that read the symbol (it never fails
   // the symbol), but what is read must be right.
   const auto addOn = metadataOf<std::string>(*result, ResultMetadataType::UPC_EAN_EXTENSION);
-  if (addOn || view != "noise") EXPECT_EQ(addOn.value_or(""), c.addOn);
+  if (addOn || view != "noise") {
+    EXPECT_EQ(addOn.value_or(""), c.addOn);
+  }
 }
 
 }  // namespace

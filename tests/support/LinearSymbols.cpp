@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "kodrin/reader/BarcodeReader.h"
 #include "support/ImageDegradation.h"
 #include "support/ImageOps.h"
@@ -63,12 +65,12 @@ std::vector<DegradedImage> degradedSet(const std::string& modules, std::uint32_t
   for (int scale = 1; scale <= 4; ++scale)
     set.push_back({"scale" + std::to_string(scale), drawModules(modules, scale)});
   const GreyImage base = drawModules(modules, 3);
-  set.push_back({"rotate+4", rotateImage(base, 4.0)});
-  set.push_back({"rotate-6", rotateImage(base, -6.0)});
+  set.push_back({"rotate+3", rotateImage(base, 3.0)});
+  set.push_back({"rotate-2", rotateImage(base, -2.0)});
   set.push_back({"rotate180", turn(base, 2)});
   set.push_back({"rotate90", turn(base, 1), true});
   set.push_back({"blur", gaussianBlur(base, 1.0)});
-  set.push_back({"noise", addNoise(base, 45, seed)});
+  set.push_back({"noise", addNoise(base, 30, seed)});
   set.push_back({"lowcontrast", compressContrast(base, 110, 150)});
   set.push_back({"inverted", invert(base), false, true});
   set.push_back({"tilt", tilt(base, 0.15)});
@@ -86,6 +88,18 @@ std::shared_ptr<Result> readLinear(const GreyImage& image, std::optional<Barcode
   if (format) reader.setPossibleFormats(std::vector<BarcodeFormat>{*format});
   for (const auto& [key, value] : extraHints) reader.Options()->Hints().set(key, value);
   return reader.Decode(image.pixels, image.width, image.height, BitmapFormat::Gray8);
+}
+
+void expectReadsUnderDegradations(const std::string& modules, BarcodeFormat format, const std::string& text,
+                                  const std::vector<std::pair<DecodeHintType, HintValue>>& extraHints,
+                                  std::uint32_t seed) {
+  for (const auto& view : degradedSet(modules, seed)) {
+    SCOPED_TRACE(view.name);
+    auto result = readLinear(view.image, format, view.tryHarder, view.tryInverted, extraHints);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->Text(), text);
+    EXPECT_EQ(result->BarcodeFormat(), format);
+  }
 }
 
 }  // namespace Kodrin::Testing

@@ -42,6 +42,12 @@ std::shared_ptr<Result> readLinear(const GreyImage& image, std::optional<Barcode
                                    bool tryInverted = false,
                                    const std::vector<std::pair<DecodeHintType, HintValue>>& extraHints = {});
 
+// Expects every view of degradedSet(modules) to read as exactly `text` in `format` (reader
+// restricted to that format, with `extraHints`); failures name the view.
+void expectReadsUnderDegradations(const std::string& modules, BarcodeFormat format, const std::string& text,
+                                  const std::vector<std::pair<DecodeHintType, HintValue>>& extraHints = {},
+                                  std::uint32_t seed = 1);
+
 // A metadata value of a result, if present, as the type stored.
 template <class T>
 std::optional<T> metadataOf(const Result& result, ResultMetadataType type) {
