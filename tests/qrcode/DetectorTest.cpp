@@ -1,0 +1,179 @@
+// The QR detector: finder pattern arithmetic, the points it hands over (with and without an
+// alignment pattern, mirrored), the point callback, and refusal of images without a symbol.
+#include "kodrin/qrcode/detector/Detector.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "kodrin/core/BitMatrix.h"
+#include "kodrin/qrcode/detector/AlignmentPattern.h"
+#include "kodrin/qrcode/detector/FinderPattern.h"
+#include "kodrin/qrcode/detector/FinderPatternFinder.h"
+#include "support/QrPeerSymbols.h"
+
+namespace Kodrin::QrCode::Internal {
+namespace {
+
+using Testing::QrContent;
+using Testing::QrPeer;
+using Testing::QrRequest;
+
+struct ExposedFinder : FinderPatternFinder {
+  using FinderPatternFinder::FinderPatternFinder;
+  using FinderPatternFinder::foundPatternCross;
+  using FinderPatternFinder::handlePossibleCenter;
+};
+
+// The symbol's modules as image bits, `scale` pixels per module inside a quiet zone of 4.
+BitMatrix imageOf(const BitMatrix& modules, int scale, bool mirrored = false) {
+  const int n = modules.Width();
+  BitMatrix image((n + 8) * scale);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      if (mirrored ? modules.get(y, x) : modules.get(x, y)) image.setRegion((x + 4) * scale, (y + 4) * scale, scale, scale);
+  return image;
+}
+
+BitMatrix symbol(int version, const std::string& text = "detector") {
+  auto made = Testing::makeQrSymbols({QrRequest{QrPeer::Segno, QrContent::Utf8, 'M', version, text}});
+  if (!made[0]) throw std::runtime_error("segno refused");
+  return std::move(*made[0]);
+}
+
+TEST(DetectorTest, FinderPatternCrossRatiosAndCentreMerging) {
+  struct Case {
+    std::array<int, 5> runs;
+    bool cross;
+  };
+  const Case cases[] = {
+      {{2, 2, 6, 2, 2}, true},   // 1:1:3:1:1 at two pixels per module (total 14)
+      {{1, 1, 3, 1, 1}, true},   // total 7, the smallest
+      {{1, 1, 2, 1, 1}, false},  // total 6 never passes
+      {{2, 2, 6, 2, 0}, false},  // an empty run
+      {{3, 2, 6, 2, 2}, true},   // within half a module
+      {{4, 2, 6, 2, 2}, false},  // a module too wide
+      {{2, 2, 16, 2, 2}, false}, // a centre of eight modules
+      {{100000000, 100000000, 300000000, 100000000, 100000000}, true},  // huge runs do not overflow
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExposedFinder::foundPatternCross(c.runs), c.cross) << c.runs[0] << "," << c.runs[2];
+
+  const FinderPattern p(10.0f, 20.0f, 2.0f);
+  EXPECT_TRUE(p.aboutEquals(2.0f, 21.5f, 11.0f));
+  EXPECT_FALSE(p.aboutEquals(2.0f, 22.5f, 10.0f));  // more than a module size away
+  EXPECT_TRUE(p.aboutEquals(3.0f, 20.0f, 10.0f));   // size differs by one pixel
+  EXPECT_FALSE(FinderPattern(10.0f, 20.0f, 1.0f).aboutEquals(2.5f, 20.0f, 10.0f));  // 1.5 apart, more than its size
+  const FinderPattern merged = p.combineEstimate(22.0f, 13.0f, 3.0f);
+  EXPECT_EQ(merged, FinderPattern(11.5f, 21.0f, 2.5f, 2));
+  EXPECT_EQ(merged.combineEstimate(21.0f, 11.5f, 2.5f).Count(), 3);
+  EXPECT_EQ(AlignmentPattern(4, 8, 1).combineEstimate(10, 6, 3), AlignmentPattern(5, 9, 2));
+}
+
+TEST(DetectorTest, SeparateScansOfOneCentreMergeAndDistantOnesStaySeparate) {
+  BitMatrix image(60, 60);
+  // A finder pattern drawn by hand at 2 px per module, centre at (21, 21).
+  image.setRegion(14, 14, 14, 14);
+  for (int y = 16; y < 26; ++y)
+    for (int x = 16; x < 26; ++x)
+      if (x < 18 || x >= 24 || y < 18 || y >= 24) image.flip(x, y);
+  ExposedFinder finder(image);
+  const std::array<int, 5> runs = {2, 2, 6, 2, 2};
+  EXPECT_TRUE(finder.handlePossibleCenter(runs, 20, 28, false));
+  EXPECT_TRUE(finder.handlePossibleCenter(runs, 22, 28, false));
+  ASSERT_EQ(finder.PossibleCenters().size(), 1u);
+  EXPECT_EQ(finder.PossibleCenters()[0].Count(), 2);
+  EXPECT_FLOAT_EQ(finder.PossibleCenters()[0].X(), 21.0f);
+  // A row that does not cross the pattern's centre is refused by the column check.
+  EXPECT_FALSE(finder.handlePossibleCenter(runs, 40, 28, false));
+}
+
+TEST(DetectorTest, PointsWithAndWithoutAlignmentPattern) {
+  for (int version : {1, 2, 7}) {
+    const BitMatrix modules = symbol(version);
+    const int n = modules.Width();
+    const BitMatrix image = imageOf(modules, 3);
+    std::vector<ResultPoint> seen;
+    DecodeHints hints;
+    hints.set(DecodeHintType::NEED_RESULT_POINT_CALLBACK, ResultPointCallback([&](const ResultPoint& p) { seen.push_back(p); }));
+    Detector detector(image);
+    auto result = detector.detect(&hints);
+    ASSERT_TRUE(result) << version;
+    // Bottom-left, top-left, top-right at the finder centres (3.5 modules in), then the alignment
+    // pattern from version 2 on; the sampled grid is the symbol itself.
+    const auto& points = result->Points();
+    ASSERT_EQ(points.size(), version == 1 ? 3u : 4u) << version;
+    const float c = (4 + 3.5f) * 3, far = (4 + n - 3.5f) * 3;
+    EXPECT_NEAR(points[0].X(), c, 1.5f);
+    EXPECT_NEAR(points[0].Y(), far, 1.5f);
+    EXPECT_NEAR(points[1].X(), c, 1.5f);
+    EXPECT_NEAR(points[1].Y(), c, 1.5f);
+    EXPECT_NEAR(points[2].X(), far, 1.5f);
+    EXPECT_NEAR(points[2].Y(), c, 1.5f);
+    if (version > 1) {
+      EXPECT_NEAR(points[3].X(), (4 + n - 6.5f) * 3, 1.5f);
+    }
+    EXPECT_EQ(*result->Bits(), modules) << version;
+    // Every new centre went to the callback, the chosen ones among them.
+    EXPECT_GE(seen.size(), points.size());
+  }
+}
+
+TEST(DetectorTest, MirroredImageExchangesBottomLeftAndTopRight) {
+  const BitMatrix modules = symbol(3);
+  const BitMatrix mirroredImage = imageOf(modules, 2, true);
+  Detector mirrored(mirroredImage);
+  const BitMatrix straightImage = imageOf(modules, 2);
+  auto a = Detector(straightImage).detect();
+  auto b = mirrored.detect();
+  ASSERT_TRUE(a && b);
+  // The transposed image's "bottom-left" is the symbol's top-right.
+  EXPECT_NEAR(b->Points()[0].X(), a->Points()[2].Y(), 1.0f);
+  EXPECT_NEAR(b->Points()[2].Y(), a->Points()[0].X(), 1.0f);
+}
+
+TEST(DetectorTest, ImagesWithoutASymbolGiveNoResult) {
+  std::vector<BitMatrix> images;
+  images.emplace_back(1, 1);
+  images.emplace_back(100, 3);
+  BitMatrix stripes(200, 200);
+  for (int x = 0; x < 200; x += 4) stripes.setRegion(x, 0, 2, 200);
+  images.push_back(stripes);
+  BitMatrix full(50, 50);
+  full.setRegion(0, 0, 50, 50);
+  images.push_back(full);
+  // One finder pattern alone, and two.
+  const BitMatrix modules = symbol(1);
+  BitMatrix one = imageOf(modules, 2);
+  one.clear();
+  const BitMatrix whole = imageOf(modules, 2);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x)
+      if (whole.get(x, y)) one.set(x, y);
+  images.push_back(one);
+  for (auto& image : images) {
+    Detector detector(image);
+    EXPECT_EQ(detector.detect(), nullptr) << image.Width() << "x" << image.Height();
+    DecodeHints hints;
+    hints.set(DecodeHintType::TRY_HARDER, true);
+    hints.set(DecodeHintType::PURE_BARCODE, true);
+    EXPECT_EQ(detector.detect(&hints), nullptr);
+  }
+}
+
+TEST(DetectorTest, FinderTripleWithoutMeasurableModulesIsRefused) {
+  // Three centres over a blank image: no black-white-black run, the module size is NaN, and the
+  // guard refuses it instead of rounding NaN into a dimension.
+  const BitMatrix blank(100, 100);
+  Detector detector(blank);
+  const FinderPatternInfo info({FinderPattern(10, 90, 2), FinderPattern(10, 10, 2), FinderPattern(90, 10, 2)});
+  EXPECT_EQ(detector.processFinderPatternInfo(info), nullptr);
+  const FinderPatternInfo nan({FinderPattern(std::nanf(""), 90, 2), FinderPattern(10, 10, 2), FinderPattern(90, 10, 2)});
+  EXPECT_EQ(detector.processFinderPatternInfo(nan), nullptr);
+  const float inf = std::numeric_limits<float>::infinity();
+  const FinderPatternInfo far({FinderPattern(-inf, inf, 2), FinderPattern(1e9f, -1e9f, 2), FinderPattern(90, 10, 2)});
+  EXPECT_EQ(detector.processFinderPatternInfo(far), nullptr);
+}
+
+}  // namespace
+}  // namespace Kodrin::QrCode::Internal
