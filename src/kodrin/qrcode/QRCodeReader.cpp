@@ -60,7 +60,6 @@ std::shared_ptr<Result> QRCodeReader::decode(BinaryBitmap& image, const DecodeHi
   }
   if (!decoderResult) return nullptr;
 
-  // If the code was mirrored: swap the bottom-left and the top-right points.
   if (const auto* metadata = std::any_cast<Internal::QRCodeDecoderMetaData>(&decoderResult->Other()))
     metadata->applyMirroredCorrection(points);
 
@@ -103,7 +102,7 @@ std::optional<BitMatrix> QRCodeReader::extractPureBits(const BitMatrix& image) {
   const int matrixWidth = saturatingToInt(std::nearbyint(static_cast<float>(right - left + 1) / size));
   const int matrixHeight = saturatingToInt(std::nearbyint(static_cast<float>(bottom - top + 1) / size));
   if (matrixWidth <= 0 || matrixHeight <= 0) return std::nullopt;
-  if (matrixHeight != matrixWidth) return std::nullopt;  // Only possibly decode square regions
+  if (matrixHeight != matrixWidth) return std::nullopt;
   // No QR Code is larger than version 40; a bigger grid could only fail to decode later, and on a
   // huge image its allocation alone would be unbounded.
   if (matrixWidth > 177) return std::nullopt;

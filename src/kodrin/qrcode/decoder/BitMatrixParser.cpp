@@ -20,17 +20,16 @@ int BitMatrixParser::copyBit(int i, int j, int versionBits) const {
 std::optional<FormatInformation> BitMatrixParser::readFormatInformation() {
   if (parsedFormatInfo) return parsedFormatInfo;
 
-  // Read top-left format info bits
+  // Copy 1 runs along row 8 beside the top-left finder, then up column 8, stepping over the
+  // timing pattern in both.
   int formatInfoBits1 = 0;
   for (int i = 0; i < 6; i++) formatInfoBits1 = copyBit(i, 8, formatInfoBits1);
-  // .. and skip a bit in the timing pattern ...
   formatInfoBits1 = copyBit(7, 8, formatInfoBits1);
   formatInfoBits1 = copyBit(8, 8, formatInfoBits1);
   formatInfoBits1 = copyBit(8, 7, formatInfoBits1);
-  // .. and skip a bit in the timing pattern ...
   for (int j = 5; j >= 0; j--) formatInfoBits1 = copyBit(8, j, formatInfoBits1);
 
-  // Read the top-right/bottom-left pattern too
+  // Copy 2 runs up column 8 beside the bottom-left finder, then along row 8 at the top right.
   const int dimension = bitMatrix->Height();
   int formatInfoBits2 = 0;
   const int jMin = dimension - 7;
@@ -48,7 +47,7 @@ const Version* BitMatrixParser::readVersion() {
   const int provisionalVersion = (dimension - 17) / 4;
   if (provisionalVersion <= 6) return &Version::getVersionForNumber(provisionalVersion);
 
-  // Read top-right version info: 3 wide by 6 tall
+  // The block above the top-right finder: 6 rows of 3 modules.
   int versionBits = 0;
   const int ijMin = dimension - 11;
   for (int j = 5; j >= 0; j--)
@@ -60,7 +59,7 @@ const Version* BitMatrixParser::readVersion() {
     return theParsedVersion;
   }
 
-  // Hmm, failed. Try bottom left: 6 wide by 3 tall
+  // Unreadable there: the block left of the bottom-left finder, 6 columns of 3 modules.
   versionBits = 0;
   for (int i = 5; i >= 0; i--)
     for (int j = dimension - 9; j >= ijMin; j--) versionBits = copyBit(i, j, versionBits);
@@ -79,8 +78,6 @@ std::optional<std::vector<std::uint8_t>> BitMatrixParser::readCodewords() {
   const Version* version = readVersion();
   if (version == nullptr) return std::nullopt;
 
-  // Get the data mask for the format used in this QR Code. This will exclude some bits from
-  // reading as we wind through the bit matrix.
   const int dimension = bitMatrix->Height();
   DATA_MASKS[formatInfo->DataMask()].unmaskBitMatrix(*bitMatrix, dimension);
 
@@ -91,25 +88,21 @@ std::optional<std::vector<std::uint8_t>> BitMatrixParser::readCodewords() {
   std::size_t resultOffset = 0;
   int currentByte = 0;
   int bitsRead = 0;
-  // Read columns in pairs, from right to left
+  // Two-module columns from the right edge, zigzagging up and down; modules of the function
+  // pattern are not data.
   for (int j = dimension - 1; j > 0; j -= 2) {
     if (j == 6) {
-      // Skip whole column with vertical alignment pattern; saves time and makes the other code
-      // proceed more cleanly
+      // Column 6 is the vertical timing pattern and belongs to no pair.
       j--;
     }
-    // Read alternatingly from bottom to top then top to bottom
     for (int count = 0; count < dimension; count++) {
       const int i = readingUp ? dimension - 1 - count : count;
       for (int col = 0; col < 2; col++) {
-        // Ignore bits covered by the function pattern
         if (!functionPattern.get(j - col, i)) {
-          // Read a bit
           bitsRead++;
           currentByte <<= 1;
           // No mirror swap here: a mirrored attempt transposes the grid itself before this read.
           if (bitMatrix->get(j - col, i)) currentByte |= 1;
-          // If we've made a whole byte, save it off
           if (bitsRead == 8) {
             if (resultOffset == result.size()) return std::nullopt;  // more bytes than the version holds
             result[resultOffset++] = static_cast<std::uint8_t>(currentByte);
@@ -119,14 +112,14 @@ std::optional<std::vector<std::uint8_t>> BitMatrixParser::readCodewords() {
         }
       }
     }
-    readingUp = !readingUp;  // switch directions
+    readingUp = !readingUp;
   }
   if (resultOffset != result.size()) return std::nullopt;
   return result;
 }
 
 void BitMatrixParser::remask() {
-  if (!parsedFormatInfo) return;  // We have no format information, and have no data mask
+  if (!parsedFormatInfo) return;  // never unmasked
   const int dimension = bitMatrix->Height();
   DATA_MASKS[parsedFormatInfo->DataMask()].unmaskBitMatrix(*bitMatrix, dimension);
 }

@@ -10,11 +10,9 @@ std::vector<DataBlock> DataBlock::getDataBlocks(std::span<const std::uint8_t> ra
                                                 const ErrorCorrectionLevel& ecLevel) {
   if (static_cast<int>(rawCodewords.size()) != version.TotalCodewords()) throw ArgumentException();
 
-  // Figure out the number and size of data blocks used by this version and error correction level
   const Version::ECBlocks& ecBlocks = version.getECBlocksForLevel(ecLevel);
   const int ecCodewordsPerBlock = ecBlocks.ECCodewordsPerBlock();
 
-  // Now establish DataBlocks of the appropriate size and number of data codewords
   std::vector<DataBlock> result;
   result.reserve(static_cast<std::size_t>(ecBlocks.NumBlocks()));
   for (const auto& ecBlock : ecBlocks.getECBlocks()) {
@@ -26,8 +24,7 @@ std::vector<DataBlock> DataBlock::getDataBlocks(std::span<const std::uint8_t> ra
   }
   const std::size_t numResultBlocks = result.size();
 
-  // All blocks have the same amount of data, except that the last n (where n may be 0) have 1
-  // more byte. Figure out where these start.
+  // Blocks of the second group (if any) hold one data codeword more than those of the first.
   const std::size_t shorterBlocksTotalCodewords = result[0].codewords_.size();
   std::size_t longerBlocksStartAt = numResultBlocks;
   for (std::size_t k = 1; k < numResultBlocks; ++k) {
@@ -38,15 +35,13 @@ std::vector<DataBlock> DataBlock::getDataBlocks(std::span<const std::uint8_t> ra
   }
   const std::size_t shorterBlocksNumDataCodewords = shorterBlocksTotalCodewords - static_cast<std::size_t>(ecCodewordsPerBlock);
 
-  // The last elements of result may be 1 element longer; first fill out as many elements as all
-  // of them have.
+  // Data codewords every block has, round robin; then the extra one of each longer block; then
+  // the check codewords, round robin again.
   std::size_t rawCodewordsOffset = 0;
   for (std::size_t i = 0; i < shorterBlocksNumDataCodewords; i++)
     for (std::size_t j = 0; j < numResultBlocks; j++) result[j].codewords_[i] = rawCodewords[rawCodewordsOffset++];
-  // Fill out the last data block in the longer ones
   for (std::size_t j = longerBlocksStartAt; j < numResultBlocks; j++)
     result[j].codewords_[shorterBlocksNumDataCodewords] = rawCodewords[rawCodewordsOffset++];
-  // Now add in error correction blocks
   const std::size_t max = result[0].codewords_.size();
   for (std::size_t i = shorterBlocksNumDataCodewords; i < max; i++) {
     for (std::size_t j = 0; j < numResultBlocks; j++) {

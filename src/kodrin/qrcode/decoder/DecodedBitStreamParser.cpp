@@ -37,7 +37,6 @@ bool appendDecoded(std::string& result, std::span<const std::uint8_t> bytes, std
 }
 
 bool decodeHanziSegment(BitSource& bits, std::string& result, int count) {
-  // Don't crash trying to read more bits than we have available.
   if (static_cast<std::int64_t>(count) * 13 > bits.available()) return false;
   // Each character is 13 bits: the GB 2312 double byte less 0xA1A1 (rows A1-AA) or 0xA6A1 (rows
   // B0-FA), packed as (high byte) * 0x60 + (low byte). Unpacked, the first region ends below
@@ -96,7 +95,7 @@ bool appendAlphanumericChar(std::string& result, std::uint32_t value) {
 }
 
 bool decodeAlphanumericSegment(BitSource& bits, std::string& result, int count, bool fc1InEffect) {
-  // Read two characters at a time
+  // Pairs of characters in 11 bits, a last single one in 6.
   const std::size_t start = result.size();
   while (count > 1) {
     if (bits.available() < 11) return false;
@@ -106,7 +105,6 @@ bool decodeAlphanumericSegment(BitSource& bits, std::string& result, int count, 
     count -= 2;
   }
   if (count == 1) {
-    // special case: one character left
     if (bits.available() < 6) return false;
     if (!appendAlphanumericChar(result, bits.readBits(6))) return false;
   }
@@ -132,9 +130,8 @@ bool decodeAlphanumericSegment(BitSource& bits, std::string& result, int count, 
 }
 
 bool decodeNumericSegment(BitSource& bits, std::string& result, int count) {
-  // Read three digits at a time
+  // Groups of three digits in 10 bits, a last pair in 7, a last digit in 4.
   while (count >= 3) {
-    // Each 10 bits encodes three digits
     if (bits.available() < 10) return false;
     const std::uint32_t threeDigitsBits = bits.readBits(10);
     if (threeDigitsBits >= 1000) return false;
@@ -144,14 +141,12 @@ bool decodeNumericSegment(BitSource& bits, std::string& result, int count) {
     count -= 3;
   }
   if (count == 2) {
-    // Two digits left over to read, encoded in 7 bits
     if (bits.available() < 7) return false;
     const std::uint32_t twoDigitsBits = bits.readBits(7);
     if (twoDigitsBits >= 100) return false;
     result += static_cast<char>('0' + twoDigitsBits / 10);
     result += static_cast<char>('0' + twoDigitsBits % 10);
   } else if (count == 1) {
-    // One digit left over to read
     if (bits.available() < 4) return false;
     const std::uint32_t digitBits = bits.readBits(4);
     if (digitBits >= 10) return false;
@@ -163,16 +158,13 @@ bool decodeNumericSegment(BitSource& bits, std::string& result, int count) {
 int parseECIValue(BitSource& bits) {
   const int firstByte = static_cast<int>(bits.readBits(8));
   if ((firstByte & 0x80) == 0) {
-    // just one byte
     return firstByte & 0x7F;
   }
   if ((firstByte & 0xC0) == 0x80) {
-    // two bytes
     const int secondByte = static_cast<int>(bits.readBits(8));
     return ((firstByte & 0x3F) << 8) | secondByte;
   }
   if ((firstByte & 0xE0) == 0xC0) {
-    // three bytes
     const int secondThirdBytes = static_cast<int>(bits.readBits(16));
     return ((firstByte & 0x1F) << 16) | secondThirdBytes;
   }
@@ -209,12 +201,11 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
     bool fc1InEffect = false;
     const Mode* mode = nullptr;
     do {
-      // While still another segment to read...
       if (bits.available() < 4) {
-        // OK, assume we're done. Really, a TERMINATOR mode should have been recorded here
+        // Fewer than four bits left: the terminator may be cut short at the end of the data.
         mode = &Mode::TERMINATOR;
       } else {
-        mode = &Mode::forBits(static_cast<int>(bits.readBits(4)));  // mode is encoded by 4 bits
+        mode = &Mode::forBits(static_cast<int>(bits.readBits(4)));
       }
       if (*mode == Mode::TERMINATOR) break;
       if (*mode == Mode::FNC1_FIRST_POSITION) {
@@ -228,25 +219,21 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
         bits.readBits(8);
       } else if (*mode == Mode::STRUCTURED_APPEND) {
         if (bits.available() < 16) return nullptr;
-        // sequence number and parity is added later to the result metadata
-        // Read next 8 bits (symbol sequence #) and 8 bits (parity data), then continue
+        // Position in the sequence and the parity of the whole message, for the metadata.
         symbolSequence = static_cast<int>(bits.readBits(8));
         parityData = static_cast<int>(bits.readBits(8));
       } else if (*mode == Mode::ECI) {
-        // Count doesn't apply to ECI
         const int value = parseECIValue(bits);
         currentCharacterSetECI = Common::CharacterSetECI::getCharacterSetECIByValue(value);
         if (currentCharacterSetECI == nullptr) return nullptr;
       } else if (*mode == Mode::HANZI) {
-        // First handle Hanzi mode which does not start with character count
-        // chinese mode contains a sub set indicator right after mode indicator
+        // A 4-bit subset precedes the count; only GB 2312 (subset 1) is decoded.
         const int subset = static_cast<int>(bits.readBits(4));
         const int countHanzi = static_cast<int>(bits.readBits(mode->getCharacterCountBits(version)));
         if (subset == GB2312_SUBSET) {
           if (!decodeHanziSegment(bits, result, countHanzi)) return nullptr;
         }
       } else {
-        // "Normal" QR code modes: How many characters will follow, encoded in this mode?
         const int count = static_cast<int>(bits.readBits(mode->getCharacterCountBits(version)));
         if (*mode == Mode::NUMERIC) {
           if (!decodeNumericSegment(bits, result, count)) return nullptr;
@@ -263,7 +250,7 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
       }
     } while (*mode != Mode::TERMINATOR);
   } catch (const ArgumentException&) {
-    // from readBits() calls, an invalid mode indicator or a bad ECI designator
+    // Reading past the end, an invalid mode indicator or a bad ECI designator.
     return nullptr;
   }
 

@@ -25,23 +25,18 @@ std::shared_ptr<Common::DecoderResult> Decoder::decode(const std::vector<std::ve
 }
 
 std::shared_ptr<Common::DecoderResult> Decoder::decode(BitMatrix& bits, const DecodeHints* hints) {
-  // Construct a parser and read version, error-correction level
   auto parser = BitMatrixParser::createBitMatrixParser(bits);
   if (!parser) return nullptr;
 
   if (auto result = decode(*parser, hints)) return result;
 
-  // Revert the bit matrix
+  // The first attempt failed: restore the grid as sampled and read it as its mirror image. The
+  // retry only goes ahead when version and format read in the mirrored positions.
   parser->remask();
-  // Will be attempting a mirrored reading of the version and format info.
   parser->setMirror(true);
-  // Preemptively read the version and format information.
   if (parser->readVersion() == nullptr) return nullptr;
   if (!parser->readFormatInformation()) return nullptr;
 
-  // Since we're here, this means we have successfully detected some kind of version and format
-  // information when mirrored. This is a good sign, that the QR code may be mirrored, and we
-  // should try once more with a mirrored content.
   parser->mirror();
   auto result = decode(*parser, hints);
   if (result) result->setOther(QRCodeDecoderMetaData(true));
@@ -55,19 +50,16 @@ std::shared_ptr<Common::DecoderResult> Decoder::decode(BitMatrixParser& parser, 
   if (!formatInfo) return nullptr;
   const ErrorCorrectionLevel& ecLevel = *formatInfo->ErrorCorrectionLevel();
 
-  // Read codewords
   const auto codewords = parser.readCodewords();
   if (!codewords) return nullptr;
-  // Separate into data blocks
   auto dataBlocks = DataBlock::getDataBlocks(*codewords, *version, ecLevel);
 
-  // Count total number of data bytes
   std::size_t totalBytes = 0;
   for (const auto& dataBlock : dataBlocks) totalBytes += static_cast<std::size_t>(dataBlock.NumDataCodewords());
   std::vector<std::uint8_t> resultBytes;
   resultBytes.reserve(totalBytes);
 
-  // Error-correct and copy data blocks together into a stream of bytes
+  // Correct each block and join their data codewords into one stream.
   for (auto& dataBlock : dataBlocks) {
     auto& codewordBytes = dataBlock.Codewords();
     const int numDataCodewords = dataBlock.NumDataCodewords();
@@ -75,17 +67,14 @@ std::shared_ptr<Common::DecoderResult> Decoder::decode(BitMatrixParser& parser, 
     resultBytes.insert(resultBytes.end(), codewordBytes.begin(), codewordBytes.begin() + numDataCodewords);
   }
 
-  // Decode the contents of that stream of bytes
   return DecodedBitStreamParser::decode(resultBytes, *version, &ecLevel, hints);
 }
 
 bool Decoder::correctErrors(std::vector<std::uint8_t>& codewordBytes, int numDataCodewords) {
-  // First read into an array of ints
   codewordsInts.assign(codewordBytes.begin(), codewordBytes.end());
   const int numECCodewords = static_cast<int>(codewordBytes.size()) - numDataCodewords;
   if (!rsDecoder.decode(codewordsInts, numECCodewords)) return false;
-  // Copy back into array of bytes -- only need to worry about the bytes that were data. We don't
-  // care about errors in the error-correction codewords
+  // Only the data codewords are used further on.
   for (int i = 0; i < numDataCodewords; i++)
     codewordBytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(codewordsInts[static_cast<std::size_t>(i)]);
   return true;

@@ -251,11 +251,9 @@ BitMatrix Version::buildFunctionPattern() const {
   int dimension = DimensionForVersion();
   BitMatrix bitMatrix(dimension);
 
-  // Top-left finder pattern + separator + format
+  // Finder patterns with their separators and format areas: top-left, top-right, bottom-left.
   bitMatrix.setRegion(0, 0, 9, 9);
-  // Top-right finder pattern + separator + format
   bitMatrix.setRegion(dimension - 8, 0, 8, 9);
-  // Bottom-left finder pattern + separator + format
   bitMatrix.setRegion(0, dimension - 8, 9, 8);
 
   // Alignment patterns, except where they would overlap the three finder patterns.
@@ -268,15 +266,13 @@ BitMatrix Version::buildFunctionPattern() const {
     }
   }
 
-  // Vertical timing pattern
+  // Timing patterns: column 6 and row 6 between the finders.
   bitMatrix.setRegion(6, 9, 1, dimension - 17);
-  // Horizontal timing pattern
   bitMatrix.setRegion(9, 6, dimension - 17, 1);
 
   if (versionNumber_ > 6) {
-    // Version info, top right
+    // Version areas beside the top-right and bottom-left finders.
     bitMatrix.setRegion(dimension - 11, 0, 3, 6);
-    // Version info, bottom left
     bitMatrix.setRegion(0, dimension - 11, 6, 3);
   }
   return bitMatrix;

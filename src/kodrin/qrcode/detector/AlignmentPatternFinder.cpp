@@ -49,18 +49,14 @@ std::optional<AlignmentPattern> AlignmentPatternFinder::find() {
     if (i < 0 || i >= image.Height()) continue;
     stateCount.fill(0);
     int j = startX;
-    // Burn off leading white pixels before anything else; if we start in the middle of a white
-    // run, it doesn't make sense to count its length, since we don't know if the white run
-    // continued to the left of the start point.
+    // A white run cut by the window's left edge has no known length; start at the first dark pixel.
     while (j < maxJ && !pixel(image, j, i)) j++;
     int currentState = 0;
     while (j < maxJ) {
       if (pixel(image, j, i)) {
-        // Black pixel
         if (currentState == 1) {
           stateCount[1]++;
         } else if (currentState == 2) {
-          // A winner?
           if (foundPatternCross(stateCount)) {
             if (auto confirmed = handlePossibleCenter(stateCount, i, j)) return confirmed;
           }
@@ -70,7 +66,6 @@ std::optional<AlignmentPattern> AlignmentPatternFinder::find() {
           stateCount[static_cast<std::size_t>(++currentState)]++;
         }
       } else {
-        // White pixel
         if (currentState == 1) currentState++;
         stateCount[static_cast<std::size_t>(currentState)]++;
       }
@@ -100,7 +95,7 @@ std::optional<float> AlignmentPatternFinder::crossCheckVertical(int startI, int 
   auto& stateCount = crossCheckStateCount;
   stateCount.fill(0);
 
-  // Start counting up from the centre
+  // Up from the centre: the dark centre, then the light ring; then down the same way.
   int i = startI;
   while (i >= 0 && pixel(image, centerJ, i) && stateCount[1] <= maxCount) {
     stateCount[1]++;
@@ -113,7 +108,6 @@ std::optional<float> AlignmentPatternFinder::crossCheckVertical(int startI, int 
   }
   if (stateCount[0] > maxCount) return std::nullopt;
 
-  // Now also count down from the centre
   i = startI + 1;
   while (i < maxI && pixel(image, centerJ, i) && stateCount[1] <= maxCount) {
     stateCount[1]++;
@@ -141,11 +135,10 @@ std::optional<AlignmentPattern> AlignmentPatternFinder::handlePossibleCenter(con
   if (!centerI) return std::nullopt;
   const float estimatedModuleSize = static_cast<float>(stateCountTotal) / 3.0f;
   for (const auto& center : possibleCenters) {
-    // Look for about the same centre and module size:
+    // Seen before: confirmed.
     if (center.aboutEquals(estimatedModuleSize, *centerI, *centerJ))
       return center.combineEstimate(*centerI, *centerJ, estimatedModuleSize);
   }
-  // Hadn't found this before; save it
   possibleCenters.emplace_back(*centerJ, *centerI, estimatedModuleSize);
   if (resultPointCallback) resultPointCallback(possibleCenters.back().toResultPoint());
   return std::nullopt;

@@ -47,22 +47,20 @@ std::shared_ptr<Common::DetectorResult> Detector::processFinderPatternInfo(const
   const int modulesBetweenFPCenters = provisionalVersion->DimensionForVersion() - 7;
 
   std::optional<AlignmentPattern> alignmentPattern;
-  // Anything above version 1 has an alignment pattern
+  // From version 2 on, look for the alignment pattern nearest the bottom-right corner.
   if (!provisionalVersion->AlignmentPatternCenters().empty()) {
-    // Guess where a "bottom right" finder pattern would have been
+    // The fourth corner of the parallelogram of the three finder centres ...
     const float bottomRightX = topRight.X() - topLeft.X() + bottomLeft.X();
     const float bottomRightY = topRight.Y() - topLeft.Y() + bottomLeft.Y();
-    // Estimate that the alignment pattern is closer by 3 modules from "bottom right" to the
-    // known top-left location.
+    // ... and the alignment centre 3 modules in from it towards the top-left centre.
     const float correctionToTopLeft = 1.0f - 3.0f / static_cast<float>(modulesBetweenFPCenters);
     const int estAlignmentX = saturatingToInt(topLeft.X() + correctionToTopLeft * (bottomRightX - topLeft.X()));
     const int estAlignmentY = saturatingToInt(topLeft.Y() + correctionToTopLeft * (bottomRightY - topLeft.Y()));
-    // Kind of arbitrary -- expand the search radius before giving up
+    // Widen the search window twice before doing without it.
     for (int i = 4; i <= 16; i <<= 1) {
       alignmentPattern = findAlignmentInRegion(moduleSize, estAlignmentX, estAlignmentY, static_cast<float>(i));
       if (alignmentPattern) break;
     }
-    // If we didn't find alignment pattern... well try anyway without it
   }
 
   const auto transform = createTransform(topLeft, topRight, bottomLeft, alignmentPattern, *dimension);
@@ -89,7 +87,7 @@ Common::PerspectiveTransform Detector::createTransform(const ResultPoint& topLef
     sourceBottomRightX = dimMinusThree - 3.0f;
     sourceBottomRightY = sourceBottomRightX;
   } else {
-    // Don't have an alignment pattern, just make up the bottom-right point
+    // Without it, the fourth finder-centre corner of the parallelogram stands in.
     bottomRightX = (topRight.X() - topLeft.X()) + bottomLeft.X();
     bottomRightY = (topRight.Y() - topLeft.Y()) + bottomLeft.Y();
     sourceBottomRightX = dimMinusThree;
@@ -106,7 +104,8 @@ std::optional<int> Detector::computeDimension(const ResultPoint& topLeft, const 
   const std::int64_t tlblCentersDimension = MathUtils::round(ResultPoint::distance(topLeft, bottomLeft) / moduleSize);
   // 64 bits: the rounded distances saturate for absurd inputs and must not overflow here.
   std::int64_t dimension = ((tltrCentersDimension + tlblCentersDimension) >> 1) + 7;
-  switch (((dimension % 4) + 4) % 4) {  // mod is X
+  // Snap to the nearest size of the form 4v + 17; 3 mod 4 is equally far from two.
+  switch (((dimension % 4) + 4) % 4) {
     case 0: dimension++; break;
     case 2: dimension--; break;
     case 3: return std::nullopt;
@@ -118,7 +117,6 @@ std::optional<int> Detector::computeDimension(const ResultPoint& topLeft, const 
 
 float Detector::calculateModuleSize(const ResultPoint& topLeft, const ResultPoint& topRight,
                                     const ResultPoint& bottomLeft) const {
-  // Take the average
   return (calculateModuleSizeOneWay(topLeft, topRight) + calculateModuleSizeOneWay(topLeft, bottomLeft)) / 2.0f;
 }
 
@@ -131,8 +129,7 @@ float Detector::calculateModuleSizeOneWay(const ResultPoint& pattern, const Resu
   const float moduleSizeEst2 = sizeOfBlackWhiteBlackRunBothWays(ox, oy, px, py);
   if (std::isnan(moduleSizeEst1)) return moduleSizeEst2 / 7.0f;
   if (std::isnan(moduleSizeEst2)) return moduleSizeEst1 / 7.0f;
-  // Average them, and divide by 7 since we've counted the width of 3 black modules, and 1 white
-  // and 1 black module on either side. Ergo, divide sum by 14.
+  // Each run crosses the 7 modules of the finder pattern; two runs make 14.
   return (moduleSizeEst1 + moduleSizeEst2) / 14.0f;
 }
 
@@ -142,7 +139,7 @@ float Detector::sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, 
   if (fromX < 0 || fromX >= width || fromY < 0 || fromY >= height) return NOT_A_SIZE;
   float result = sizeOfBlackWhiteBlackRun(fromX, fromY, toX, toY);
 
-  // Now count other way -- don't run off image though of course
+  // The same run in the opposite direction, the target pulled back inside the image.
   float scale = 1.0f;
   std::int64_t otherToX = static_cast<std::int64_t>(fromX) - (static_cast<std::int64_t>(toX) - fromX);
   if (otherToX < 0) {
@@ -166,12 +163,13 @@ float Detector::sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, 
   otherToX = saturatingToInt(static_cast<float>(fromX) + static_cast<float>(otherToX - fromX) * scale);
 
   result += sizeOfBlackWhiteBlackRun(fromX, fromY, static_cast<int>(otherToX), static_cast<int>(otherToY));
-  // Middle pixel is double-counted this way; subtract 1
+  // The start pixel was counted by both halves.
   return result - 1.0f;
 }
 
 float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY) const {
-  // Mild variant of Bresenham's algorithm; see http://en.wikipedia.org/wiki/Bresenham's_line_algorithm
+  // A Bresenham line walk (the steeper axis stepped every pixel) through dark, light and dark,
+  // ending at the first pixel after the second dark run.
   const bool steep = std::abs(static_cast<std::int64_t>(toY) - fromY) > std::abs(static_cast<std::int64_t>(toX) - fromX);
   if (steep) {
     std::swap(fromX, fromY);
@@ -190,16 +188,12 @@ float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY)
   const int xstep = fromX < toX ? 1 : -1;
   const int ystep = fromY < toY ? 1 : -1;
 
-  // In black pixels, looking for white, first or second time.
   int state = 0;
-  // Loop up until x == toX, but not beyond
   const int xLimit = toX + xstep;
   for (int x = fromX, y = fromY; x != xLimit; x += xstep) {
     const int realX = steep ? y : x;
     const int realY = steep ? x : y;
-    // Does current pixel mean we have moved white to black or vice versa? Scanning black in
-    // state 0,2 and white in state 1, so if we find the wrong color, advance to next state or
-    // end if we are in state 2 already
+    // States 0 and 2 expect dark, state 1 light; the other colour moves on or, in state 2, ends.
     if ((state == 1) == image.get(realX, realY)) {
       if (state == 2) return MathUtils::distance(x, y, fromX, fromY);
       state++;
@@ -211,17 +205,13 @@ float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY)
       error -= dx;
     }
   }
-  // Found black-white-black; give the benefit of the doubt that the next pixel outside the image
-  // is "white" so this last point at (toX+xStep,toY) is the right ending. This is really a small
-  // approximation; (toX+xStep,toY+yStep) might be really correct. Ignore this.
+  // The walk ended inside the second dark run: count it as ending one step past the target.
   if (state == 2) return MathUtils::distance(toX + xstep, toY, fromX, fromY);
-  // else we didn't find even black-white-black; no estimate is really possible
   return NOT_A_SIZE;
 }
 
 std::optional<AlignmentPattern> Detector::findAlignmentInRegion(float overallEstModuleSize, int estAlignmentX,
                                                                 int estAlignmentY, float allowanceFactor) const {
-  // Look for an alignment pattern (3 modules in size) around where it should be
   const std::int64_t allowance = saturatingToInt(allowanceFactor * overallEstModuleSize);
   const std::int64_t alignmentAreaLeftX = std::max<std::int64_t>(0, estAlignmentX - allowance);
   const std::int64_t alignmentAreaRightX = std::min<std::int64_t>(image.Width() - 1, estAlignmentX + allowance);

@@ -48,11 +48,10 @@ std::optional<FinderPatternInfo> FinderPatternFinder::find(const DecodeHints* hi
     int currentState = 0;
     for (int j = 0; j < maxJ; j++) {
       if (pixel(image, j, i)) {
-        // Black pixel
-        if ((currentState & 1) == 1) currentState++;  // counting white pixels
+        if ((currentState & 1) == 1) currentState++;  // a light run ends
         stateCount[static_cast<std::size_t>(currentState)]++;
       } else if ((currentState & 1) == 0) {
-        // White pixel while counting black
+        // A dark run ends.
         if (currentState == 4) {
           if (foundPatternCross(stateCount) && handlePossibleCenter(stateCount, i, j, pureBarcode)) {
             // Found one: scan every other row from now on.
@@ -78,7 +77,6 @@ std::optional<FinderPatternInfo> FinderPatternFinder::find(const DecodeHints* hi
           stateCount[static_cast<std::size_t>(++currentState)]++;
         }
       } else {
-        // White pixel while counting white
         stateCount[static_cast<std::size_t>(currentState)]++;
       }
     }
@@ -124,7 +122,7 @@ bool FinderPatternFinder::foundPatternCross(const std::array<int, 5>& stateCount
   const std::int64_t moduleSize = (totalModuleSize << INTEGER_MATH_SHIFT) / 7;
   const std::int64_t maxVariance = moduleSize / 2;
   auto run = [&](std::size_t k) { return static_cast<std::int64_t>(stateCount[k]) << INTEGER_MATH_SHIFT; };
-  // Allow less than 50% variance from 1-1-3-1-1 proportions
+  // Every run within half a module of 1:1:3:1:1.
   return std::llabs(moduleSize - run(0)) < maxVariance && std::llabs(moduleSize - run(1)) < maxVariance &&
          std::llabs(3 * moduleSize - run(2)) < 3 * maxVariance && std::llabs(moduleSize - run(3)) < maxVariance &&
          std::llabs(moduleSize - run(4)) < maxVariance;
@@ -191,7 +189,7 @@ std::optional<float> FinderPatternFinder::crossCheckVertical(int startI, int cen
   if (startI < 0 || startI >= maxI || centerJ < 0 || centerJ >= image.Width()) return std::nullopt;
   auto& stateCount = getCrossCheckStateCount();
 
-  // Start counting up from the centre
+  // Up from the centre: dark centre, light ring, dark ring; then down the same way.
   int i = startI;
   while (i >= 0 && pixel(image, centerJ, i)) {
     stateCount[2]++;
@@ -202,7 +200,6 @@ std::optional<float> FinderPatternFinder::crossCheckVertical(int startI, int cen
     stateCount[1]++;
     i--;
   }
-  // If already too many modules in this state or ran off the edge:
   if (i < 0 || stateCount[1] > maxCount) return std::nullopt;
   while (i >= 0 && pixel(image, centerJ, i) && stateCount[0] <= maxCount) {
     stateCount[0]++;
@@ -210,7 +207,6 @@ std::optional<float> FinderPatternFinder::crossCheckVertical(int startI, int cen
   }
   if (stateCount[0] > maxCount) return std::nullopt;
 
-  // Now also count down from the centre
   i = startI + 1;
   while (i < maxI && pixel(image, centerJ, i)) {
     stateCount[2]++;
@@ -296,7 +292,7 @@ bool FinderPatternFinder::handlePossibleCenter(const std::array<int, 5>& stateCo
 
   const float estimatedModuleSize = static_cast<float>(stateCountTotal) / 7.0f;
   for (auto& center : possibleCenters) {
-    // Look for about the same centre and module size:
+    // The same centre seen from another row: refine it in place.
     if (center.aboutEquals(estimatedModuleSize, *centerI, *centerJ)) {
       center = center.combineEstimate(*centerI, *centerJ, estimatedModuleSize);
       return true;
@@ -347,7 +343,7 @@ std::optional<std::array<FinderPattern, 3>> FinderPatternFinder::selectBestPatte
   const std::size_t startSize = possibleCenters.size();
   if (startSize < 3) return std::nullopt;
 
-  // Filter outlier possibilities whose module size is too different
+  // Drop candidates whose module size is far from the rest.
   if (startSize > 3) {
     float totalModuleSize = 0.0f;
     float square = 0.0f;

@@ -92,6 +92,10 @@ void applyDataMask(int maskPattern, std::span<const std::uint8_t> isData, int wi
 }  // namespace
 
 QRCode Encoder::encode(const std::string& content, const ErrorCorrectionLevel& ecLevel, const EncodeHints* hints) {
+  // No text longer than this fits any symbol: version 40 holds at most 7089 characters (numeric)
+  // or 2953 bytes in a character set, and no set needs fewer than a third of the UTF-8 bytes.
+  // Refusing it here bounds the work and memory a huge text could cost.
+  if (content.size() > MAX_CONTENT_BYTES) throw WriterException("Data too big");
   // Step 1: the character set of byte mode.
   std::string encoding = DEFAULT_BYTE_MODE_ENCODING;
   bool disableECI = false;

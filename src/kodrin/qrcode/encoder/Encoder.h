@@ -24,6 +24,8 @@ namespace Kodrin::QrCode::Internal {
 class Encoder {
  public:
   static constexpr const char* DEFAULT_BYTE_MODE_ENCODING = "ISO-8859-1";
+  // Longer texts are refused with "Data too big" before any conversion.
+  static constexpr std::size_t MAX_CONTENT_BYTES = 4 * 7089;
 
   // Reads CHARACTER_SET (string) and DISABLE_ECI (bool) from `hints` (may be nullptr).
   // WriterException: "Data too big" when version 40 cannot hold the text; the converter's message
