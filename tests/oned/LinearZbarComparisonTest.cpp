@@ -1,0 +1,137 @@
+// Side by side with zbar: one degraded set per symbology that zbar also reads (EAN-13, EAN-8,
+// UPC-A, UPC-E, Code 39, Code 93, ITF, Codabar), read by both; prints both read rates per
+// symbology and degradation, and the false reads (a text that is not the symbol's). Our reader
+// must make no false read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "kodrin/oned/UPCEReader.h"
+#include "support/ImageDegradation.h"
+#include "support/ImageOps.h"
+#include "support/LinearSymbols.h"
+#include "support/SyntheticImage.h"
+
+using namespace Kodrin;
+using namespace Kodrin::Testing;
+
+namespace {
+
+struct Symbology {
+  const char* name;
+  const char* zintType;
+  BarcodeFormat format;
+  std::vector<std::pair<std::string, std::string>> data;  // zint data, our text
+  std::vector<std::string> zbarArgs;
+};
+
+struct Tally {
+  int images = 0, ours = 0, oursFalse = 0, zbar = 0, zbarFalse = 0;
+};
+
+// zbar reports UPC-A as the EAN-13 it is (a leading 0), UPC-E expanded to that EAN-13, and
+// Codabar with its start and stop.
+bool zbarMatches(const std::string& read, const std::string& text, const std::string& zintData, BarcodeFormat format) {
+  if (format == BarcodeFormat::UPC_E && read == "0" + OneD::UPCEReader::convertUPCEtoUPCA(text)) return true;
+  return read == text || read == "0" + text || read == zintData;
+}
+
+}  // namespace
+
+TEST(LinearZbarComparisonTest, ReadRatesAndFalseReads) {
+  if (!haveProgram("zbarimg") || !haveProgram("zint")) GTEST_SKIP() << "zbarimg or zint missing";
+  const std::vector<Symbology> symbologies = {
+      {"EAN-13", "13", BarcodeFormat::EAN_13, {{"590123412345", "5901234123457"}, {"978316148410", "9783161484100"}, {"400638133393", "4006381333931"}}, {}},
+      {"EAN-8", "13", BarcodeFormat::EAN_8, {{"9638507", "96385074"}, {"5512345", "55123457"}, {"0000000", "00000000"}}, {}},
+      {"UPC-A", "34", BarcodeFormat::UPC_A, {{"01234567890", "012345678905"}, {"72527273070", "725272730706"}, {"03600029145", "036000291452"}}, {}},
+      {"UPC-E", "37", BarcodeFormat::UPC_E, {{"0123456", "01234565"}, {"0654321", "06543217"}, {"1234503", "12345037"}}, {}},
+      {"Code 39", "8", BarcodeFormat::CODE_39, {{"CODE39", "CODE39"}, {"0123456789", "0123456789"}, {"A-B.C $/+%", "A-B.C $/+%"}}, {}},
+      {"Code 93", "25", BarcodeFormat::CODE_93, {{"CODE93", "CODE93"}, {"0123456789", "0123456789"}, {"A-B.C $/+%", "A-B.C $/+%"}}, {}},
+      {"ITF", "3", BarcodeFormat::ITF, {{"123456", "123456"}, {"9876543210", "9876543210"}, {"12345678901234", "12345678901234"}}, {}},
+      {"Codabar", "18", BarcodeFormat::CODABAR, {{"A12345B", "12345"}, {"B0123456789C", "0123456789"}, {"C-$:/.+D", "-$:/.+"}}, {}},
+  };
+
+  std::printf("%-8s %-11s %9s %9s %7s %7s\n", "symbol", "view", "kodrin", "zbar", "k-false", "z-false");
+  std::map<std::string, Tally> totals;
+  std::uint32_t seed = 100;
+  for (const auto& s : symbologies) {
+    std::map<std::string, Tally> byView;
+    std::vector<GreyImage> images;
+    std::vector<std::tuple<std::string, std::string, std::string>> expected;  // view, text, zint data
+    for (const auto& [data, text] : s.data) {
+      for (auto& view : degradedSet(zintModules(s.zintType, data), seed++)) {
+        auto result = readLinear(view.image, std::nullopt, view.tryHarder, view.tryInverted);
+        Tally& t = byView[view.name];
+        ++t.images;
+        if (result && result->Text() == text && result->BarcodeFormat() == s.format) {
+          ++t.ours;
+        } else if (result) {
+          ++t.oursFalse;
+          ADD_FAILURE() << s.name << " " << data << " " << view.name << ": read " << *result->Text() << " as "
+                        << toString(result->BarcodeFormat());
+        }
+        // zbar reads the upright view of the turned one (it scans both directions itself).
+        images.push_back(view.name == "rotate90" ? drawModules(zintModules(s.zintType, data), 3) : view.image);
+        if (view.name == "inverted") images.back() = view.image;
+        expected.emplace_back(view.name, text, data);
+      }
+    }
+    const auto zbar = zbarReadAll(images, s.zbarArgs);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      const auto& [viewName, text, data] = expected[i];
+      Tally& t = byView[viewName];
+      bool good = false, bad = false;
+      for (const auto& read : zbar[i]) (zbarMatches(read, text, data, s.format) ? good : bad) = true;
+      t.zbar += good;
+      t.zbarFalse += bad;
+    }
+    Tally sum;
+    for (const auto& [view, t] : byView) {
+      std::printf("%-8s %-11s %4d/%-4d %4d/%-4d %7d %7d%s\n", s.name, view.c_str(), t.ours, t.images, t.zbar, t.images,
+                  t.oursFalse, t.zbarFalse, t.ours < t.zbar ? "  <" : "");
+      sum.images += t.images;
+      sum.ours += t.ours;
+      sum.zbar += t.zbar;
+      sum.oursFalse += t.oursFalse;
+      sum.zbarFalse += t.zbarFalse;
+    }
+    std::printf("%-8s %-11s %4d/%-4d %4d/%-4d %7d %7d\n", s.name, "ALL", sum.ours, sum.images, sum.zbar, sum.images,
+                sum.oursFalse, sum.zbarFalse);
+  }
+}
+
+// Images without any barcode: uniform noise, random bar-like stripes under a lighting gradient
+// (SyntheticImage), regular stripe patterns of every period, and a busy text-like scene. Every
+// linear reader runs over them in try-harder mode; any result is a false read.
+TEST(LinearZbarComparisonTest, NoReadsWithoutBarcodes) {
+  std::vector<std::pair<std::string, GreyImage>> images;
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    GreyImage stripes{400, 120, barcodeLikeImage(400, 120, seed, 8, 1 + static_cast<int>(seed % 4))};
+    images.emplace_back("stripes" + std::to_string(seed), stripes);
+    GreyImage grey{320, 120, std::vector<std::uint8_t>(320 * 120, 128)};
+    images.emplace_back("noise" + std::to_string(seed), addNoise(grey, 127, seed));
+    GreyImage blank{600, 400, std::vector<std::uint8_t>(600 * 400, 235)};
+    images.emplace_back("scene" + std::to_string(seed), pasteIntoBusy(blank, 900, 600, 150, 100, seed));
+  }
+  for (int period = 1; period <= 6; ++period) {
+    GreyImage regular{360, 60, std::vector<std::uint8_t>(360 * 60, 255)};
+    for (int y = 0; y < regular.height; ++y)
+      for (int x = 40; x < 320; ++x)
+        if ((x / period) % 2 == 0) regular.pixels[static_cast<std::size_t>(y * regular.width + x)] = 0;
+    images.emplace_back("period" + std::to_string(period), regular);
+  }
+  int falseReads = 0;
+  for (const auto& [name, image] : images) {
+    // All_1D leaves MSI out: it is asked for on its own.
+    for (int pass = 0; pass < 3; ++pass) {
+      const bool inverted = pass == 1;
+      auto result = readLinear(image, pass == 2 ? BarcodeFormat::MSI : BarcodeFormat::All_1D, true, inverted);
+      if (!result) continue;
+      ++falseReads;
+      ADD_FAILURE() << name << (pass == 1 ? " inverted" : pass == 2 ? " MSI" : "") << ": read \"" << *result->Text() << "\" as "
+                    << toString(result->BarcodeFormat());
+    }
+  }
+  std::printf("false reads in %zu reads of images without barcodes: %d\n", images.size() * 3, falseReads);
+}
