@@ -260,27 +260,22 @@ void printSummary() {
               count, zbarRead, count, oursTotal / zbarTotal);
 }
 
-void BM_Ours(benchmark::State& state) {
-  const auto& set = images(static_cast<int>(state.range(0)));
-  Ours ours;
+// One pass over image set state.range(0) per iteration, with its read rate as a counter.
+template <class R>
+void readSet(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  const auto& set = images(index);
+  R reader;
   int read = 0;
   for (auto _ : state)
-    for (const auto& g : set) read += ours.read(g) ? 1 : 0;
+    for (const auto& g : set) read += reader.read(g) ? 1 : 0;
   state.counters["read_rate"] = static_cast<double>(read) / static_cast<double>(state.iterations() * set.size());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.size()));
-  state.SetLabel(std::to_string(SETS[state.range(0)].width) + "x" + std::to_string(SETS[state.range(0)].height) + " " + name(SETS[state.range(0)].variant));
+  state.SetLabel(std::to_string(SETS[index].width) + "x" + std::to_string(SETS[index].height) + " " + name(SETS[index].variant));
 }
 
-void BM_Zbar(benchmark::State& state) {
-  const auto& set = images(static_cast<int>(state.range(0)));
-  Zbar zbar;
-  int read = 0;
-  for (auto _ : state)
-    for (const auto& g : set) read += zbar.read(g) ? 1 : 0;
-  state.counters["read_rate"] = static_cast<double>(read) / static_cast<double>(state.iterations() * set.size());
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.size()));
-  state.SetLabel(std::to_string(SETS[state.range(0)].width) + "x" + std::to_string(SETS[state.range(0)].height) + " " + name(SETS[state.range(0)].variant));
-}
+void BM_Ours(benchmark::State& state) { readSet<Ours>(state); }
+void BM_Zbar(benchmark::State& state) { readSet<Zbar>(state); }
 
 BENCHMARK(BM_Ours)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zbar)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);

@@ -43,28 +43,27 @@ std::optional<BitMatrix> gridOf(const std::vector<std::string>& rows) {
   return m;
 }
 
-std::string bytesAsString(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+// The text's bytes in a character set qrencode takes as raw input.
+std::string encodedAs(const std::string& text, const char* charset) {
+  auto bytes = Common::CharacterSets::tryEncode(text, charset);
+  if (!bytes) throw std::runtime_error(std::string("not ") + charset + ": " + text);
+  return {bytes->begin(), bytes->end()};
+}
 
 std::optional<BitMatrix> qrencodeSymbol(const QrRequest& r) {
   std::vector<std::string> argv = {"qrencode", "-t", "ASCII", "-m", "0", "-l", std::string(1, r.level), "-v",
                                    std::to_string(r.version), "-o", "-"};
   std::string input = r.text;
   switch (r.content) {
-    case QrContent::Latin1: {
-      auto bytes = Common::CharacterSets::tryEncode(r.text, "ISO-8859-1");
-      if (!bytes) throw std::runtime_error("not Latin-1: " + r.text);
-      input = bytesAsString(*bytes);
+    case QrContent::Latin1:
+      input = encodedAs(r.text, "ISO-8859-1");
       argv.push_back("-8");
       break;
-    }
     case QrContent::Utf8: argv.push_back("-8"); break;
-    case QrContent::Kanji: {
-      auto bytes = Common::CharacterSets::tryEncode(r.text, "Shift_JIS");
-      if (!bytes) throw std::runtime_error("not Shift_JIS: " + r.text);
-      input = bytesAsString(*bytes);
+    case QrContent::Kanji:
+      input = encodedAs(r.text, "Shift_JIS");
       argv.push_back("-k");
       break;
-    }
     case QrContent::Utf8Eci: return std::nullopt;  // qrencode writes no ECI
     default: break;
   }

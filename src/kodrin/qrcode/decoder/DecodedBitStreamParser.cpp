@@ -36,41 +36,33 @@ bool appendDecoded(std::string& result, std::span<const std::uint8_t> bytes, std
   return true;
 }
 
-bool decodeHanziSegment(BitSource& bits, std::string& result, int count) {
-  if (static_cast<std::int64_t>(count) * 13 > bits.available()) return false;
-  // Each character is 13 bits: the GB 2312 double byte less 0xA1A1 (rows A1-AA) or 0xA6A1 (rows
-  // B0-FA), packed as (high byte) * 0x60 + (low byte). Unpacked, the first region ends below
-  // 0x0A00 (row AA less A1) and the second starts there (row B0 less A6).
-  Bytes buffer(static_cast<std::size_t>(2 * count));
-  std::size_t offset = 0;
-  while (count > 0) {
-    const int twoBytes = static_cast<int>(bits.readBits(13));
-    int assembledTwoBytes = ((twoBytes / 0x060) << 8) | (twoBytes % 0x060);
-    assembledTwoBytes += assembledTwoBytes < 0x00A00 ? 0x0A1A1 : 0x0A6A1;
-    buffer[offset] = static_cast<std::uint8_t>((assembledTwoBytes >> 8) & 0xFF);
-    buffer[offset + 1] = static_cast<std::uint8_t>(assembledTwoBytes & 0xFF);
-    offset += 2;
-    count--;
-  }
-  return appendDecoded(result, buffer, StringUtils::GB2312);
-}
+// A double-byte segment: each 13-bit value packs a two-byte code less `lowOffset` (for codes
+// whose unpacked form is below `boundary`) or `highOffset`, as (high byte) * `radix` + (low byte).
+struct DoubleByteForm {
+  int radix;
+  int boundary;
+  int lowOffset;
+  int highOffset;
+  const char* encoding;
+};
 
-bool decodeKanjiSegment(BitSource& bits, std::string& result, int count) {
+// Kanji: Shift_JIS 0x8140-0x9FFC less 0x8140 and 0xE040-0xEBBF less 0xC140, radix 0xC0.
+constexpr DoubleByteForm KANJI_FORM = {0xC0, 0x1F00, 0x8140, 0xC140, StringUtils::SHIFT_JIS};
+// Hanzi: GB 2312 rows A1-AA less 0xA1A1 and rows B0-FA less 0xA6A1, radix 0x60. Unpacked, the
+// first region ends below 0x0A00 (row AA less A1) and the second starts there (row B0 less A6).
+constexpr DoubleByteForm HANZI_FORM = {0x60, 0x0A00, 0xA1A1, 0xA6A1, StringUtils::GB2312};
+
+bool decodeDoubleByteSegment(BitSource& bits, std::string& result, int count, const DoubleByteForm& form) {
   if (static_cast<std::int64_t>(count) * 13 > bits.available()) return false;
-  // Each character is 13 bits: the Shift_JIS double byte less 0x8140 (or 0xC140 from 0xE040 on),
-  // packed as (high byte) * 0xC0 + (low byte).
   Bytes buffer(static_cast<std::size_t>(2 * count));
-  std::size_t offset = 0;
-  while (count > 0) {
-    const int twoBytes = static_cast<int>(bits.readBits(13));
-    int assembledTwoBytes = ((twoBytes / 0x0C0) << 8) | (twoBytes % 0x0C0);
-    assembledTwoBytes += assembledTwoBytes < 0x01F00 ? 0x08140 : 0x0C140;
-    buffer[offset] = static_cast<std::uint8_t>(assembledTwoBytes >> 8);
-    buffer[offset + 1] = static_cast<std::uint8_t>(assembledTwoBytes);
-    offset += 2;
-    count--;
+  for (std::size_t offset = 0; offset < buffer.size(); offset += 2) {
+    const int packed = static_cast<int>(bits.readBits(13));
+    int twoBytes = ((packed / form.radix) << 8) | (packed % form.radix);
+    twoBytes += twoBytes < form.boundary ? form.lowOffset : form.highOffset;
+    buffer[offset] = static_cast<std::uint8_t>((twoBytes >> 8) & 0xFF);
+    buffer[offset + 1] = static_cast<std::uint8_t>(twoBytes & 0xFF);
   }
-  return appendDecoded(result, buffer, StringUtils::SHIFT_JIS);
+  return appendDecoded(result, buffer, form.encoding);
 }
 
 bool decodeByteSegment(BitSource& bits, std::string& result, int count, const Common::CharacterSetECI* currentCharacterSetECI,
@@ -231,7 +223,7 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
         const int subset = static_cast<int>(bits.readBits(4));
         const int countHanzi = static_cast<int>(bits.readBits(mode->getCharacterCountBits(version)));
         if (subset == GB2312_SUBSET) {
-          if (!decodeHanziSegment(bits, result, countHanzi)) return nullptr;
+          if (!decodeDoubleByteSegment(bits, result, countHanzi, HANZI_FORM)) return nullptr;
         }
       } else {
         const int count = static_cast<int>(bits.readBits(mode->getCharacterCountBits(version)));
@@ -243,7 +235,7 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
           if (!decodeByteSegment(bits, result, count, currentCharacterSetECI.get(), byteSegments, hints))
             return nullptr;
         } else if (*mode == Mode::KANJI) {
-          if (!decodeKanjiSegment(bits, result, count)) return nullptr;
+          if (!decodeDoubleByteSegment(bits, result, count, KANJI_FORM)) return nullptr;
         } else {
           return nullptr;
         }

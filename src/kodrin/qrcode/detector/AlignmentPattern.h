@@ -1,9 +1,8 @@
 // A candidate alignment pattern centre: position and estimated module size.
 #pragma once
 
-#include <cmath>
-
 #include "kodrin/core/ResultPoint.h"
+#include "kodrin/qrcode/detector/PatternCloseness.h"
 
 namespace Kodrin::QrCode::Internal {
 
@@ -20,11 +19,7 @@ class AlignmentPattern {
 
   // The same closeness test as for finder patterns.
   bool aboutEquals(float moduleSize, float i, float j) const noexcept {
-    if (std::abs(i - y_) <= moduleSize && std::abs(j - x_) <= moduleSize) {
-      float moduleSizeDiff = std::abs(moduleSize - estimatedModuleSize_);
-      return moduleSizeDiff <= 1.0f || moduleSizeDiff <= estimatedModuleSize_;
-    }
-    return false;
+    return aboutEqualsPattern(x_, y_, estimatedModuleSize_, moduleSize, i, j);
   }
 
   // The plain average of this pattern and a sighting at (j, i).

@@ -139,27 +139,24 @@ float Detector::sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, 
   if (fromX < 0 || fromX >= width || fromY < 0 || fromY >= height) return NOT_A_SIZE;
   float result = sizeOfBlackWhiteBlackRun(fromX, fromY, toX, toY);
 
-  // The same run in the opposite direction, the target pulled back inside the image.
-  float scale = 1.0f;
+  // The same run in the opposite direction, the target pulled back inside the image: a mirrored
+  // coordinate beyond [0, size) is clamped, and `scale` says how much of the way that leaves.
+  auto clampInto = [](std::int64_t& target, int from, int size) {
+    float scale = 1.0f;
+    if (target < 0) {
+      scale = static_cast<float>(from) / static_cast<float>(from - target);
+      target = 0;
+    } else if (target >= size) {
+      scale = static_cast<float>(size - 1 - from) / static_cast<float>(target - from);
+      target = size - 1;
+    }
+    return scale;
+  };
   std::int64_t otherToX = static_cast<std::int64_t>(fromX) - (static_cast<std::int64_t>(toX) - fromX);
-  if (otherToX < 0) {
-    scale = static_cast<float>(fromX) / static_cast<float>(fromX - otherToX);
-    otherToX = 0;
-  } else if (otherToX >= width) {
-    scale = static_cast<float>(width - 1 - fromX) / static_cast<float>(otherToX - fromX);
-    otherToX = width - 1;
-  }
+  float scale = clampInto(otherToX, fromX, width);
   std::int64_t otherToY =
       saturatingToInt(static_cast<float>(fromY) - static_cast<float>(static_cast<std::int64_t>(toY) - fromY) * scale);
-
-  scale = 1.0f;
-  if (otherToY < 0) {
-    scale = static_cast<float>(fromY) / static_cast<float>(fromY - otherToY);
-    otherToY = 0;
-  } else if (otherToY >= height) {
-    scale = static_cast<float>(height - 1 - fromY) / static_cast<float>(otherToY - fromY);
-    otherToY = height - 1;
-  }
+  scale = clampInto(otherToY, fromY, height);
   otherToX = saturatingToInt(static_cast<float>(fromX) + static_cast<float>(otherToX - fromX) * scale);
 
   result += sizeOfBlackWhiteBlackRun(fromX, fromY, static_cast<int>(otherToX), static_cast<int>(otherToY));

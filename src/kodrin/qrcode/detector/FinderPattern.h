@@ -1,9 +1,8 @@
 // A candidate finder pattern centre: position, estimated module size and how many scans saw it.
 #pragma once
 
-#include <cmath>
-
 #include "kodrin/core/ResultPoint.h"
+#include "kodrin/qrcode/detector/PatternCloseness.h"
 
 namespace Kodrin::QrCode::Internal {
 
@@ -21,11 +20,7 @@ class FinderPattern {
 
   // Whether a centre at row i, column j with the given module size is this pattern seen again.
   bool aboutEquals(float moduleSize, float i, float j) const noexcept {
-    if (std::abs(i - y_) <= moduleSize && std::abs(j - x_) <= moduleSize) {
-      float moduleSizeDiff = std::abs(moduleSize - estimatedModuleSize_);
-      return moduleSizeDiff <= 1.0f || moduleSizeDiff <= estimatedModuleSize_;
-    }
-    return false;
+    return aboutEqualsPattern(x_, y_, estimatedModuleSize_, moduleSize, i, j);
   }
 
   // The weighted average of this pattern's `Count` sightings with one more at (j, i).

@@ -185,96 +185,64 @@ bool FinderPatternFinder::crossCheckDiagonal(int startI, int centerJ, int maxCou
 
 std::optional<float> FinderPatternFinder::crossCheckVertical(int startI, int centerJ, int maxCount,
                                                              int originalStateCountTotal) {
-  const int maxI = image.Height();
-  if (startI < 0 || startI >= maxI || centerJ < 0 || centerJ >= image.Width()) return std::nullopt;
-  auto& stateCount = getCrossCheckStateCount();
-
-  // Up from the centre: dark centre, light ring, dark ring; then down the same way.
-  int i = startI;
-  while (i >= 0 && pixel(image, centerJ, i)) {
-    stateCount[2]++;
-    i--;
-  }
-  if (i < 0) return std::nullopt;
-  while (i >= 0 && !pixel(image, centerJ, i) && stateCount[1] <= maxCount) {
-    stateCount[1]++;
-    i--;
-  }
-  if (i < 0 || stateCount[1] > maxCount) return std::nullopt;
-  while (i >= 0 && pixel(image, centerJ, i) && stateCount[0] <= maxCount) {
-    stateCount[0]++;
-    i--;
-  }
-  if (stateCount[0] > maxCount) return std::nullopt;
-
-  i = startI + 1;
-  while (i < maxI && pixel(image, centerJ, i)) {
-    stateCount[2]++;
-    i++;
-  }
-  if (i == maxI) return std::nullopt;
-  while (i < maxI && !pixel(image, centerJ, i) && stateCount[3] < maxCount) {
-    stateCount[3]++;
-    i++;
-  }
-  if (i == maxI || stateCount[3] >= maxCount) return std::nullopt;
-  while (i < maxI && pixel(image, centerJ, i) && stateCount[4] < maxCount) {
-    stateCount[4]++;
-    i++;
-  }
-  if (stateCount[4] >= maxCount) return std::nullopt;
-
-  // A vertical run more than 40% off the horizontal one is not the same pattern.
-  const std::int64_t stateCountTotal = sum(stateCount);
-  if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >= 2 * static_cast<std::int64_t>(originalStateCountTotal))
-    return std::nullopt;
-  return foundPatternCross(stateCount) ? centerFromEnd(stateCount, i) : std::nullopt;
+  // A column may differ from the row by up to 40%: modules need not be square in the image.
+  return crossCheck(startI, centerJ, true, maxCount, originalStateCountTotal, 2);
 }
 
 std::optional<float> FinderPatternFinder::crossCheckHorizontal(int startJ, int centerI, int maxCount,
                                                                int originalStateCountTotal) {
-  const int maxJ = image.Width();
-  if (centerI < 0 || centerI >= image.Height() || startJ < 0 || startJ >= maxJ) return std::nullopt;
+  // The row was measured already; the re-check through the column's centre must agree within 20%.
+  return crossCheck(startJ, centerI, false, maxCount, originalStateCountTotal, 1);
+}
+
+std::optional<float> FinderPatternFinder::crossCheck(int start, int line, bool vertical, int maxCount,
+                                                     int originalStateCountTotal, int allowedFifths) {
+  const int limit = vertical ? image.Height() : image.Width();
+  if (start < 0 || start >= limit || line < 0 || line >= (vertical ? image.Width() : image.Height())) return std::nullopt;
+  auto dark = [&](int k) { return vertical ? pixel(image, line, k) : pixel(image, k, line); };
   auto& stateCount = getCrossCheckStateCount();
 
-  int j = startJ;
-  while (j >= 0 && pixel(image, j, centerI)) {
+  // Back from the centre: dark centre, light ring, dark ring (the outward limits are inclusive).
+  int k = start;
+  while (k >= 0 && dark(k)) {
     stateCount[2]++;
-    j--;
+    k--;
   }
-  if (j < 0) return std::nullopt;
-  while (j >= 0 && !pixel(image, j, centerI) && stateCount[1] <= maxCount) {
+  if (k < 0) return std::nullopt;
+  while (k >= 0 && !dark(k) && stateCount[1] <= maxCount) {
     stateCount[1]++;
-    j--;
+    k--;
   }
-  if (j < 0 || stateCount[1] > maxCount) return std::nullopt;
-  while (j >= 0 && pixel(image, j, centerI) && stateCount[0] <= maxCount) {
+  if (k < 0 || stateCount[1] > maxCount) return std::nullopt;
+  while (k >= 0 && dark(k) && stateCount[0] <= maxCount) {
     stateCount[0]++;
-    j--;
+    k--;
   }
   if (stateCount[0] > maxCount) return std::nullopt;
 
-  j = startJ + 1;
-  while (j < maxJ && pixel(image, j, centerI)) {
+  // Forward from the centre, the same three runs (limits exclusive).
+  k = start + 1;
+  while (k < limit && dark(k)) {
     stateCount[2]++;
-    j++;
+    k++;
   }
-  if (j == maxJ) return std::nullopt;
-  while (j < maxJ && !pixel(image, j, centerI) && stateCount[3] < maxCount) {
+  if (k == limit) return std::nullopt;
+  while (k < limit && !dark(k) && stateCount[3] < maxCount) {
     stateCount[3]++;
-    j++;
+    k++;
   }
-  if (j == maxJ || stateCount[3] >= maxCount) return std::nullopt;
-  while (j < maxJ && pixel(image, j, centerI) && stateCount[4] < maxCount) {
+  if (k == limit || stateCount[3] >= maxCount) return std::nullopt;
+  while (k < limit && dark(k) && stateCount[4] < maxCount) {
     stateCount[4]++;
-    j++;
+    k++;
   }
   if (stateCount[4] >= maxCount) return std::nullopt;
 
-  // The row was found horizontally already, so hold this check to 20% of the original size.
   const std::int64_t stateCountTotal = sum(stateCount);
-  if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >= originalStateCountTotal) return std::nullopt;
-  return foundPatternCross(stateCount) ? centerFromEnd(stateCount, j) : std::nullopt;
+  if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >=
+      allowedFifths * static_cast<std::int64_t>(originalStateCountTotal))
+    return std::nullopt;
+  return foundPatternCross(stateCount) ? centerFromEnd(stateCount, k) : std::nullopt;
 }
 
 bool FinderPatternFinder::handlePossibleCenter(const std::array<int, 5>& stateCount, int i, int j, bool pureBarcode) {

@@ -49,6 +49,10 @@ class FinderPatternFinder {
   bool crossCheckDiagonal(int startI, int centerJ, int maxCount, int originalStateCountTotal);
   std::optional<float> crossCheckVertical(int startI, int centerJ, int maxCount, int originalStateCountTotal);
   std::optional<float> crossCheckHorizontal(int startJ, int centerI, int maxCount, int originalStateCountTotal);
+  // The five runs through `start` along row or column `line`; the centre when they form a finder
+  // pattern whose total is within allowedFifths / 5 of the original total.
+  std::optional<float> crossCheck(int start, int line, bool vertical, int maxCount, int originalStateCountTotal,
+                                  int allowedFifths);
   int findRowSkip();
   bool haveMultiplyConfirmedCenters() const;
   std::optional<std::array<FinderPattern, 3>> selectBestPatterns();
