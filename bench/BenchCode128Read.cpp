@@ -1,45 +1,23 @@
-// Time per Code 128 read through BarcodeReader on a typical 640 x 480 camera-like picture: a
-// symbol at 2 pixels per module, a little off centre, under a lighting gradient with noise. Also
+// Time per Code 128 read through BarcodeReader on a typical 640 x 480 camera-like picture
+// (support/Code128Scene.h; zbar reads the same picture in BenchCode128Zbar). Also
 // the cost of a picture without a barcode (every row tried, nothing found), try-harder on a
 // vertical symbol, and a colour (RGB24) buffer that the reader converts itself.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <random>
 #include <span>
 #include <vector>
 
-#include "kodrin/oned/Code128Writer.h"
 #include "kodrin/reader/BarcodeReader.h"
+#include "support/Code128Scene.h"
 
 namespace {
 
 using namespace Kodrin;
 
-constexpr int W = 640, H = 480;
+constexpr int W = Testing::CODE128_SCENE_WIDTH, H = Testing::CODE128_SCENE_HEIGHT;
 
-// The picture, grey, with the symbol drawn at 2 pixels per module; `vertical` turns the symbol.
 std::vector<std::uint8_t> picture(bool withSymbol, bool vertical = false) {
-  std::mt19937 random(640480);
-  std::uniform_int_distribution<int> noise(-12, 12);
-  std::vector<std::uint8_t> grey(static_cast<std::size_t>(W * H));
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x)
-      grey[static_cast<std::size_t>(y * W + x)] = static_cast<std::uint8_t>(std::clamp(215 - x / 8 - y / 12 + noise(random), 0, 255));
-  if (!withSymbol) return grey;
-  OneD::Code128Writer writer;
-  const BitMatrix code = writer.encode("KODRIN-128-0042", BarcodeFormat::CODE_128, 0, 1);
-  const int length = code.Width() * 2, thickness = 90, x0 = 150, y0 = 200;
-  for (int along = 0; along < length; ++along) {
-    if (!code.get(along / 2, 0)) continue;
-    for (int across = 0; across < thickness; ++across) {
-      const int x = vertical ? x0 + across : x0 + along;
-      const int y = vertical ? 30 + along : y0 + across;
-      auto& p = grey[static_cast<std::size_t>(y * W + x)];
-      p = static_cast<std::uint8_t>(std::clamp(40 + noise(random), 0, 255));
-    }
-  }
-  return grey;
+  return Testing::code128Scene(withSymbol, vertical);
 }
 
 void decodeLoop(benchmark::State& state, BarcodeReader& reader, std::span<const std::uint8_t> pixels,
