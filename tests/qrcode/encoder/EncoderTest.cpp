@@ -264,6 +264,8 @@ TEST(Encoder, ChoosesTheSmallestVersionThatHoldsTheText) {
       {repeat("A", 4296), 'L', "", 40},     {repeat("A", 4297), 'L', "", 0},
       {repeat(kanji, 1817), 'L', "Shift_JIS", 40}, {repeat(kanji, 1818), 'L', "Shift_JIS", 0},
       {repeat("1", 3057), 'H', "", 40},     {repeat("1", 3058), 'H', "", 0},
+      // Three UTF-8 bytes to one byte of the set: 8856 bytes of text still fill version 40.
+      {repeat("\xE2\x82\xAC", 2952), 'L', "ISO-8859-15", 40}, {repeat("\xE2\x82\xAC", 2953), 'L', "ISO-8859-15", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.text.size()) + " bytes at " + c.level + " " + c.charset);
@@ -405,6 +407,9 @@ TEST(Encoder, FailuresRaiseWriterExceptionWithTheirMessages) {
       {[&] { Encoder::encode("abc", level('L'), &foo); }, "Unsupported character set: Foo"},
       {[] { Encoder::encode("\xFF" "abc", level('L')); }, "Text is not valid UTF-8"},
       {[] { Encoder::chooseVersion(INT_MAX, level('L')); }, "Data too big"},
+      // Too long for any symbol whatever its characters: refused before it is converted.
+      {[] { Encoder::encode(std::string(Encoder::MAX_CONTENT_BYTES + 1, '1'), level('L')); }, "Data too big"},
+      {[] { Encoder::encode(std::string(1'000'000, '\xFF'), level('L')); }, "Data too big"},
       {[] {
          BitArray b;
          Encoder::appendLengthInfo(256, Version::getVersionForNumber(1), Mode::BYTE, b);
