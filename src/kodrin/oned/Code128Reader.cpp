@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kodrin/core/Utf8.h"
+#include "kodrin/oned/RowResultPoints.h"
 
 namespace Kodrin::OneD {
 
@@ -267,16 +268,7 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
 
   const float left = static_cast<float>((*start)[0] + (*start)[1]) * 0.5f;
   const float right = static_cast<float>(lastStart) + static_cast<float>(lastPatternSize) * 0.5f;
-  const auto y = static_cast<float>(rowNumber);
-  ResultPoints points{ResultPoint(left, y), ResultPoint(right, y)};
-
-  if (hints) {
-    if (const auto* callback = hints->get<ResultPointCallback>(DecodeHintType::NEED_RESULT_POINT_CALLBACK);
-        callback && *callback) {
-      (*callback)(points[0]);
-      (*callback)(points[1]);
-    }
-  }
+  ResultPoints points = rowResultPoints(left, right, rowNumber, hints);
 
   return std::make_shared<Result>(toUtf8(text), std::move(rawCodes), std::move(points), BarcodeFormat::CODE_128);
 }
