@@ -50,7 +50,6 @@ TEST(CodaBarReaderTest, StartEndAndLength) {
 
   CodaBarWriter writer;
   const BitMatrix matrix = writer.encode("A0123-456$B", BarcodeFormat::CODABAR, 0, 0);
-  std::string modules = rowBits(matrix);
-  modules = modules.substr(modules.find('1'), modules.find_last_of('1') - modules.find('1') + 1);
+  const std::string modules = symbolModules(matrix);
   expectReadsUnderDegradations(modules, BarcodeFormat::CODABAR, "0123-456$", {}, 4);
 }

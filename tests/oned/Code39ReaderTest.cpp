@@ -119,8 +119,7 @@ TEST(Code39ReaderTest, ExtendedMode) {
 TEST(Code39ReaderTest, OwnWriterAndQuietZones) {
   Code39Writer writer;
   const BitMatrix matrix = writer.encode("KODRIN-39", BarcodeFormat::CODE_39, 0, 0);
-  std::string modules = rowBits(matrix);
-  modules = modules.substr(modules.find('1'), modules.find_last_of('1') - modules.find('1') + 1);
+  const std::string modules = symbolModules(matrix);
   expectReadsUnderDegradations(modules, BarcodeFormat::CODE_39, "KODRIN-39", {}, 5);
 
   Code39Reader reader;

@@ -110,8 +110,7 @@ TEST(EAN13ReaderTest, ReadsOwnWriters) {
     if (c.format == BarcodeFormat::EAN_8) writer = std::make_unique<EAN8Writer>();
     if (c.format == BarcodeFormat::UPC_A) writer = std::make_unique<UPCAWriter>();
     const BitMatrix matrix = writer->encode(c.contents, c.format, 0, 0);
-    const std::string modules = rowBits(matrix);
-    for (const auto& view : degradedSet(modules.substr(modules.find('1'), modules.find_last_of('1') - modules.find('1') + 1), 7)) {
+    for (const auto& view : degradedSet(symbolModules(matrix), 7)) {
       SCOPED_TRACE(view.name);
       auto result = readLinear(view.image, c.format, view.tryHarder, view.tryInverted);
       ASSERT_NE(result, nullptr);

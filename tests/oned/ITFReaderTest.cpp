@@ -22,8 +22,7 @@ TEST(ITFReaderTest, ReadsZintSymbolsUnderDegradations) {
 TEST(ITFReaderTest, OwnWriter) {
   ITFWriter writer;
   const BitMatrix matrix = writer.encode("30712345000010", BarcodeFormat::ITF, 0, 0);
-  std::string modules = rowBits(matrix);
-  modules = modules.substr(modules.find('1'), modules.find_last_of('1') - modules.find('1') + 1);
+  const std::string modules = symbolModules(matrix);
   expectReadsUnderDegradations(modules, BarcodeFormat::ITF, "30712345000010", {}, 3);
 }
 

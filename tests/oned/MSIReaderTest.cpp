@@ -19,8 +19,7 @@ TEST(MSIReaderTest, ReadsZintSymbolsUnderDegradations) {
   }
   MSIWriter writer;
   const BitMatrix matrix = writer.encode("80523", BarcodeFormat::MSI, 0, 0);
-  std::string modules = rowBits(matrix);
-  modules = modules.substr(modules.find('1'), modules.find_last_of('1') - modules.find('1') + 1);
+  const std::string modules = symbolModules(matrix);
   expectReadsUnderDegradations(modules, BarcodeFormat::MSI, "80523", {}, 6);
 }
 

@@ -21,6 +21,13 @@ std::string zintModules(const std::string& type, const std::string& data, const 
   return modules;
 }
 
+std::string symbolModules(const BitMatrix& matrix) {
+  const std::string modules = rowBits(matrix);
+  const std::size_t first = modules.find('1');
+  if (first == std::string::npos) return {};
+  return modules.substr(first, modules.find_last_of('1') - first + 1);
+}
+
 GreyImage drawModules(const std::string& modules, int scale, int quietZone, int barHeight) {
   GreyImage image;
   image.width = (static_cast<int>(modules.size()) + 2 * quietZone) * scale;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kodrin/core/BarcodeFormat.h"
+#include "kodrin/core/BitMatrix.h"
 #include "kodrin/core/HintMap.h"
 #include "kodrin/core/Result.h"
 #include "support/PeerTools.h"
@@ -18,6 +19,9 @@ namespace Kodrin::Testing {
 // The modules zint draws for `data` (zint symbology number or name, e.g. "13", "CODE39"), one
 // string of '0'/'1' with the row padding trimmed off.
 std::string zintModules(const std::string& type, const std::string& data, const std::vector<std::string>& extraArgs = {});
+
+// The modules of a one-row matrix (a writer's output) from its first bar to its last.
+std::string symbolModules(const BitMatrix& matrix);
 
 // The modules as an image: `scale` pixels per module, a quiet zone of `quietZone` modules on each
 // side and bars `barHeight` modules tall (at least 20 pixels).

@@ -8,30 +8,15 @@ namespace Kodrin::OneD {
 using namespace UPCEANTables;
 
 int EAN8Reader::decodeMiddle(const BitArray& row, const GuardRange& startRange, std::string& result) {
-  auto& counters = decodeMiddleCounters_;
-  counters = {};
-  const int end = row.Size();
-  int rowOffset = startRange[1];
-
-  for (int x = 0; x < 4 && rowOffset < end; ++x) {
-    auto bestMatch = decodeDigit(row, counters, rowOffset, L_PATTERNS);
-    if (!bestMatch) return -1;
-    result += static_cast<char>('0' + *bestMatch);
-    rowOffset += widthOf(counters);
-  }
+  decodeMiddleCounters_ = {};
+  int unused = 0;
+  const int rowOffset = decodeDigits(row, startRange[1], 4, false, result, unused);
+  if (rowOffset < 0) return -1;
 
   std::array<int, 5> middleCounters{};
   auto middleRange = findGuardPattern(row, rowOffset, true, MIDDLE_PATTERN, middleCounters);
   if (!middleRange) return -1;
-  rowOffset = (*middleRange)[1];
-
-  for (int x = 0; x < 4 && rowOffset < end; ++x) {
-    auto bestMatch = decodeDigit(row, counters, rowOffset, L_PATTERNS);
-    if (!bestMatch) return -1;
-    result += static_cast<char>('0' + *bestMatch);
-    rowOffset += widthOf(counters);
-  }
-  return rowOffset;
+  return decodeDigits(row, (*middleRange)[1], 4, false, result, unused);
 }
 
 }  // namespace Kodrin::OneD

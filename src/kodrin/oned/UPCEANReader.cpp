@@ -72,6 +72,20 @@ std::optional<int> UPCEANReader::decodeDigit(const BitArray& row, std::array<int
   return bestMatch;
 }
 
+int UPCEANReader::decodeDigits(const BitArray& row, int rowOffset, int count, bool withG, std::string& result,
+                               int& lgPatternFound) {
+  const int end = row.Size();
+  for (int x = 0; x < count && rowOffset < end; ++x) {
+    auto bestMatch = withG ? decodeDigit(row, decodeMiddleCounters_, rowOffset, UPCEANTables::L_AND_G_PATTERNS)
+                           : decodeDigit(row, decodeMiddleCounters_, rowOffset, UPCEANTables::L_PATTERNS);
+    if (!bestMatch) return -1;
+    result += static_cast<char>('0' + *bestMatch % 10);
+    rowOffset += widthOf(decodeMiddleCounters_);
+    if (*bestMatch >= 10) lgPatternFound |= 1 << (count - 1 - x);
+  }
+  return rowOffset;
+}
+
 bool UPCEANReader::checkStandardUPCEANChecksum(std::string_view s) { return UPCEANTables::checkStandardUPCEANChecksum(s); }
 
 bool UPCEANReader::checkChecksum(std::string_view s) const { return checkStandardUPCEANChecksum(s); }

@@ -62,6 +62,12 @@ class UPCEANReader : public OneDReader {
     return counters[0] + counters[1] + counters[2] + counters[3];
   }
 
+  // Reads `count` digits from rowOffset, L only or L and G (withG), appending them to result and
+  // setting bit (count - 1 - x) of lgPatternFound for a G digit x. The offset after the last
+  // digit, or -1 when one does not read.
+  int decodeDigits(const BitArray& row, int rowOffset, int count, bool withG, std::string& result,
+                   int& lgPatternFound);
+
   std::array<int, 4> decodeMiddleCounters_{};
 
  private:

@@ -34,20 +34,10 @@ bool determineNumSysAndCheckDigit(std::string& result, int lgPatternFound) {
 }  // namespace
 
 int UPCEReader::decodeMiddle(const BitArray& row, const GuardRange& startRange, std::string& result) {
-  auto& counters = decodeMiddleCounters_;
-  counters = {};
-  const int end = row.Size();
-  int rowOffset = startRange[1];
+  decodeMiddleCounters_ = {};
   int lgPatternFound = 0;
-
-  for (int x = 0; x < 6 && rowOffset < end; ++x) {
-    auto bestMatch = decodeDigit(row, counters, rowOffset, L_AND_G_PATTERNS);
-    if (!bestMatch) return -1;
-    result += static_cast<char>('0' + *bestMatch % 10);
-    rowOffset += widthOf(counters);
-    if (*bestMatch >= 10) lgPatternFound |= 1 << (5 - x);
-  }
-  if (!determineNumSysAndCheckDigit(result, lgPatternFound)) return -1;
+  const int rowOffset = decodeDigits(row, startRange[1], 6, true, result, lgPatternFound);
+  if (rowOffset < 0 || !determineNumSysAndCheckDigit(result, lgPatternFound)) return -1;
   return rowOffset;
 }
 
