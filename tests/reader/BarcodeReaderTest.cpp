@@ -246,6 +246,9 @@ TEST(BarcodeReaderTest, DecodeMultipleStampsAndRaisesPerResult) {
 
 TEST(BarcodeReaderTest, PointSubscriptionManagesTheCallbackHint) {
   BarcodeReader reader;
+  // Only Code 128, whose reader reports just the two ends it found (others report what they
+  // search on the way).
+  reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::CODE_128});
   auto& hints = reader.Options()->Hints();
   EXPECT_FALSE(hints.has(DecodeHintType::NEED_RESULT_POINT_CALLBACK));
   std::vector<ResultPoint> points;
