@@ -120,6 +120,18 @@ std::vector<std::vector<std::string>> zbarReadImages(const std::vector<GreyImage
   return read;
 }
 
+// Expects zbar to read expected[i] exactly, and only that, in images[i]; prints the tally.
+void expectZbarReadsBack(const std::string& name, const std::vector<GreyImage>& images,
+                         const std::vector<std::string>& expected, const std::vector<std::string>& labels) {
+  const auto read = zbarReadImages(images, expected);
+  int ok = 0;
+  for (std::size_t i = 0; i < images.size(); i++) {
+    EXPECT_EQ(read[i], std::vector<std::string>{expected[i]}) << labels[i];
+    ok += read[i] == std::vector<std::string>{expected[i]} ? 1 : 0;
+  }
+  std::printf("[zbar] %s: %d of %zu read back exactly\n", name.c_str(), ok, images.size());
+}
+
 GreyImage draw(const std::string& text, const EncodeHints& hints, int scale) {
   const BitMatrix m = QRCodeWriter().encode(text, BarcodeFormat::QR_CODE, 0, 0, &hints);
   return renderMatrix(m, scale);
@@ -151,13 +163,7 @@ TEST(QRCodeWriterPeer, ZbarReadsEveryModeAndLevelOverVersionsOneToForty) {
       labels.push_back(label);
     }
   }
-  const auto read = zbarReadImages(images, texts);
-  int ok = 0;
-  for (std::size_t i = 0; i < images.size(); i++) {
-    EXPECT_EQ(read[i], std::vector<std::string>{texts[i]}) << labels[i];
-    ok += read[i] == std::vector<std::string>{texts[i]} ? 1 : 0;
-  }
-  std::printf("[zbar] QR Code modes x levels x versions: %d of %zu symbols read back exactly\n", ok, images.size());
+  expectZbarReadsBack("QR Code modes x levels x versions", images, texts, labels);
 }
 
 // zbar honours the ECIs of ISO-8859-1..16, Shift_JIS, UTF-8 and US-ASCII. It ignores the
@@ -182,13 +188,13 @@ TEST(QRCodeWriterPeer, ZbarReadsTheCharacterSetsTheECIAnnounces) {
   };
   std::vector<GreyImage> images;
   std::vector<std::string> texts;
+  std::vector<std::string> labels;
   for (const auto& c : cases) {
     images.push_back(draw(c.text, hintsFor(c.charset, *ErrorCorrectionLevel::M), 3));
     texts.push_back(c.text);
+    labels.push_back(c.charset);
   }
-  const auto read = zbarReadImages(images, texts);
-  for (std::size_t i = 0; i < std::size(cases); i++)
-    EXPECT_EQ(read[i], std::vector<std::string>{cases[i].text}) << cases[i].charset;
+  expectZbarReadsBack("QR Code character sets with their ECI", images, texts, labels);
 }
 
 TEST(QRCodeWriterPeer, ZbarReadsDegradedRenderings) {
@@ -234,11 +240,5 @@ TEST(QRCodeWriterPeer, ZbarReadsDegradedRenderings) {
       labels.push_back(std::string(d.name) + ": " + s.text.substr(0, 16));
     }
   }
-  const auto read = zbarReadImages(images, expected);
-  int ok = 0;
-  for (std::size_t i = 0; i < images.size(); i++) {
-    EXPECT_EQ(read[i], std::vector<std::string>{expected[i]}) << labels[i];
-    ok += read[i] == std::vector<std::string>{expected[i]} ? 1 : 0;
-  }
-  std::printf("[zbar] QR Code degraded renderings: %d of %zu read back exactly\n", ok, images.size());
+  expectZbarReadsBack("QR Code degraded renderings", images, expected, labels);
 }
