@@ -8,6 +8,7 @@
 
 #include "kodrin/core/Errors.h"
 #include "kodrin/qrcode/encoder/Encoder.h"
+#include "kodrin/writer/BarcodeWriter.h"
 #include "kodrin/writer/MultiFormatWriter.h"
 #include "kodrin/writer/QrCodeEncodingOptions.h"
 #include "support/ExpectError.h"
@@ -152,7 +153,14 @@ TEST(QRCodeWriter, RenderResultNeedsAMatrix) {
                                "Negative margin is not allowed. Input: -3", "MARGIN");
 }
 
-TEST(QRCodeWriter, ReachedThroughTheFormatTable) {
+TEST(QRCodeWriter, ReachedThroughTheFormatTableAndTheFacade) {
   const BitMatrix viaTable = MultiFormatWriter().encode("HELLO", BarcodeFormat::QR_CODE, 100, 100);
   EXPECT_EQ(viaTable, QRCodeWriter().encode("HELLO", BarcodeFormat::QR_CODE, 100, 100));
+  // A fresh facade writes QR Code at its default 100 x 100 pixels, not at the bare symbol size.
+  BarcodeWriter facade;
+  facade.setFormat(BarcodeFormat::QR_CODE);
+  EXPECT_EQ(facade.Encode("HELLO"), viaTable);
+  const auto pixels = facade.Write("HELLO");
+  EXPECT_EQ(pixels.Width(), 100);
+  EXPECT_EQ(pixels.Height(), 100);
 }
