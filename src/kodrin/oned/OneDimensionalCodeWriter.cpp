@@ -6,6 +6,7 @@
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/core/Utf8.h"
+#include "kodrin/writer/WriterHints.h"
 
 namespace Kodrin::OneD {
 
@@ -17,13 +18,7 @@ BitMatrix OneDimensionalCodeWriter::encode(const std::string& contents, BarcodeF
   if (width < 0 || height < 0)
     throw ArgumentException("Negative size is not allowed. Input: " + std::to_string(width) + "x" +
                             std::to_string(height));
-  int sidesMargin = DefaultMargin();
-  if (hints) {
-    if (const int* margin = hints->get<int>(EncodeHintType::MARGIN)) sidesMargin = *margin;
-  }
-  // A negative quiet zone would shrink the computed width below the symbol and misplace it.
-  if (sidesMargin < 0)
-    throw ArgumentException("Negative margin is not allowed. Input: " + std::to_string(sidesMargin), "MARGIN");
+  const int sidesMargin = marginFromHints(hints, DefaultMargin());
   const std::vector<bool> code = encode(contents);
   return renderResult(code, width, height, sidesMargin);
 }

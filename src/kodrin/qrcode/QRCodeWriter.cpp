@@ -8,21 +8,11 @@
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/qrcode/encoder/Encoder.h"
+#include "kodrin/writer/WriterHints.h"
 
 namespace Kodrin::QrCode {
 
 using Internal::ErrorCorrectionLevel;
-
-namespace {
-
-// A negative quiet zone would make the scaled symbol overlap the matrix edge; the linear
-// writers refuse it with the same message.
-void checkMargin(int quietZone) {
-  if (quietZone < 0)
-    throw ArgumentException("Negative margin is not allowed. Input: " + std::to_string(quietZone), "MARGIN");
-}
-
-}  // namespace
 
 BitMatrix QRCodeWriter::encode(const std::string& contents, BarcodeFormat format, int width, int height,
                                const EncodeHints* hints) {
@@ -34,14 +24,12 @@ BitMatrix QRCodeWriter::encode(const std::string& contents, BarcodeFormat format
                             std::to_string(height));
 
   std::shared_ptr<const ErrorCorrectionLevel> level = ErrorCorrectionLevel::L;
-  int quietZone = QUIET_ZONE_SIZE;
+  const int quietZone = marginFromHints(hints, QUIET_ZONE_SIZE);
   if (hints) {
     using LevelPtr = std::shared_ptr<const ErrorCorrectionLevel>;
     if (const LevelPtr* requested = hints->get<LevelPtr>(EncodeHintType::ERROR_CORRECTION); requested && *requested)
       level = *requested;
-    if (const int* margin = hints->get<int>(EncodeHintType::MARGIN)) quietZone = *margin;
   }
-  checkMargin(quietZone);
 
   const Internal::QRCode code = Internal::Encoder::encode(contents, *level, hints);
   return renderResult(code, width, height, quietZone);
