@@ -160,14 +160,21 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
   return set;
 }
 
-// Our reader through the facade, QR Code only.
+// Our reader through the facade, QR Code only; OursHarder with TRY_HARDER (every third row scanned).
 struct Ours {
   BarcodeReader reader;
-  Ours() { reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE}); }
+  explicit Ours(bool tryHarder = false) {
+    reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE});
+    reader.setTryHarder(tryHarder);
+  }
   bool read(const Grey& g) {
     auto result = reader.Decode(g.pixels, g.width, g.height, BitmapFormat::Gray8);
     return result && result->Text() == g.text;
   }
+};
+
+struct OursHarder : Ours {
+  OursHarder() : Ours(true) {}
 };
 
 // zbar's scanner with only QR Code enabled.
@@ -241,23 +248,30 @@ void dumpDisagreements(const std::string& label, const std::vector<Grey>& set) {
 }
 
 void printSummary() {
-  std::printf("%-22s %10s %10s %8s %8s %7s\n", "image set (8 each)", "ours ms", "zbar ms", "ours", "zbar", "ratio");
-  double oursTotal = 0, zbarTotal = 0;
-  int oursRead = 0, zbarRead = 0, count = 0;
+  std::printf("%-22s %10s %10s %8s %8s %7s %11s %8s\n", "image set (8 each)", "ours ms", "zbar ms", "ours", "zbar", "ratio",
+              "harder ms", "harder");
+  double oursTotal = 0, zbarTotal = 0, harderTotal = 0;
+  int oursRead = 0, zbarRead = 0, harderRead = 0, count = 0;
   for (std::size_t i = 0; i < std::size(SETS); ++i) {
     const auto& set = images(static_cast<int>(i));
     Ours ours;
+    OursHarder harder;
     Zbar zbar;
     const auto [oursTime, oursN] = measure(ours, set);
     const auto [zbarTime, zbarN] = measure(zbar, set);
+    const auto [harderTime, harderN] = measure(harder, set);
     const std::string label = std::to_string(SETS[i].width) + "x" + std::to_string(SETS[i].height) + " " + name(SETS[i].variant);
-    std::printf("%-22s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f\n", label.c_str(), 1e3 * oursTime / static_cast<double>(set.size()),
-                1e3 * zbarTime / static_cast<double>(set.size()), oursN, set.size(), zbarN, set.size(), oursTime / zbarTime);
+    std::printf("%-22s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f %11.2f %5d/%-2zu\n", label.c_str(),
+                1e3 * oursTime / static_cast<double>(set.size()), 1e3 * zbarTime / static_cast<double>(set.size()), oursN,
+                set.size(), zbarN, set.size(), oursTime / zbarTime, 1e3 * harderTime / static_cast<double>(set.size()),
+                harderN, set.size());
     dumpDisagreements(label, set);
-    oursTotal += oursTime, zbarTotal += zbarTime, oursRead += oursN, zbarRead += zbarN, count += static_cast<int>(set.size());
+    oursTotal += oursTime, zbarTotal += zbarTime, harderTotal += harderTime;
+    oursRead += oursN, zbarRead += zbarN, harderRead += harderN, count += static_cast<int>(set.size());
   }
-  std::printf("%-22s %10.2f %10.2f %5d/%-2d %5d/%-2d %7.2f\n", "all", 1e3 * oursTotal / count, 1e3 * zbarTotal / count, oursRead,
-              count, zbarRead, count, oursTotal / zbarTotal);
+  std::printf("%-22s %10.2f %10.2f %5d/%-2d %5d/%-2d %7.2f %11.2f %5d/%-2d\n", "all", 1e3 * oursTotal / count,
+              1e3 * zbarTotal / count, oursRead, count, zbarRead, count, oursTotal / zbarTotal, 1e3 * harderTotal / count,
+              harderRead, count);
 }
 
 // One pass over image set state.range(0) per iteration, with its read rate as a counter.
