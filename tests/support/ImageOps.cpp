@@ -10,18 +10,9 @@
 
 #include "support/ImageFile.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
+// The JPEG writer comes from the system stb library, as the tool's PNG writer does.
 #include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+
 #include "kodrin/StbImageImpl.h"
 
 namespace Kodrin::Testing {
