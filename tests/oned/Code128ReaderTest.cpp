@@ -13,7 +13,7 @@ using Kodrin::OneD::Code128Reader;
 
 namespace {
 
-struct RowSpec {
+struct RowLayout {
   int quietBefore = 10;  // modules of white before the start character
   int quietAfter = 10;   // ... after the stop character
   int scale = 2;         // pixels per module
@@ -23,15 +23,15 @@ struct RowSpec {
 
 // The row of a symbol with the given start and data codes, the check character (computed) and
 // the stop character, each module `scale` pixels wide.
-BitArray rowOf(const std::vector<int>& codes, const RowSpec& spec = {}) {
+BitArray rowOf(const std::vector<int>& codes, const RowLayout& layout = {}) {
   std::vector<int> all = codes;
-  if (spec.appendCheck) {
+  if (layout.appendCheck) {
     int sum = codes[0];
     for (std::size_t i = 1; i < codes.size(); ++i) sum += static_cast<int>(i) * codes[i];
-    all.push_back((sum % 103 + spec.checkOffset) % 103);
+    all.push_back((sum % 103 + layout.checkOffset) % 103);
   }
   all.push_back(Code128Reader::CODE_STOP);
-  std::vector<bool> modules(static_cast<std::size_t>(spec.quietBefore), false);
+  std::vector<bool> modules(static_cast<std::size_t>(layout.quietBefore), false);
   for (int code : all) {
     const auto& pattern = Code128Reader::CODE_PATTERNS[static_cast<std::size_t>(code)];
     bool black = true;
@@ -40,11 +40,11 @@ BitArray rowOf(const std::vector<int>& codes, const RowSpec& spec = {}) {
       black = !black;
     }
   }
-  modules.insert(modules.end(), static_cast<std::size_t>(spec.quietAfter), false);
-  BitArray row(static_cast<int>(modules.size()) * spec.scale);
+  modules.insert(modules.end(), static_cast<std::size_t>(layout.quietAfter), false);
+  BitArray row(static_cast<int>(modules.size()) * layout.scale);
   for (std::size_t m = 0; m < modules.size(); ++m)
     if (modules[m])
-      for (int p = 0; p < spec.scale; ++p) row.set(static_cast<int>(m) * spec.scale + p);
+      for (int p = 0; p < layout.scale; ++p) row.set(static_cast<int>(m) * layout.scale + p);
   return row;
 }
 
@@ -104,9 +104,9 @@ TEST(Code128ReaderTest, Fnc1BecomesGs1IdentifierAndSeparatorOnlyWhenAsked) {
 }
 
 TEST(Code128ReaderTest, RawBytesHoldEveryCodeAndPointsTheSymbolEnds) {
-  RowSpec spec;
-  spec.scale = 3;
-  auto result = read(rowOf({C, 1, 23}, spec));
+  RowLayout layout;
+  layout.scale = 3;
+  auto result = read(rowOf({C, 1, 23}, layout));
   ASSERT_NE(result, nullptr);
   // Start, data, check ((105 + 1 + 46) % 103 = 49) and stop.
   EXPECT_EQ(result->RawBytes(), (std::vector<std::uint8_t>{105, 1, 23, 49, 106}));
@@ -132,12 +132,12 @@ TEST(Code128ReaderTest, CheckCharacterIsDroppedOnlyWhenItWasDecodedAsText) {
 }
 
 TEST(Code128ReaderTest, RejectsBrokenSymbols) {
-  RowSpec wrongCheck;
+  RowLayout wrongCheck;
   wrongCheck.checkOffset = 1;
   EXPECT_EQ(read(rowOf({B, 33, 34, 35}, wrongCheck)), nullptr) << "wrong check character";
   EXPECT_EQ(read(rowOf({B})), nullptr) << "no data: start, check and stop only";
   EXPECT_EQ(read(rowOf({B, 33, A, 34})), nullptr) << "a start code inside the symbol";
-  RowSpec noStop;
+  RowLayout noStop;
   noStop.quietAfter = 0;
   BitArray cut = rowOf({B, 33, 34, 35}, noStop);
   BitArray truncated(cut.Size() - 14);
@@ -151,10 +151,10 @@ TEST(Code128ReaderTest, QuietZonesAreHalfACharacterWide) {
   // The start character is 11 modules; at one pixel per module half of it is 5 pixels. A bar
   // before the quiet zone makes the zone's width count.
   auto withBarBefore = [](int quiet) {
-    RowSpec spec;
-    spec.scale = 1;
-    spec.quietBefore = quiet + 3;
-    BitArray row = rowOf({B, 33, 34, 35}, spec);
+    RowLayout layout;
+    layout.scale = 1;
+    layout.quietBefore = quiet + 3;
+    BitArray row = rowOf({B, 33, 34, 35}, layout);
     row.setRange(0, 3);
     return row;
   };
@@ -163,10 +163,10 @@ TEST(Code128ReaderTest, QuietZonesAreHalfACharacterWide) {
 
   // After the stop: white for half the width of the whole stop character (13 modules, so 6).
   auto withBarAfter = [](int quiet) {
-    RowSpec spec;
-    spec.scale = 1;
-    spec.quietAfter = quiet + 3;
-    BitArray row = rowOf({B, 33, 34, 35}, spec);
+    RowLayout layout;
+    layout.scale = 1;
+    layout.quietAfter = quiet + 3;
+    BitArray row = rowOf({B, 33, 34, 35}, layout);
     row.setRange(row.Size() - 3, row.Size());
     return row;
   };
@@ -174,23 +174,23 @@ TEST(Code128ReaderTest, QuietZonesAreHalfACharacterWide) {
   EXPECT_EQ(read(withBarAfter(5)), nullptr);
 
   // A symbol that starts at the row's very edge still has its (clipped) quiet zone.
-  RowSpec edge;
+  RowLayout edge;
   edge.quietBefore = 0;
   EXPECT_NE(read(rowOf({B, 33, 34}, edge)), nullptr);
 }
 
 TEST(Code128ReaderTest, ReadsOneToFourPixelsPerModuleAndUnevenBars) {
   for (int scale = 1; scale <= 4; ++scale) {
-    RowSpec spec;
-    spec.scale = scale;
-    auto result = read(rowOf({B, 40, 69, 76, 76, 79}, spec));
+    RowLayout layout;
+    layout.scale = scale;
+    auto result = read(rowOf({B, 40, 69, 76, 76, 79}, layout));
     ASSERT_NE(result, nullptr) << scale;
     EXPECT_EQ(result->Text(), "Hello");
   }
   // Ink spread: every bar one pixel wider and every space one narrower, at 3 pixels per module.
-  RowSpec spec;
-  spec.scale = 3;
-  BitArray row = rowOf({B, 40, 69, 76, 76, 79}, spec);
+  RowLayout layout;
+  layout.scale = 3;
+  BitArray row = rowOf({B, 40, 69, 76, 76, 79}, layout);
   BitArray spread(row.Size());
   for (int i = 0; i + 1 < row.Size(); ++i)
     if (row.get(i) || row.get(i + 1)) spread.set(i);
@@ -219,7 +219,7 @@ TEST(Code128ReaderTest, PatternTableFollowsTheStandard) {
   EXPECT_EQ(Code128Reader::CODE_PATTERNS[106], (std::array<int, 7>{2, 3, 3, 1, 1, 1, 2}));
   // Every character is distinct, so every value decodes to itself, even at one pixel per module.
   for (int code = 0; code <= Code128Reader::CODE_STOP; ++code) {
-    BitArray row = rowOf({B, 33, code}, RowSpec{10, 10, 1, true, 0});
+    BitArray row = rowOf({B, 33, code}, RowLayout{10, 10, 1, true, 0});
     std::array<int, 6> counters{};
     auto start = Code128Reader::findStartPattern(row);
     ASSERT_TRUE(start);
