@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <cstdio>
 #include <sstream>
 
 #include "kodrin/Output.h"
@@ -93,10 +93,12 @@ TEST(Output, LinearSymbolsGetBarsAndACaption) {
 // The rectangles of the SVG's path ("Mx yhWvHh-Wz" each) drawn back into a matrix.
 static BitMatrix svgToMatrix(const std::string& svg, int width, int height) {
   BitMatrix m(width, height);
-  const std::regex rect("M(\\d+) (\\d+)h(\\d+)v(\\d+)h-(\\d+)z");
-  for (std::sregex_iterator it(svg.begin(), svg.end(), rect), end; it != end; ++it) {
-    EXPECT_EQ((*it)[3], (*it)[5]);
-    m.setRegion(std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]));
+  for (std::size_t at = svg.find('M'); at != std::string::npos; at = svg.find('M', at + 1)) {
+    int x = 0, y = 0, w = 0, h = 0, back = 0, used = 0;
+    if (std::sscanf(svg.c_str() + at, "M%d %dh%dv%dh-%dz%n", &x, &y, &w, &h, &back, &used) != 5 || used == 0)
+      continue;
+    EXPECT_EQ(w, back);
+    m.setRegion(x, y, w, h);
   }
   return m;
 }

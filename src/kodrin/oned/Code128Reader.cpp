@@ -199,10 +199,8 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
     }
 
     lastStart = nextStart;
-    std::int64_t advance = 0;
-    for (int c : counters) advance += c;
     // recordPattern succeeded, so the six runs lie inside the row: nextStart stays <= row size.
-    nextStart = static_cast<int>(nextStart + advance);
+    nextStart = static_cast<int>(nextStart + runLengthSum(counters));
 
     if (code == CODE_START_A || code == CODE_START_B || code == CODE_START_C) return nullptr;
 

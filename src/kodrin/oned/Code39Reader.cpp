@@ -16,17 +16,8 @@ using namespace Code39Tables;
 
 namespace {
 
-int indexOfEncoding(int pattern) {
-  for (int i = 0; i < 44; ++i)
-    if (CHARACTER_ENCODINGS[i] == pattern) return i;
-  return -1;
-}
-
-std::int64_t sumOf(const std::array<int, 9>& counters) {
-  std::int64_t sum = 0;
-  for (int c : counters) sum += c;
-  return sum;
-}
+int indexOfEncoding(int pattern) { return OneDReader::indexOfPattern(CHARACTER_ENCODINGS, pattern); }
+std::int64_t sumOf(const std::array<int, 9>& counters) { return OneDReader::runLengthSum(counters); }
 
 }  // namespace
 

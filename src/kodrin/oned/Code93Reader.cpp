@@ -43,17 +43,8 @@ constexpr bool encodingsWellFormed() {
 }
 static_assert(encodingsWellFormed());
 
-int indexOfEncoding(int pattern) {
-  for (int i = 0; i < 48; ++i)
-    if (CHARACTER_ENCODINGS[i] == pattern) return i;
-  return -1;
-}
-
-std::int64_t sumOf(const std::array<int, 6>& counters) {
-  std::int64_t sum = 0;
-  for (int c : counters) sum += c;
-  return sum;
-}
+int indexOfEncoding(int pattern) { return OneDReader::indexOfPattern(CHARACTER_ENCODINGS, pattern); }
+std::int64_t sumOf(const std::array<int, 6>& counters) { return OneDReader::runLengthSum(counters); }
 
 // The check character at `checkPosition`: the weighted sum of the characters before it, weights
 // 1, 2, ... from the right, wrapping to 1 after weightMax, modulo 47.

@@ -20,11 +20,7 @@ constexpr int doubleAndCrossSum[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
 constexpr float MIN_RATIO = 1.5f;
 constexpr float MAX_RATIO = 5.0f;
 
-int indexOfEncoding(int pattern) {
-  for (int i = 0; i < 10; ++i)
-    if (CHARACTER_ENCODINGS[i] == pattern) return i;
-  return -1;
-}
+int indexOfEncoding(int pattern) { return OneDReader::indexOfPattern(CHARACTER_ENCODINGS, pattern); }
 
 bool ratioInRange(int wide, int narrow) {
   if (narrow <= 0) return false;
@@ -96,9 +92,7 @@ std::shared_ptr<Result> MSIReader::decodeRow(int rowNumber, const BitArray& row,
       break;
     }
     decodeRowResult_ += static_cast<char>('0' + digit);
-    std::int64_t advance = 0;
-    for (int c : counters_) advance += c;
-    nextStart = row.getNextSet(static_cast<int>(nextStart + advance));  // the eight runs lie inside the row
+    nextStart = row.getNextSet(static_cast<int>(nextStart + runLengthSum(counters_)));  // the eight runs lie inside the row
   }
 
   if (decodeRowResult_.size() < 3) return nullptr;

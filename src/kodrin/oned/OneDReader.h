@@ -47,6 +47,19 @@ class OneDReader : public Reader {
   static int patternMatchVariance(std::span<const int> counters, std::span<const int> pattern,
                                   int maxIndividualVariance);
 
+  // The total length of some runs, in 64 bits: a row can be wide enough to overflow an int.
+  static std::int64_t runLengthSum(std::span<const int> counters) noexcept {
+    std::int64_t sum = 0;
+    for (int c : counters) sum += c;
+    return sum;
+  }
+  // Where `pattern` stands in a symbology's table of character patterns, or -1.
+  static int indexOfPattern(std::span<const int> table, int pattern) noexcept {
+    for (std::size_t i = 0; i < table.size(); ++i)
+      if (table[i] == pattern) return static_cast<int>(i);
+    return -1;
+  }
+
  protected:
   // The row search on one image (no rotation).
   std::shared_ptr<Result> doDecode(BinaryBitmap& image, DecodeHintsPtr hints);

@@ -36,10 +36,8 @@ BitMatrix UPCAWriter::encode(const std::string& contents, BarcodeFormat format, 
                              const EncodeHints* hints) {
   if (format != BarcodeFormat::UPC_A)
     throw ArgumentException("Can only encode UPC-A, but got " + toString(format));
-  // UPC-A is EAN-13 with a leading 0. (Built by appending: gcc 12 warns falsely on "0" + string.)
-  std::string ean13(1, '0');
-  ean13 += preencode(contents);
-  return subWriter.encode(ean13, BarcodeFormat::EAN_13, width, height, hints);
+  // UPC-A is EAN-13 with a leading 0.
+  return subWriter.encode("0" + preencode(contents), BarcodeFormat::EAN_13, width, height, hints);
 }
 
 }  // namespace Kodrin::OneD
