@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzRows.h"
 #include "kodrin/core/BitArray.h"
 #include "kodrin/oned/CodaBarReader.h"
 #include "kodrin/oned/Code39Reader.h"
@@ -23,36 +24,13 @@
 using namespace Kodrin;
 using namespace Kodrin::OneD;
 
-namespace {
-
-BitArray rowFrom(const std::uint8_t* data, std::size_t size, bool runs, int stretch) {
-  if (!runs) {
-    BitArray row(static_cast<int>(size * 8));
-    for (std::size_t i = 0; i < size * 8; ++i)
-      if (data[i / 8] & (1 << (i % 8))) row.set(static_cast<int>(i));
-    return row;
-  }
-  int length = 0;
-  for (std::size_t i = 0; i < size; ++i) length += (1 + (data[i] & 0x1F)) * stretch;
-  BitArray row(length);
-  int x = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const int run = (1 + (data[i] & 0x1F)) * stretch;
-    if (i % 2 == 1) row.setRange(x, x + run);
-    x += run;
-  }
-  return row;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3 || size > 2048) return 0;
   const std::uint8_t mode = data[0];
   const std::uint8_t flags = data[1];
   // Stretched rows are capped at a few million pixels, so one input stays fast.
   const int stretch = (mode & 2) ? 1 + (mode >> 4) * 8 : 1;
-  BitArray row = rowFrom(data + 2, size - 2, (mode & 1) != 0, stretch);
+  BitArray row = KodrinFuzz::rowFrom(data + 2, size - 2, (mode & 1) != 0, 0x1F, stretch);
 
   auto hints = std::make_shared<DecodeHints>();
   if (flags & 1) hints->set(DecodeHintType::ASSUME_CODE_39_CHECK_DIGIT, true);

@@ -6,40 +6,18 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzRows.h"
 #include "kodrin/core/BitArray.h"
 #include "kodrin/oned/Code128Reader.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
 
 using namespace Kodrin;
 
-namespace {
-
-BitArray rowFrom(const std::uint8_t* data, std::size_t size, bool runs) {
-  if (!runs) {
-    BitArray row(static_cast<int>(size * 8));
-    for (std::size_t i = 0; i < size * 8; ++i)
-      if (data[i / 8] & (1 << (i % 8))) row.set(static_cast<int>(i));
-    return row;
-  }
-  int length = 0;
-  for (std::size_t i = 0; i < size; ++i) length += 1 + (data[i] & 0x3F);
-  BitArray row(length);
-  int x = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const int run = 1 + (data[i] & 0x3F);
-    if (i % 2 == 1) row.setRange(x, x + run);
-    x += run;
-  }
-  return row;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3 || size > 4096) return 0;
   const std::uint8_t mode = data[0];
   const int start = data[1];
-  BitArray row = rowFrom(data + 2, size - 2, (mode & 1) != 0);
+  BitArray row = KodrinFuzz::rowFrom(data + 2, size - 2, (mode & 1) != 0, 0x3F);
 
   auto hints = std::make_shared<DecodeHints>();
   if (mode & 2) hints->set(DecodeHintType::ASSUME_GS1, true);
