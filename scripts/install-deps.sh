@@ -13,10 +13,17 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # independent peers the tests cross-check against
-  zbar-tools libzbar-dev zint qrencode libqrencode-dev python3-segno
-  # ImageMagick draws the SVGs the tool writes, so zbar can scan them
-  imagemagick
+  zbar-tools libzbar-dev zint libzint-dev qrencode libqrencode-dev python3-segno python3-qrcode
+  dmtx-utils libdmtx-dev
+  # ImageMagick draws the SVGs the tool writes, so zbar can scan them; the captions in them need
+  # a font it can find through fontconfig (a bare system has none)
+  imagemagick fontconfig fonts-dejavu-core
 )
+# Node.js and npm run a peer encoder from the npm registry. A machine that already has node and
+# npm from elsewhere keeps them: Debian's npm would conflict with another node package.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
