@@ -14,8 +14,10 @@
 
 #include "kodrin/Commands.h"
 #include "kodrin/Output.h"
+#include "kodrin/SymbolLayout.h"
 #include "kodrin/Version.h"
 #include "kodrin/common/CharacterSets.h"
+#include "kodrin/core/Checked.h"
 #include "kodrin/core/HintMap.h"
 #include "kodrin/oned/OneDimensionalCodeWriter.h"
 #include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
@@ -43,26 +45,41 @@ struct HintOption {
 Kodrin::HintValue parseEcLevel(const std::string& text) {
   for (int ordinal = 0; ordinal < 4; ordinal++) {
     const auto& level = Kodrin::QrCode::Internal::ErrorCorrectionLevel::forOrdinal(ordinal);
-    if (text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == level->Name()[0]) return level;
+    if (text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == level->Name()[0])
+      return level;
   }
   throw std::invalid_argument("expected L, M, Q or H, got '" + text + "'");
 }
 
 // A character set the library can convert to, under any of its names.
 Kodrin::HintValue parseCharset(const std::string& text) {
-  if (!Kodrin::Common::CharacterSets::isSupported(text)) throw std::invalid_argument("unknown character set '" + text + "'");
+  if (!Kodrin::Common::CharacterSets::isSupported(text))
+    throw std::invalid_argument("unknown character set '" + text + "'");
   return text;
 }
 
 const std::vector<HintOption>& hintOptions() {
   static const std::vector<HintOption> options = {
-      {"--code-set-b", EncodeHintType::CODE128_FORCE_CODESET_B, nullptr, {BarcodeFormat::CODE_128},
+      {"--code-set-b",
+       EncodeHintType::CODE128_FORCE_CODESET_B,
+       nullptr,
+       {BarcodeFormat::CODE_128},
        "Code 128: use code set B only, never the digit-pair set C"},
-      {"-e,--ec-level", EncodeHintType::ERROR_CORRECTION, &parseEcLevel, {BarcodeFormat::QR_CODE},
+      {"-e,--ec-level",
+       EncodeHintType::ERROR_CORRECTION,
+       &parseEcLevel,
+       {BarcodeFormat::QR_CODE},
        "QR Code: error-correction level L (7 %), M (15 %), Q (25 %) or H (30 %); default L"},
-      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset, {BarcodeFormat::QR_CODE},
-       "QR Code: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default ISO-8859-1, or UTF-8 when the text needs it)"},
-      {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr, {BarcodeFormat::QR_CODE},
+      {"--charset",
+       EncodeHintType::CHARACTER_SET,
+       &parseCharset,
+       {BarcodeFormat::QR_CODE},
+       "QR Code: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default ISO-8859-1, or UTF-8 "
+       "when the text needs it)"},
+      {"--no-eci",
+       EncodeHintType::DISABLE_ECI,
+       nullptr,
+       {BarcodeFormat::QR_CODE},
        "QR Code: do not announce the character set with an ECI header"},
   };
   return options;
@@ -132,20 +149,49 @@ std::string helpFooter() {
     s += it != formatNotes().end() ? it->second : "";
     s += "\n";
   }
-  s +=
-      "\nOutput:\n"
-      "  The type follows the extension of -o FILE: .png (lossless image), .svg (vector, one\n"
-      "  rectangle per run of dark modules), .pbm (portable bitmap) or .txt (the module matrix,\n"
-      "  '#' dark and '.' light). Without -o the symbol goes to standard output: drawn with\n"
-      "  Unicode half blocks when that is a terminal, else as .txt; --type chooses another form.\n"
-      "  Without --width and --height an image has 4 pixels per module (--scale changes that).\n"
-      "\nExit status: 0 on success, 2 on a usage error, content the format cannot hold, or a file\n"
-      "that cannot be written (no partial file is left behind).\n"
-      "\nExamples:\n"
-      "  kodrin write -f CODE_128 \"Hello\" -o hello.svg\n"
-      "  kodrin write -f EAN_13 590123412345 -o product.png\n"
-      "  echo 12345670 | kodrin write -f itf - -o box.png\n";
+  s += "\nOutput:\n"
+       "  The type follows the extension of -o FILE: .png (lossless image), .svg (vector, one\n"
+       "  rectangle per run of dark modules), .pbm (portable bitmap) or .txt (the module matrix,\n"
+       "  '#' dark and '.' light). Without -o the symbol goes to standard output: drawn with\n"
+       "  Unicode half blocks when that is a terminal, else as .txt; --type chooses another form.\n"
+       "  Without --width and --height an image has 4 pixels per module (--scale changes that);\n"
+       "  either alone keeps the symbol's shape. The quiet zone is the format's standard one:\n"
+       "  EAN-13 11 modules left and 7 right, EAN-8 7, UPC-A 9, other linear formats 10 a side,\n"
+       "  QR Code 4 all round (--margin sets N modules on each side).\n"
+       "\nExit status: 0 on success, 2 on a usage error, content the format cannot hold, or a file\n"
+       "that cannot be written (no partial file is left behind).\n"
+       "\nExamples:\n"
+       "  kodrin write -f CODE_128 \"Hello\" -o hello.svg\n"
+       "  kodrin write -f EAN_13 590123412345 -o product.png\n"
+       "  echo 12345670 | kodrin write -f itf - -o box.png\n";
   return s;
+}
+
+// Pixels per cell and canvas for the requested size. Without a size: `scale` pixels per module.
+// A width or a height alone keeps the symbol's shape (a 2D symbol's aspect, a linear symbol's bar
+// height); the symbol takes the largest whole scale that fits and is centred, the surplus light.
+// False for a negative size.
+bool sizeToPixels(RenderOptions& render, const Kodrin::BitMatrix& matrix, int width, int height, int scale) {
+  if (width < 0 || height < 0) return false;
+  if (width == 0 && height == 0) {
+    render.scale = scale;
+    return true;
+  }
+  const bool linear = matrix.Height() == 1;
+  const std::int64_t cellsWide = matrix.Width();
+  const std::int64_t cellsHigh = linear ? render.barHeight : matrix.Height();
+  if (width == 0) width = static_cast<int>(std::min<std::int64_t>(INT32_MAX, height * cellsWide / cellsHigh));
+  if (height == 0 && !linear)
+    height = static_cast<int>(std::min<std::int64_t>(INT32_MAX, width * cellsHigh / cellsWide));
+  render.scale = static_cast<int>(std::max<std::int64_t>(1, width / cellsWide));
+  if (!linear)
+    render.scale =
+        static_cast<int>(std::max<std::int64_t>(1, std::min(width / cellsWide, height / cellsHigh)));
+  if (linear && height > 0) render.barHeight = std::max(1, height / render.scale);
+  Kodrin::checkedSize(width, height, 1, "Barcode size");
+  render.width = width;
+  render.height = height;
+  return true;
 }
 
 std::string readStandardInput() {
@@ -164,7 +210,8 @@ int fail(const std::string& message) {
 }  // namespace
 
 int runWrite(int argc, char** argv) {
-  CLI::App app{"Encode TEXT into a barcode and write it as an image, a vector drawing or text.", "kodrin write"};
+  CLI::App app{"Encode TEXT into a barcode and write it as an image, a vector drawing or text.",
+               "kodrin write"};
   app.set_version_flag("-V,--version", std::string(versionText()));
   app.footer(helpFooter());
   app.get_formatter()->column_width(26);
@@ -184,22 +231,24 @@ int runWrite(int argc, char** argv) {
   app.add_option("TEXT", text, "Text to encode; - reads it from standard input")->required();
   app.add_option("-o,--output", outputPath, "Write to FILE (type by extension; - for standard output)")
       ->type_name("FILE");
-  app.add_option("-t,--type", typeName, "Output form: png, svg, pbm, txt or terminal (overrides the extension)")
+  app.add_option("-t,--type", typeName,
+                 "Output form: png, svg, pbm, txt or terminal (overrides the extension)")
       ->type_name("TYPE");
   auto* widthOpt =
       app.add_option("-w,--width", width, "Width in pixels (0: smallest; the symbol is scaled and centred)")
           ->type_name("N");
   auto* heightOpt = app.add_option("-H,--height", height, "Height in pixels (0: smallest)")->type_name("N");
-  auto* marginOpt =
-      app.add_option("-m,--margin", margin, "Quiet zone in modules (default: the format's own)")->type_name("N");
+  auto* marginOpt = app.add_option("-m,--margin", margin,
+                                   "Light modules on each side (default: the format's standard quiet zone)")
+                        ->type_name("N");
   auto* scaleOpt =
       app.add_option("-s,--scale", scale, "Pixels per module in images without --width/--height (default 4)")
           ->type_name("N")
           ->check(CLI::Range(1, 1000));
   scaleOpt->excludes(widthOpt)->excludes(heightOpt);
-  app.add_flag(
-      "--pure", pure,
-      "Symbol only: no human-readable text under linear barcodes (there is none with --height, whose image is exactly that tall)");
+  app.add_flag("--pure", pure,
+               "Symbol only: no human-readable text under linear barcodes (there is none with --height, "
+               "whose image is exactly that tall)");
 
   // Format options: flags store "true", valued options their text, until the format is known.
   std::vector<std::string> hintValues(hintOptions().size());
@@ -208,7 +257,8 @@ int runWrite(int argc, char** argv) {
     const HintOption& o = hintOptions()[i];
     std::string help = o.help;
     if (o.parse == nullptr) {
-      hintOpts.push_back(app.add_flag_callback(o.names, [&hintValues, i] { hintValues[i] = "true"; }, help));
+      hintOpts.push_back(app.add_flag_callback(
+          o.names, [&hintValues, i] { hintValues[i] = "true"; }, help));
     } else {
       hintOpts.push_back(app.add_option(o.names, hintValues[i], help)->type_name("VALUE"));
     }
@@ -228,8 +278,11 @@ int runWrite(int argc, char** argv) {
 
   if (text == "-") text = readStandardInput();
 
+  if (marginOpt->count() > 0 && margin < 0)
+    return fail("Negative margin is not allowed. Input: " + std::to_string(margin));
   Kodrin::EncodeHints hints;
-  if (marginOpt->count() > 0) hints.set(EncodeHintType::MARGIN, margin);
+  // The writer draws the bare symbol; the tool adds the quiet zone (see SymbolLayout.h).
+  hints.set(EncodeHintType::MARGIN, 0);
   if (pure) hints.set(EncodeHintType::PURE_BARCODE, true);
   for (std::size_t i = 0; i < hintOptions().size(); i++) {
     if (hintOpts[i]->count() == 0) continue;
@@ -246,10 +299,12 @@ int runWrite(int argc, char** argv) {
     }
   }
 
-  // QR Code writes ISO-8859-1 unless told otherwise; text beyond it is written as UTF-8, which the
-  // symbol announces, rather than refused.
-  if (*format == BarcodeFormat::QR_CODE && !hints.has(EncodeHintType::CHARACTER_SET) &&
-      !Kodrin::Common::CharacterSets::tryEncode(text, "ISO-8859-1"))
+  // The library's QR Code writer takes text as ISO-8859-1 without saying so, and readers guess;
+  // phones expect UTF-8. The tool writes any non-ASCII text as UTF-8 and announces it with an ECI,
+  // unless --charset chooses.
+  const bool ascii =
+      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (*format == BarcodeFormat::QR_CODE && !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
     hints.set(EncodeHintType::CHARACTER_SET, std::string("UTF-8"));
 
   // Where the output goes and in which form.
@@ -260,32 +315,50 @@ int runWrite(int argc, char** argv) {
     if (!type) return fail("unknown output type '" + typeName + "'; use png, svg, pbm, txt or terminal");
   } else if (!toStdout) {
     type = outputTypeForPath(outputPath);
-    if (!type) return fail("cannot tell the output type of '" + outputPath + "': use .png, .svg, .pbm or .txt, or --type");
+    if (!type)
+      return fail("cannot tell the output type of '" + outputPath +
+                  "': use .png, .svg, .pbm or .txt, or --type");
   } else {
     type = ::isatty(STDOUT_FILENO) ? OutputType::TERMINAL : OutputType::TXT;
   }
   if (toStdout && ::isatty(STDOUT_FILENO) && (*type == OutputType::PNG || *type == OutputType::PBM))
-    return fail(std::string("not writing a binary ") + outputTypeName(*type) + " image to the terminal; use -o FILE");
+    return fail(std::string("not writing a binary ") + outputTypeName(*type) +
+                " image to the terminal; use -o FILE");
 
   try {
-    const Kodrin::BitMatrix matrix = Kodrin::MultiFormatWriter().encode(text, *format, width, height, &hints);
-    const bool sizeGiven = widthOpt->count() > 0 || heightOpt->count() > 0;
+    const Kodrin::BitMatrix bare = Kodrin::MultiFormatWriter().encode(text, *format, 0, 0, &hints);
+    const bool linear = bare.Height() == 1;
+    const QuietZone zone =
+        marginOpt->count() > 0 ? QuietZone{margin, margin} : standardQuietZone(*format, linear);
+    const Kodrin::BitMatrix matrix = padSymbol(bare, zone);
     RenderOptions render;
-    render.scale = scaleOpt->count() > 0 ? scale : (sizeGiven ? 1 : 4);
-    if (*type == OutputType::TERMINAL)
-      render.barHeight = std::clamp(matrix.Width() / 4, 12, 24);
-    else
-      render.barHeight = std::clamp(matrix.Width() / 3, 24, 240);
-    // Only a linear symbol (a matrix of one row) carries the caption; see RenderOptions.
-    if (!pure) render.caption = captionFor(*format, text);
+    render.barHeight = *type == OutputType::TERMINAL ? std::clamp(matrix.Width() / 4, 12, 24)
+                                                     : std::clamp(matrix.Width() / 3, 24, 240);
+    if (!sizeToPixels(render, matrix, width, height, scaleOpt->count() > 0 ? scale : 4))
+      return fail("Negative size is not allowed. Input: " + std::to_string(width) + "x" +
+                  std::to_string(height));
+    // Only a linear symbol (a matrix of one row) carries the caption; an image of a given height
+    // is exactly that tall, bars only.
+    if (!pure && heightOpt->count() == 0)
+      layoutCaption(*format, captionFor(*format, text), zone.left, render);
 
     std::string data;
     switch (*type) {
-      case OutputType::PNG: data = toPng(matrix, render); break;
-      case OutputType::SVG: data = toSvg(matrix, render); break;
-      case OutputType::PBM: data = toPbm(matrix, render); break;
-      case OutputType::TXT: data = toText(matrix); break;
-      case OutputType::TERMINAL: data = toHalfBlocks(matrix, render); break;
+      case OutputType::PNG:
+        data = toPng(matrix, render);
+        break;
+      case OutputType::SVG:
+        data = toSvg(matrix, render);
+        break;
+      case OutputType::PBM:
+        data = toPbm(matrix, render);
+        break;
+      case OutputType::TXT:
+        data = toText(matrix);
+        break;
+      case OutputType::TERMINAL:
+        data = toHalfBlocks(matrix, render);
+        break;
     }
     if (toStdout) {
       if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0)
