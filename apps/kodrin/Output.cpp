@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -408,32 +411,92 @@ std::string toHalfBlocks(const BitMatrix& matrix, const RenderOptions& options) 
   return out;
 }
 
+namespace {
+
+// The temporary file being written, for the signal handler to remove: a fixed buffer, since a
+// handler may only call async-signal-safe functions.
+char pendingTemp[4096];
+volatile std::sig_atomic_t tempPending = 0;
+
+extern "C" void removeTempAndDie(int signal) {
+  if (tempPending) ::unlink(pendingTemp);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// Removes the temporary file when the process is stopped by a signal it can catch.
+class TempFileGuard {
+ public:
+  explicit TempFileGuard(const std::string& path) {
+    if (path.size() >= sizeof pendingTemp) return;
+    std::memcpy(pendingTemp, path.c_str(), path.size() + 1);
+    tempPending = 1;
+    active_ = true;
+    for (std::size_t i = 0; i < std::size(SIGNALS); i++)
+      previous_[i] = std::signal(SIGNALS[i], removeTempAndDie);
+  }
+  ~TempFileGuard() {
+    if (!active_) return;
+    for (std::size_t i = 0; i < std::size(SIGNALS); i++) std::signal(SIGNALS[i], previous_[i]);
+    tempPending = 0;
+  }
+  TempFileGuard(const TempFileGuard&) = delete;
+  TempFileGuard& operator=(const TempFileGuard&) = delete;
+
+ private:
+  static constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+  void (*previous_[std::size(SIGNALS)])(int) = {};
+  bool active_ = false;
+};
+
+void writeAll(int fd, std::string_view data, const std::function<void(int)>& fail) {
+  std::size_t written = 0;
+  while (written < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
 void writeFileAtomically(const std::string& path, std::string_view data) {
   auto failure = [&](int error) {
     return std::runtime_error("cannot write '" + path + "': " + std::strerror(error));
   };
+  // A FIFO, a device, a symlink (/dev/stdout is one) or anything else that is not a plain file:
+  // write into it as it is. Replacing it would break what it stands for.
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw failure(errno);
+    writeAll(fd, data, [&](int error) {
+      ::close(fd);
+      throw failure(error);
+    });
+    if (::close(fd) != 0) throw failure(errno);
+    return;
+  }
+
   const std::filesystem::path target(path);
   std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) throw failure(errno);
+  TempFileGuard guard(temp);
   // mkstemp makes the file private; give it the permissions a plain new file would get.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  std::size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      throw failure(error);
-    }
-    written += static_cast<std::size_t>(n);
-  }
+  writeAll(fd, data, [&](int error) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw failure(error);
+  });
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());

@@ -74,8 +74,10 @@ std::string toText(const Kodrin::BitMatrix& matrix);
 // above and below, and the caption under it.
 std::string toHalfBlocks(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
 
-// Writes `data` to `path` through a temporary file in the same directory renamed over it, so a
-// failure never leaves a partial file. std::runtime_error "cannot write '<path>': <reason>".
+// Writes `data` to `path`. A plain file (or a new one) is written through a temporary file in the
+// same directory renamed over it, so a failure never leaves a partial file, nor does a signal the
+// process can catch. Anything else (a FIFO, a device, a symlink such as /dev/stdout) is written
+// into directly. std::runtime_error "cannot write '<path>': <reason>".
 void writeFileAtomically(const std::string& path, std::string_view data);
 
 }  // namespace KodrinCli

@@ -93,7 +93,7 @@ const std::map<BarcodeFormat, const char*>& formatNotes() {
       {BarcodeFormat::UPC_A, "11 digits (check digit added) or 12 with a valid check digit"},
       {BarcodeFormat::QR_CODE, "any text"},
       {BarcodeFormat::CODE_39, "up to 80 of 0-9 A-Z - . space $ / + %"},
-      {BarcodeFormat::CODE_128, "1 to 80 ASCII characters"},
+      {BarcodeFormat::CODE_128, "1 to 80 printable ASCII characters (space to ~; no TAB or line feed)"},
       {BarcodeFormat::ITF, "an even number of digits, up to 80"},
       {BarcodeFormat::PDF_417, "any text"},
       {BarcodeFormat::CODABAR, "digits and - $ : / . + between start/stop letters A-D (e.g. A1234B)"},
@@ -126,7 +126,7 @@ std::string normalizedName(const std::string& name) {
 }
 
 std::optional<BarcodeFormat> findFormat(const std::string& name) {
-  for (BarcodeFormat f : Kodrin::allBarcodeFormats())
+  for (BarcodeFormat f : Kodrin::MultiFormatWriter::SupportedWriters())
     if (normalizedName(Kodrin::toString(f)) == normalizedName(name)) return f;
   return std::nullopt;
 }
@@ -274,7 +274,12 @@ int runWrite(int argc, char** argv) {
   }
 
   const std::optional<BarcodeFormat> format = findFormat(formatName);
-  if (!format) return fail("unknown format '" + formatName + "'; formats: " + supportedFormatList());
+  if (!format) {
+    for (BarcodeFormat f : Kodrin::allBarcodeFormats())
+      if (normalizedName(Kodrin::toString(f)) == normalizedName(formatName))
+        return fail("no writer for " + Kodrin::toString(f) + "; formats: " + supportedFormatList());
+    return fail("unknown format '" + formatName + "'; formats: " + supportedFormatList());
+  }
 
   if (text == "-") text = readStandardInput();
 

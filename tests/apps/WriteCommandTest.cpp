@@ -178,9 +178,9 @@ TEST(WriteCommand, ErrorsExitWithTwoAndTheMessage) {
     std::string message;  // part of standard error
   };
   const Case cases[] = {
-      // unknown format, and a format without a writer (the library's message)
+      // unknown format, and a format without a writer: both list only the formats it writes
       {{"-f", "NOPE", "x", "-o", out}, "kodrin write: unknown format 'NOPE'; formats: EAN_8, EAN_13"},
-      {{"-f", "CODE_93", "x", "-o", out}, "kodrin write: No encoder available for format CODE_93\n"},
+      {{"-f", "CODE_93", "x", "-o", out}, "kodrin write: no writer for CODE_93; formats: EAN_8, EAN_13"},
       // content the symbology cannot hold
       {{"-f", "EAN_13", "123", "-o", out},
        "kodrin write: Requested contents should be 12 (without checksum digit) or 13 digits long, but got "

@@ -13,19 +13,20 @@ namespace {
 
 // The formats that call for the linear group (MSI, Plessey and the EAN/UPC add-on do not).
 constexpr BarcodeFormat ONE_D_FORMATS[] = {
-    BarcodeFormat::All_1D, BarcodeFormat::UPC_A,    BarcodeFormat::UPC_E,  BarcodeFormat::EAN_13,
-    BarcodeFormat::EAN_8,  BarcodeFormat::CODABAR,  BarcodeFormat::CODE_39, BarcodeFormat::CODE_93,
-    BarcodeFormat::CODE_128, BarcodeFormat::ITF,    BarcodeFormat::RSS_14, BarcodeFormat::RSS_EXPANDED,
+    BarcodeFormat::All_1D,   BarcodeFormat::UPC_A,   BarcodeFormat::UPC_E,   BarcodeFormat::EAN_13,
+    BarcodeFormat::EAN_8,    BarcodeFormat::CODABAR, BarcodeFormat::CODE_39, BarcodeFormat::CODE_93,
+    BarcodeFormat::CODE_128, BarcodeFormat::ITF,     BarcodeFormat::RSS_14,  BarcodeFormat::RSS_EXPANDED,
 };
 
 // The two-dimensional readers in their fixed order (all of them when there is no format list).
 // Each takes no hints when built and reads them in decode; a symbology adds one line here and its
 // #include above, in this order:
 //   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
-//   if (wants(BarcodeFormat::DATA_MATRIX)) readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>());
-//   if (wants(BarcodeFormat::AZTEC)) readers.push_back(std::make_shared<Aztec::AztecReader>());
-//   if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
-//   if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
+//   if (wants(BarcodeFormat::DATA_MATRIX))
+//   readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>()); if (wants(BarcodeFormat::AZTEC))
+//   readers.push_back(std::make_shared<Aztec::AztecReader>()); if (wants(BarcodeFormat::PDF_417))
+//   readers.push_back(std::make_shared<PDF417::PDF417Reader>()); if (wants(BarcodeFormat::MAXICODE))
+//   readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
 void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vector<BarcodeFormat>* formats) {
   [[maybe_unused]] auto wants = [formats](BarcodeFormat f) {
     return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
@@ -36,6 +37,16 @@ void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vec
 
 }  // namespace
 
+const std::vector<BarcodeFormat>& MultiFormatReader::SupportedReaders() {
+  // A symbology that adds its reader above adds its format here too.
+  static const std::vector<BarcodeFormat> formats = {
+      BarcodeFormat::CODABAR, BarcodeFormat::CODE_39, BarcodeFormat::CODE_93, BarcodeFormat::CODE_128,
+      BarcodeFormat::EAN_8,   BarcodeFormat::EAN_13,  BarcodeFormat::ITF,     BarcodeFormat::QR_CODE,
+      BarcodeFormat::UPC_A,   BarcodeFormat::UPC_E,   BarcodeFormat::MSI,
+  };
+  return formats;
+}
+
 void MultiFormatReader::setHints(const DecodeHintsPtr& hints) {
   hints_ = hints;
   const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
@@ -43,9 +54,9 @@ void MultiFormatReader::setHints(const DecodeHintsPtr& hints) {
       hints ? hints->get<std::vector<BarcodeFormat>>(DecodeHintType::POSSIBLE_FORMATS) : nullptr;
 
   if (formats) {
-    const bool addOneDReader = std::any_of(std::begin(ONE_D_FORMATS), std::end(ONE_D_FORMATS), [&](BarcodeFormat f) {
-      return std::find(formats->begin(), formats->end(), f) != formats->end();
-    });
+    const bool addOneDReader = std::any_of(
+        std::begin(ONE_D_FORMATS), std::end(ONE_D_FORMATS),
+        [&](BarcodeFormat f) { return std::find(formats->begin(), formats->end(), f) != formats->end(); });
     ReaderList readers;
     // The linear group scans few rows in normal mode, so it goes first; with try-harder it scans
     // many rows and the turned image, so it goes last.
