@@ -53,8 +53,7 @@ InputImage decodeInputImage(const std::vector<std::uint8_t>& encoded) {
   image.format = wanted == 1   ? Kodrin::BitmapFormat::Gray8
                  : wanted == 3 ? Kodrin::BitmapFormat::RGB24
                                : Kodrin::BitmapFormat::RGBA32;
-  const auto size =
-      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(wanted);
+  const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(wanted);
   image.pixels.assign(data.get(), data.get() + size);
   return image;
 }
