@@ -408,12 +408,20 @@ int runRead(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return usageError(e.what());
   }
-  // Anything CLI11 could not place: an unknown option, or a file whose name starts with '-'.
-  for (const std::string& extra : app.remaining()) {
-    if (std::filesystem::exists(extra))
-      return usageError("'" + extra +
-                        "' looks like an option; to read a file of that name, put -- before it");
-    return usageError("unknown option '" + extra + "'");
+  // What the parser left: files after "--", an unknown option, or a file named like an option.
+  const std::vector<std::string> extras = app.remaining();
+  for (auto it = extras.begin(); it != extras.end(); ++it) {
+    if (*it == "--") {
+      settings.files.insert(settings.files.end(), it + 1, extras.end());
+      break;
+    }
+    if (it->size() < 2 || (*it)[0] != '-') {
+      settings.files.push_back(*it);
+    } else if (std::filesystem::exists(*it)) {
+      return usageError("'" + *it + "' looks like an option; to read a file of that name, put -- before it");
+    } else {
+      return usageError("unknown option '" + *it + "'");
+    }
   }
   if (settings.files.empty()) return usageError("no image file given");
   if (settings.jobs == 0) settings.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
