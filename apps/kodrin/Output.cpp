@@ -471,6 +471,17 @@ void writeFileAtomically(const std::string& path, std::string_view data) {
   // write into it as it is. Replacing it would break what it stands for.
   struct stat info {};
   if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    // The process's own standard output or error (/dev/stdout, /dev/fd/2, ...): write to the
+    // descriptor it has, since reopening a pipe by name needs rights its user may not have.
+    struct stat resolved {
+    }, open{};
+    if (::stat(path.c_str(), &resolved) == 0)
+      for (int standard : {STDOUT_FILENO, STDERR_FILENO})
+        if (::fstat(standard, &open) == 0 && open.st_dev == resolved.st_dev &&
+            open.st_ino == resolved.st_ino) {
+          writeAll(standard, data, [&](int error) { throw failure(error); });
+          return;
+        }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) throw failure(errno);
     writeAll(fd, data, [&](int error) {
