@@ -175,7 +175,10 @@ TEST(WriterAlphabetEdges, EveryTextIsRefusedOrReadBackByUsAndZbar) {
       expected.push_back(*edge.readBack);
     }
     if (writer.zbarSymbology.empty()) continue;
-    const auto theirs = zbarReadAll(images, zbarOnly(writer.zbarSymbology));
+    // zbar's QR Code decoder has no length setting.
+    const auto theirs = zbarReadAll(images, writer.format == BarcodeFormat::QR_CODE
+                                                ? std::vector<std::string>{"-Sdisable", "-Sqrcode.enable"}
+                                                : zbarOnly(writer.zbarSymbology));
     for (std::size_t i = 0; i < images.size(); i++) {
       SCOPED_TRACE("zbar: '" + expected[i].substr(0, 40) + "'");
       // zbar reports UPC-A as the EAN-13 it is part of: with a leading 0.
