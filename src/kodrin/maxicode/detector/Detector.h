@@ -1,0 +1,35 @@
+// Detector: finds MaxiCode symbols in general images by their bull's-eye. The rings give the
+// centre and, from their outline, the scale and any affine distortion; the turn of the symbol
+// comes from the six orientation clusters around the rings. It hands back candidate module
+// grids, which only the decoder's error correction can confirm.
+#pragma once
+
+#include <vector>
+
+#include "kodrin/core/BitMatrix.h"
+#include "kodrin/core/ResultPoint.h"
+
+namespace Kodrin::MaxiCode::Internal {
+
+class Detector {
+ public:
+  // The bull's-eyes examined per image, strongest first.
+  static constexpr int MAX_BULLSEYES = 8;
+
+  struct Candidate {
+    BitMatrix bits;        // 30 x 33 modules
+    ResultPoint center;    // the bull's-eye centre in the image
+  };
+
+  // `image` must outlive the detector.
+  explicit Detector(const BitMatrix& image) noexcept : image_(image) {}
+
+  // Grids sampled around each bull's-eye found, most likely first (a few turns and scales per
+  // bull's-eye). Scans every row when tryHarder, every other row otherwise.
+  std::vector<Candidate> detect(bool tryHarder) const;
+
+ private:
+  const BitMatrix& image_;
+};
+
+}  // namespace Kodrin::MaxiCode::Internal
