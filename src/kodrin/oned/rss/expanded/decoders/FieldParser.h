@@ -14,6 +14,9 @@ class FieldParser {
   // than two characters, does not begin with a known AI, or a fixed-length field is cut short.
   // Text after the last recognised field that begins with no known AI is left out.
   static std::optional<std::string> parseFieldsInGeneralPurpose(std::string_view rawInformation);
+  // The same split, but text it cannot place (an AI missing from the tables, a fixed-length field
+  // cut short) is kept as it stands after the fields before it, so no content is lost.
+  static std::string parseFieldsKeepingRest(std::string_view rawInformation);
 
   // How much data follows an AI: exactly `length` characters, or up to `length` when variable.
   struct DataLength {

@@ -13,7 +13,8 @@ std::string GeneralAppIdDecoder::decodeAllCodes(std::string buff, int initialPos
   std::optional<int> remaining;
   while (true) {
     const DecodedInformation info = decodeGeneralPurposeField(currentPosition, remaining);
-    if (auto parsedFields = FieldParser::parseFieldsInGeneralPurpose(info.NewString())) buff += *parsedFields;
+    // Text the AI tables cannot split is kept as it stands rather than dropped.
+    buff += FieldParser::parseFieldsKeepingRest(info.NewString());
     remaining = info.isRemaining() ? std::optional<int>(info.RemainingValue()) : std::nullopt;
     if (currentPosition == info.NewPosition()) break;  // no progress: the field is exhausted
     currentPosition = info.NewPosition();
