@@ -38,7 +38,8 @@ constexpr std::array<std::array<char32_t, 64>, 5> makeSets() {
   // Set B: lower case and the remaining ASCII punctuation.
   b[0] = U'`';
   for (int i = 1; i <= 26; ++i) b[i] = U'a' + static_cast<char32_t>(i - 1);
-  constexpr std::u32string_view B32 = U"{\uFFFC}~\u007F;<=>?[\\]^_ ,./:@!|\uFFFC\uFFF5\uFFF6\uFFFC";  // 32 .. 58
+  constexpr std::u32string_view B32 =
+      U"{\uFFFC}~\u007F;<=>?[\\]^_ ,./:@!|\uFFFC\uFFF5\uFFF6\uFFFC";  // 32 .. 58
   for (std::size_t i = 0; i < B32.size(); ++i) b[32 + i] = B32[i];
   b[59] = P::SHIFTA;
   b[60] = P::SHIFTC;
@@ -47,7 +48,8 @@ constexpr std::array<std::array<char32_t, 64>, 5> makeSets() {
   b[63] = P::LATCHA;
   // Set C: accented capitals and Latin-1 symbols.
   for (int i = 0; i <= 26; ++i) c[i] = 0xC0 + static_cast<char32_t>(i);
-  constexpr std::u32string_view C32 = U"\u00DB\u00DC\u00DD\u00DE\u00DF\u00AA\u00AC\u00B1\u00B2\u00B3\u00B5\u00B9\u00BA\u00BC\u00BD\u00BE";
+  constexpr std::u32string_view C32 =
+      U"\u00DB\u00DC\u00DD\u00DE\u00DF\u00AA\u00AC\u00B1\u00B2\u00B3\u00B5\u00B9\u00BA\u00BC\u00BD\u00BE";
   for (std::size_t i = 0; i < C32.size(); ++i) c[32 + i] = C32[i];
   for (int i = 0; i < 10; ++i) c[48 + i] = 0x80 + static_cast<char32_t>(i);
   c[58] = P::LATCHA;
@@ -58,7 +60,8 @@ constexpr std::array<std::array<char32_t, 64>, 5> makeSets() {
   c[63] = P::LATCHB;
   // Set D: accented lower case and Latin-1 symbols.
   for (int i = 0; i <= 26; ++i) d[i] = 0xE0 + static_cast<char32_t>(i);
-  constexpr std::u32string_view D32 = U"\u00FB\u00FC\u00FD\u00FE\u00FF\u00A1\u00A8\u00AB\u00AF\u00B0\u00B4\u00B7\u00B8\u00BB\u00BF\u008A";
+  constexpr std::u32string_view D32 =
+      U"\u00FB\u00FC\u00FD\u00FE\u00FF\u00A1\u00A8\u00AB\u00AF\u00B0\u00B4\u00B7\u00B8\u00BB\u00BF\u008A";
   for (std::size_t i = 0; i < D32.size(); ++i) d[32 + i] = D32[i];
   for (int i = 0; i < 10; ++i) d[48 + i] = 0x8B + static_cast<char32_t>(i);
   d[58] = P::LATCHA;
@@ -72,7 +75,8 @@ constexpr std::array<std::array<char32_t, 64>, 5> makeSets() {
   e[28] = P::PAD;
   e[29] = P::PAD;
   e[30] = 0x1B;
-  constexpr std::u32string_view E32 = U"\u001C\u001D\u001E\u001F\u009F\u00A0\u00A2\u00A3\u00A4\u00A5\u00A6\u00A7\u00A9\u00AD\u00AE\u00B6";
+  constexpr std::u32string_view E32 =
+      U"\u001C\u001D\u001E\u001F\u009F\u00A0\u00A2\u00A3\u00A4\u00A5\u00A6\u00A7\u00A9\u00AD\u00AE\u00B6";
   for (std::size_t i = 0; i < E32.size(); ++i) e[32 + i] = E32[i];
   for (int i = 0; i < 10; ++i) e[48 + i] = 0x95 + static_cast<char32_t>(i);
   e[58] = P::LATCHA;
@@ -189,7 +193,8 @@ char32_t DecodedBitStreamParser::codeSetCharacter(int set, int value) {
   return SETS[static_cast<std::size_t>(set)][static_cast<std::size_t>(value)];
 }
 
-std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<const std::uint8_t> bytes, int mode) {
+std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<const std::uint8_t> bytes,
+                                                                      int mode) {
   const std::size_t needed = mode == 5 ? 78 : 94;
   if (bytes.size() < needed) return nullptr;
   for (std::size_t i = 0; i < needed; ++i)
@@ -206,7 +211,8 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
         if (pc > 10) return nullptr;
         postcode = padded(getInt(bytes, POSTCODE_2), static_cast<std::size_t>(pc));
       } else {
-        for (const auto& field : POSTCODE_3) postcode += SETS[0][static_cast<std::size_t>(getInt(bytes, field))];
+        for (const auto& field : POSTCODE_3)
+          postcode += SETS[0][static_cast<std::size_t>(getInt(bytes, field))];
       }
       const std::u32string country = padded(getInt(bytes, COUNTRY), 3);
       const std::u32string service = padded(getInt(bytes, SERVICE), 3);
@@ -232,8 +238,8 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
       break;
   }
   return std::make_shared<Common::DecoderResult>(
-      std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(needed)), toUtf8(result),
-      std::nullopt, std::to_string(mode));
+      std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(needed)),
+      toUtf8(result), std::nullopt, std::to_string(mode));
 }
 
 }  // namespace Kodrin::MaxiCode::Internal

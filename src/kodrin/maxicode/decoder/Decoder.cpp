@@ -23,11 +23,13 @@ std::shared_ptr<Common::DecoderResult> Decoder::decode(const BitMatrix& bits, co
     case 2:
     case 3:
     case 4:
-      if (!correctErrors(codewords, 20, 84, 40, EVEN) || !correctErrors(codewords, 20, 84, 40, ODD)) return nullptr;
+      if (!correctErrors(codewords, 20, 84, 40, EVEN) || !correctErrors(codewords, 20, 84, 40, ODD))
+        return nullptr;
       datawordCount = 94;
       break;
     case 5:
-      if (!correctErrors(codewords, 20, 68, 56, EVEN) || !correctErrors(codewords, 20, 68, 56, ODD)) return nullptr;
+      if (!correctErrors(codewords, 20, 68, 56, EVEN) || !correctErrors(codewords, 20, 68, 56, ODD))
+        return nullptr;
       datawordCount = 78;
       break;
     default:
@@ -40,20 +42,22 @@ std::shared_ptr<Common::DecoderResult> Decoder::decode(const BitMatrix& bits, co
   return DecodedBitStreamParser::decode(datawords, mode);
 }
 
-bool Decoder::correctErrors(std::span<std::uint8_t> codewordBytes, int start, int dataCodewords, int ecCodewords,
-                            int mode) const {
+bool Decoder::correctErrors(std::span<std::uint8_t> codewordBytes, int start, int dataCodewords,
+                            int ecCodewords, int mode) const {
   const int codewords = dataCodewords + ecCodewords;
   const int divisor = mode == ALL ? 1 : 2;
   auto selected = [&](int i) { return mode == ALL || i % 2 == mode - 1; };
 
   std::vector<int> ints(static_cast<std::size_t>(codewords / divisor));
   for (int i = 0; i < codewords; ++i)
-    if (selected(i)) ints[static_cast<std::size_t>(i / divisor)] = codewordBytes[static_cast<std::size_t>(start + i)];
+    if (selected(i))
+      ints[static_cast<std::size_t>(i / divisor)] = codewordBytes[static_cast<std::size_t>(start + i)];
   if (!rsDecoder_.decode(ints, ecCodewords / divisor)) return false;
   // Only the data part is copied back.
   for (int i = 0; i < dataCodewords; ++i)
     if (selected(i))
-      codewordBytes[static_cast<std::size_t>(start + i)] = static_cast<std::uint8_t>(ints[static_cast<std::size_t>(i / divisor)]);
+      codewordBytes[static_cast<std::size_t>(start + i)] =
+          static_cast<std::uint8_t>(ints[static_cast<std::size_t>(i / divisor)]);
   return true;
 }
 

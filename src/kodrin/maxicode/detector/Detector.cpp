@@ -34,12 +34,12 @@ struct OrientationModule {
   bool dark;
 };
 constexpr OrientationModule ORIENTATION[18] = {
-    {10, 9, true},   {11, 9, true},   {11, 10, true},   // upper left: all dark
-    {17, 9, false},  {17, 10, false}, {18, 10, false},  // upper right: all light
-    {7, 15, true},   {7, 16, false},  {8, 16, true},    // left
-    {20, 16, true},  {21, 16, false}, {20, 17, true},   // right
-    {10, 22, true},  {11, 22, false}, {10, 23, true},   // lower left
-    {17, 22, true},  {16, 23, false}, {17, 23, true},   // lower right
+    {10, 9, true},  {11, 9, true},   {11, 10, true},   // upper left: all dark
+    {17, 9, false}, {17, 10, false}, {18, 10, false},  // upper right: all light
+    {7, 15, true},  {7, 16, false},  {8, 16, true},    // left
+    {20, 16, true}, {21, 16, false}, {20, 17, true},   // right
+    {10, 22, true}, {11, 22, false}, {10, 23, true},   // lower left
+    {17, 22, true}, {16, 23, false}, {17, 23, true},   // lower right
 };
 
 struct Point {
@@ -289,7 +289,8 @@ std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder) {
       }
     }
   }
-  std::stable_sort(found.begin(), found.end(), [](const Bullseye& a, const Bullseye& b) { return a.count > b.count; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Bullseye& a, const Bullseye& b) { return a.count > b.count; });
   if (found.size() > static_cast<std::size_t>(Detector::MAX_BULLSEYES))
     found.resize(static_cast<std::size_t>(Detector::MAX_BULLSEYES));
   return found;
@@ -307,12 +308,13 @@ std::vector<Detector::Candidate> Detector::detect(bool tryHarder) const {
     // The turn: every degree, scored on the orientation clusters; the best few are refined.
     std::array<int, 360> scores{};
     for (int deg = 0; deg < 360; ++deg)
-      scores[static_cast<std::size_t>(deg)] =
-          orientationScore(image_, center, turned(*shape, static_cast<float>(deg) * std::numbers::pi_v<float> / 180, 1.0f));
+      scores[static_cast<std::size_t>(deg)] = orientationScore(
+          image_, center, turned(*shape, static_cast<float>(deg) * std::numbers::pi_v<float> / 180, 1.0f));
     std::array<int, 360> order{};
     for (int i = 0; i < 360; ++i) order[static_cast<std::size_t>(i)] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return scores[static_cast<std::size_t>(a)] > scores[static_cast<std::size_t>(b)]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return scores[static_cast<std::size_t>(a)] > scores[static_cast<std::size_t>(b)];
+    });
 
     std::vector<int> chosen;
     for (int deg : order) {
@@ -330,7 +332,8 @@ std::vector<Detector::Candidate> Detector::detect(bool tryHarder) const {
       int runLength = 0;
       float runStart = 0.0f;
       for (float t = static_cast<float>(deg) - 2.0f; t <= static_cast<float>(deg) + 2.0f; t += 0.25f) {
-        const int s = orientationScore(image_, center, turned(*shape, t * std::numbers::pi_v<float> / 180, 1.0f));
+        const int s =
+            orientationScore(image_, center, turned(*shape, t * std::numbers::pi_v<float> / 180, 1.0f));
         if (s > bestScore) {
           bestScore = s;
           runStart = t;
@@ -343,7 +346,8 @@ std::vector<Detector::Candidate> Detector::detect(bool tryHarder) const {
       }
       const float theta = best * std::numbers::pi_v<float> / 180;
       for (float scale : {1.0f, 0.97f, 1.03f, 0.94f, 1.06f})
-        candidates.push_back({sampleGrid(image_, center, turned(*shape, theta, scale)), ResultPoint(center.x, center.y)});
+        candidates.push_back(
+            {sampleGrid(image_, center, turned(*shape, theta, scale)), ResultPoint(center.x, center.y)});
     }
   }
   return candidates;

@@ -17,8 +17,8 @@ class Detector {
   static constexpr int MAX_BULLSEYES = 8;
 
   struct Candidate {
-    BitMatrix bits;        // 30 x 33 modules
-    ResultPoint center;    // the bull's-eye centre in the image
+    BitMatrix bits;      // 30 x 33 modules
+    ResultPoint center;  // the bull's-eye centre in the image
   };
 
   // `image` must outlive the detector.

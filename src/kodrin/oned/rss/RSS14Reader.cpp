@@ -135,7 +135,9 @@ std::optional<DataCharacter> RSS14Reader::decodeDataCharacter(const BitArray& ro
   if (outsideChar) {
     if (!recordPatternInReverse(row, pattern.StartEnd()[0], counters)) return std::nullopt;
   } else {
-    if (!recordPattern(row, pattern.StartEnd()[1] + 1, counters)) return std::nullopt;
+    // From the finder's end itself, its first column: one column further would cut the first
+    // element short, and lose it entirely at one pixel per module.
+    if (!recordPattern(row, pattern.StartEnd()[1], counters)) return std::nullopt;
     std::reverse(counters.begin(), counters.end());
   }
 

@@ -102,10 +102,14 @@ std::string FieldParser::parseFieldsKeepingRest(std::string_view rawInformation)
     // The first field alone: the split of the text up to that field's end.
     std::optional<DataLength> length;
     std::size_t aiSize = 0;
-    if (rawInformation.size() >= 2 && (length = lookup(rawInformation.substr(0, 2)))) aiSize = 2;
-    else if (rawInformation.size() >= 3 && (length = lookup(rawInformation.substr(0, 3)))) aiSize = 3;
-    else if (rawInformation.size() >= 4 && (length = lookup(rawInformation.substr(0, 3), true))) aiSize = 4;
-    else if (rawInformation.size() >= 4 && (length = lookup(rawInformation.substr(0, 4)))) aiSize = 4;
+    if (rawInformation.size() >= 2 && (length = lookup(rawInformation.substr(0, 2))))
+      aiSize = 2;
+    else if (rawInformation.size() >= 3 && (length = lookup(rawInformation.substr(0, 3))))
+      aiSize = 3;
+    else if (rawInformation.size() >= 4 && (length = lookup(rawInformation.substr(0, 3), true)))
+      aiSize = 4;
+    else if (rawInformation.size() >= 4 && (length = lookup(rawInformation.substr(0, 4))))
+      aiSize = 4;
     const auto fieldSize = length ? static_cast<std::size_t>(length->length) : 0;
     if (!length || (!length->variable && rawInformation.size() < aiSize + fieldSize)) {
       result += rawInformation;

@@ -87,7 +87,11 @@ BlockParsedResult GeneralAppIdDecoder::parseIsoIec646Block() {
   while (isStillIsoIec646(current_.Position())) {
     const DecodedChar iso = decodeIsoIec646(current_.Position());
     current_.setPosition(iso.NewPosition());
-    if (iso.isFNC1()) return BlockParsedResult(DecodedInformation(current_.Position(), buffer_), true);
+    if (iso.isFNC1()) {
+      // FNC1 ends the field and implies a latch to numeric, where every AI begins.
+      current_.setNumeric();
+      return BlockParsedResult(DecodedInformation(current_.Position(), buffer_), true);
+    }
     buffer_ += iso.Value();
   }
   if (isAlphaOr646ToNumericLatch(current_.Position())) {
@@ -107,7 +111,10 @@ BlockParsedResult GeneralAppIdDecoder::parseAlphaBlock() {
   while (isStillAlpha(current_.Position())) {
     const DecodedChar alpha = decodeAlphanumeric(current_.Position());
     current_.setPosition(alpha.NewPosition());
-    if (alpha.isFNC1()) return BlockParsedResult(DecodedInformation(current_.Position(), buffer_), true);
+    if (alpha.isFNC1()) {
+      current_.setNumeric();  // as after FNC1 in ISO/IEC 646
+      return BlockParsedResult(DecodedInformation(current_.Position(), buffer_), true);
+    }
     buffer_ += alpha.Value();
   }
   if (isAlphaOr646ToNumericLatch(current_.Position())) {
