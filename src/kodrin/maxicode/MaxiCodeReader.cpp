@@ -33,10 +33,13 @@ std::shared_ptr<Result> MaxiCodeReader::decode(BinaryBitmap& image, const Decode
     }
     // Not a pure image, or not read as one: look for the bull's-eye.
     const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
-    for (const auto& candidate : Internal::Detector(*blackMatrix).detect(tryHarder)) {
+    std::shared_ptr<Result> result;
+    Internal::Detector(*blackMatrix).detect(tryHarder, [&](const Internal::Detector::Candidate& candidate) {
       if (auto decoderResult = decoder_.decode(candidate.bits, hints.get()))
-        return toResult(*decoderResult, {candidate.center});
-    }
+        result = toResult(*decoderResult, {candidate.center});
+      return result != nullptr;
+    });
+    return result;
   } catch (const ReaderException&) {
     return nullptr;
   }

@@ -21,8 +21,10 @@ namespace {
 constexpr int WIDTH = 30;
 constexpr int HEIGHT = 33;
 constexpr float ROW_PITCH = 0.8660254f;  // sqrt(3) / 2
+// Drawings at a few pixels per module round the rows to whole pixels, which squeezes them by up
+// to a tenth; the rows' pitch is tried at these values.
+constexpr float ROW_PITCHES[] = {ROW_PITCH, 0.845f, 0.825f, 0.805f};
 constexpr float CENTER_X = 14.5f;
-constexpr float CENTER_Y = 16.5f * ROW_PITCH;
 // Radius of the middle of the light gap between the second and third dark rings, in W.
 constexpr float GAP_RADIUS = 3.31f;
 constexpr int RAYS = 32;
@@ -61,22 +63,25 @@ bool dark(const BitMatrix& image, float x, float y) {
 }
 
 // The eleven runs D L D L D (L) D L D L D across a bull's-eye: rings about equal, the light
-// centre a little wider, both halves alike.
+// centre wider than the light rings, both halves alike. The outer dark ring may run into a dark
+// module beside it, so only its least width is checked.
 bool looksLikeBullseye(const std::array<int, 11>& runs) {
-  int ringSum = 0;
-  for (int i = 0; i < 11; ++i)
-    if (i != 5) ringSum += runs[static_cast<std::size_t>(i)];
-  const float unit = static_cast<float>(ringSum) / 10.0f;
+  int innerSum = 0;
+  for (int i = 1; i < 10; ++i)
+    if (i != 5) innerSum += runs[static_cast<std::size_t>(i)];
+  const float unit = static_cast<float>(innerSum) / 8.0f;
   if (unit < 1.5f) return false;
   for (int i = 0; i < 11; ++i) {
     if (i == 5) continue;
     const auto r = static_cast<float>(runs[static_cast<std::size_t>(i)]);
-    if (r < 0.5f * unit || r > 1.6f * unit) return false;
+    if (r < 0.5f * unit || (i != 0 && i != 10 && r > 1.6f * unit)) return false;
   }
   const auto center = static_cast<float>(runs[5]);
   if (center < 0.7f * unit || center > 3.0f * unit) return false;
-  const int left = runs[0] + runs[1] + runs[2] + runs[3] + runs[4];
-  const int right = runs[6] + runs[7] + runs[8] + runs[9] + runs[10];
+  // A window shifted by one ring would otherwise pass.
+  if (runs[5] <= std::max({runs[1], runs[3], runs[7], runs[9]})) return false;
+  const int left = runs[1] + runs[2] + runs[3] + runs[4];
+  const int right = runs[6] + runs[7] + runs[8] + runs[9];
   return std::abs(left - right) <= 0.35f * static_cast<float>(std::max(left, right));
 }
 
@@ -224,13 +229,14 @@ Linear turned(const Linear& shape, float theta, float scale) {
           -shape.c * sn + shape.d * cs};
 }
 
-Point moduleCenter(int x, int y) {
+Point moduleCenter(int x, int y, float rowPitch) {
   return {static_cast<float>(x) + 0.5f + ((y & 1) != 0 ? 0.5f : 0.0f) - CENTER_X,
-          (static_cast<float>(y) + 0.5f) * ROW_PITCH - CENTER_Y};
+          (static_cast<float>(y) - 16.0f) * rowPitch};
 }
 
-bool sampleModule(const BitMatrix& image, Point c, const Linear& map, int x, int y) {
-  const Point m = moduleCenter(x, y);
+bool sampleModule(const BitMatrix& image, Point c, const Linear& map, int x, int y,
+                  float rowPitch = ROW_PITCH) {
+  const Point m = moduleCenter(x, y, rowPitch);
   const Point p = map.apply(m.x, m.y);
   return dark(image, c.x + p.x, c.y + p.y);
 }
@@ -242,11 +248,11 @@ int orientationScore(const BitMatrix& image, Point c, const Linear& map) {
   return score;
 }
 
-BitMatrix sampleGrid(const BitMatrix& image, Point c, const Linear& map) {
+BitMatrix sampleGrid(const BitMatrix& image, Point c, const Linear& map, float rowPitch) {
   BitMatrix bits(WIDTH, HEIGHT);
   for (int y = 0; y < HEIGHT; ++y)
     for (int x = 0; x < WIDTH; ++x)
-      if (sampleModule(image, c, map, x, y)) bits.set(x, y);
+      if (sampleModule(image, c, map, x, y, rowPitch)) bits.set(x, y);
   return bits;
 }
 
@@ -298,8 +304,7 @@ std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder) {
 
 }  // namespace
 
-std::vector<Detector::Candidate> Detector::detect(bool tryHarder) const {
-  std::vector<Candidate> candidates;
+bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept) const {
   for (auto bullseye : findBullseyes(image_, tryHarder)) {
     Point center = bullseye.center;
     const auto shape = ringShape(image_, center, bullseye.size);
@@ -326,31 +331,41 @@ std::vector<Detector::Candidate> Detector::detect(bool tryHarder) const {
       if (!near) chosen.push_back(deg);
     }
     for (int deg : chosen) {
-      // The middle of the best-scoring stretch of quarter degrees around it.
-      float best = static_cast<float>(deg);
+      // The orientation clusters lie close to the centre, so several quarter degrees score alike:
+      // take the middle of the longest best-scoring stretch within three degrees ...
       int bestScore = -1;
+      float best = static_cast<float>(deg);
+      int longest = 0;
       int runLength = 0;
-      float runStart = 0.0f;
-      for (float t = static_cast<float>(deg) - 2.0f; t <= static_cast<float>(deg) + 2.0f; t += 0.25f) {
+      for (int step = -12; step <= 12; ++step) {
+        const float t = static_cast<float>(deg) + 0.25f * static_cast<float>(step);
         const int s =
             orientationScore(image_, center, turned(*shape, t * std::numbers::pi_v<float> / 180, 1.0f));
         if (s > bestScore) {
           bestScore = s;
-          runStart = t;
-          runLength = 1;
-          best = t;
-        } else if (s == bestScore && t - runStart == 0.25f * static_cast<float>(runLength)) {
-          ++runLength;
-          best = runStart + 0.125f * static_cast<float>(runLength - 1);
+          runLength = 0;
+          longest = 0;
+        }
+        runLength = s == bestScore ? runLength + 1 : 0;
+        if (s == bestScore && runLength > longest) {
+          longest = runLength;
+          best = t - 0.125f * static_cast<float>(runLength - 1);
         }
       }
-      const float theta = best * std::numbers::pi_v<float> / 180;
-      for (float scale : {1.0f, 0.97f, 1.03f, 0.94f, 1.06f})
-        candidates.push_back(
-            {sampleGrid(image_, center, turned(*shape, theta, scale)), ResultPoint(center.x, center.y)});
+      // ... and let the error correction judge it and its neighbours, with the row pitches and
+      // scales drawings use.
+      for (float offset : {0.0f, -0.75f, 0.75f, -1.5f, 1.5f}) {
+        const float theta = (best + offset) * std::numbers::pi_v<float> / 180;
+        for (float rowPitch : ROW_PITCHES)
+          for (float scale : {1.0f, 0.97f, 1.03f, 0.94f, 1.06f}) {
+            const Candidate candidate{sampleGrid(image_, center, turned(*shape, theta, scale), rowPitch),
+                                      ResultPoint(center.x, center.y)};
+            if (accept(candidate)) return true;
+          }
+      }
     }
   }
-  return candidates;
+  return false;
 }
 
 }  // namespace Kodrin::MaxiCode::Internal

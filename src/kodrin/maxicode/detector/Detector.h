@@ -4,6 +4,7 @@
 // grids, which only the decoder's error correction can confirm.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "kodrin/core/BitMatrix.h"
@@ -24,9 +25,10 @@ class Detector {
   // `image` must outlive the detector.
   explicit Detector(const BitMatrix& image) noexcept : image_(image) {}
 
-  // Grids sampled around each bull's-eye found, most likely first (a few turns and scales per
-  // bull's-eye). Scans every row when tryHarder, every other row otherwise.
-  std::vector<Candidate> detect(bool tryHarder) const;
+  // Hands grids sampled around each bull's-eye found to `accept`, most likely first (a few
+  // turns, scales and row pitches per bull's-eye), until it returns true; true then. Scans every
+  // row when tryHarder, every other row otherwise.
+  bool detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept) const;
 
  private:
   const BitMatrix& image_;
