@@ -2,6 +2,7 @@
 #include "kodrin/oned/OneDReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "kodrin/core/Errors.h"
@@ -27,6 +28,20 @@ int storedOrientation(const Result& result) {
   if (it == metadata->end()) return -1;
   const int* value = std::get_if<int>(&it->second);
   return value ? *value : -1;
+}
+
+// Whether the row changes colour at least `wanted` times; counts a run at a time.
+bool hasEdges(const BitArray& row, int wanted) {
+  const int size = row.Size();
+  if (size == 0) return wanted <= 0;
+  bool black = row.get(0);
+  int i = 0;
+  for (int edges = 0; edges < wanted; ++edges) {
+    i = black ? row.getNextUnset(i) : row.getNextSet(i);
+    if (i >= size) return false;
+    black = !black;
+  }
+  return true;
 }
 
 }  // namespace
@@ -75,15 +90,17 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
     const int rowNumber = static_cast<int>(rowNumber64);
 
     BitArray* row = image.getBlackRow(rowNumber, row_);
-    if (row == nullptr) continue;  // too little contrast on this row
+    if (row == nullptr) continue;                  // too little contrast on this row
+    if (!hasEdges(*row, MIN_ROW_EDGES)) continue;  // too few bars for any symbology
 
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (attempt == 1) {
         row->reverse();
-        if (hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK)) hints = withoutPointCallback(hints);
+        if (hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK))
+          hints = withoutPointCallback(hints);
       }
       auto result = decodeRow(rowNumber, *row, hints);
-      if (!result) continue;
+      if (!result || !confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints)) continue;
       if (attempt == 1) {
         // Found reading right to left: the symbol is upside down, and its ends were measured
         // on the reversed row.
@@ -101,12 +118,41 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   return nullptr;
 }
 
+bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+                                       const DecodeHintsPtr& hints) {
+  // A printed barcode is tall: the rows a little above or below cross the same bars. A text read
+  // off one row of a 2D symbol, a photo or printed text hardly ever repeats some modules away.
+  // The distance grows with the symbol's width, so that it spans several rows of a stacked or
+  // matrix symbol whatever the scale.
+  float symbolWidth = 0.0f;
+  if (const auto& points = found.ResultPoints(); points && points->size() >= 2)
+    symbolWidth = std::abs((*points)[1].X() - (*points)[0].X());
+  const int distance = std::max(2, static_cast<int>(symbolWidth / 16.0f));
+  const DecodeHintsPtr quietHints =
+      hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
+  bool anyRowInside = false;
+  for (int step : {1, -1, 2, -2}) {
+    const std::int64_t y = rowNumber + std::int64_t{step} * distance;
+    if (y < 0 || y >= image.Height()) continue;
+    anyRowInside = true;
+    BitArray* other = image.getBlackRow(static_cast<int>(y), confirmRow_);
+    if (other == nullptr) continue;
+    if (reversed) other->reverse();
+    auto again = decodeRow(static_cast<int>(y), *other, quietHints);
+    if (again && again->BarcodeFormat() == found.BarcodeFormat() && again->Text() == found.Text())
+      return true;
+  }
+  // An image too low for another row (a single scanned line) has only the one reading.
+  return !anyRowInside;
+}
+
 bool OneDReader::recordPattern(const BitArray& row, int start, std::span<int> counters) {
   return recordPattern(row, start, counters, static_cast<int>(counters.size()));
 }
 
 bool OneDReader::recordPattern(const BitArray& row, int start, std::span<int> counters, int numCounters) {
-  if (numCounters < 1 || static_cast<std::size_t>(numCounters) > counters.size()) throw IndexOutOfRangeException();
+  if (numCounters < 1 || static_cast<std::size_t>(numCounters) > counters.size())
+    throw IndexOutOfRangeException();
   std::fill_n(counters.begin(), numCounters, 0);
   const int end = row.Size();
   if (start >= end) return false;

@@ -22,6 +22,9 @@ class OneDReader : public Reader {
   static constexpr int PATTERN_MATCH_RESULT_SCALE_FACTOR = 1 << INTEGER_MATH_SHIFT;
   // What patternMatchVariance returns when the runs cannot match at all.
   static constexpr int NO_MATCH = 2147483647;
+  // The fewest colour changes a row needs before any symbology looks at it: the shortest symbol
+  // of any linear symbology here (an MSI symbol of one digit) has seven bars, fourteen edges.
+  static constexpr int MIN_ROW_EDGES = 12;
 
   using Reader::decode;
   // Searches the image; with TRY_HARDER (and without TRY_HARDER_WITHOUT_ROTATION) also the image
@@ -30,7 +33,8 @@ class OneDReader : public Reader {
   void reset() override {}
 
   // The symbology's attempt on one binarized row; nullptr when the row holds no symbol.
-  virtual std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) = 0;
+  virtual std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row,
+                                            const DecodeHintsPtr& hints) = 0;
 
   // Fills counters[0 .. numCounters-1] with the lengths of the consecutive runs that start at
   // `start`. True when every counter was filled; the last run may end at the row's end.
@@ -65,7 +69,13 @@ class OneDReader : public Reader {
   std::shared_ptr<Result> doDecode(BinaryBitmap& image, DecodeHintsPtr hints);
 
  private:
+  // Whether a row some way above or below `rowNumber` reads the same text and format (read
+  // reversed when `reversed`); true when no such row lies inside the image.
+  bool confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+                             const DecodeHintsPtr& hints);
+
   BitArray row_;  // reused from row to row and call to call
+  BitArray confirmRow_;
 };
 
 }  // namespace Kodrin::OneD

@@ -1,13 +1,19 @@
 // QR Code reading: detection or pure extraction, decoding, and the result with its metadata.
 #include "kodrin/qrcode/QRCodeReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/GreyResampling.h"
+#include "kodrin/image/HybridBinarizer.h"
+#include "kodrin/image/RGBLuminanceSource.h"
 #include "kodrin/qrcode/decoder/QRCodeDecoderMetaData.h"
 #include "kodrin/qrcode/detector/Detector.h"
+#include "kodrin/qrcode/detector/FallbackDetector.h"
 
 namespace Kodrin::QrCode {
 
@@ -50,29 +56,116 @@ std::shared_ptr<Result> QRCodeReader::decode(BinaryBitmap& image, const DecodeHi
       decoderResult = decoder.decode(*bits, hintMap);
     } else {
       Internal::Detector detector(*blackMatrix);
-      auto detectorResult = detector.detect(hintMap);
-      if (!detectorResult) return nullptr;
-      decoderResult = decoder.decode(*detectorResult->Bits(), hintMap);
-      points = detectorResult->Points();
+      if (auto detectorResult = detector.detect(hintMap)) {
+        decoderResult = decoder.decode(*detectorResult->Bits(), hintMap);
+        points = detectorResult->Points();
+      }
     }
   } catch (const ReaderException&) {
-    return nullptr;  // a format error is "no symbol here", as an absent result is
+    decoderResult = nullptr;  // a format error is "no symbol here", as an absent result is
+  }
+  if (!decoderResult && !(hintMap != nullptr && hintMap->has(DecodeHintType::PURE_BARCODE))) {
+    // Only where the finder search above read nothing: its results stay exactly as they are.
+    points.clear();
+    decoderResult = decodeWithExtraPasses(image, *blackMatrix, hintMap, points);
   }
   if (!decoderResult) return nullptr;
 
   if (const auto* metadata = std::any_cast<Internal::QRCodeDecoderMetaData>(&decoderResult->Other()))
     metadata->applyMirroredCorrection(points);
 
-  auto result = std::make_shared<Result>(decoderResult->Text(), decoderResult->RawBytes(), points, BarcodeFormat::QR_CODE);
+  auto result = std::make_shared<Result>(decoderResult->Text(), decoderResult->RawBytes(), points,
+                                         BarcodeFormat::QR_CODE);
   if (const auto& byteSegments = decoderResult->ByteSegments())
     result->putMetadata(ResultMetadataType::BYTE_SEGMENTS, *byteSegments);
   if (const auto& ecLevel = decoderResult->ECLevel())
     result->putMetadata(ResultMetadataType::ERROR_CORRECTION_LEVEL, *ecLevel);
   if (decoderResult->StructuredAppend()) {
-    result->putMetadata(ResultMetadataType::STRUCTURED_APPEND_SEQUENCE, decoderResult->StructuredAppendSequenceNumber());
-    result->putMetadata(ResultMetadataType::STRUCTURED_APPEND_PARITY, decoderResult->StructuredAppendParity());
+    result->putMetadata(ResultMetadataType::STRUCTURED_APPEND_SEQUENCE,
+                        decoderResult->StructuredAppendSequenceNumber());
+    result->putMetadata(ResultMetadataType::STRUCTURED_APPEND_PARITY,
+                        decoderResult->StructuredAppendParity());
   }
   return result;
+}
+
+std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeGrid(const Common::DetectorResult& grid,
+                                                                const DecodeHints* hints,
+                                                                std::vector<ResultPoint>& points) {
+  try {
+    auto decoded = decoder.decode(*grid.Bits(), hints);
+    if (decoded) points = grid.Points();
+    return decoded;
+  } catch (const ReaderException&) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeMatrix(const BitMatrix& matrix,
+                                                                  const DecodeHints* hints,
+                                                                  bool runDesignDetector, int rowStep,
+                                                                  std::size_t maxTriples,
+                                                                  std::vector<ResultPoint>& points) {
+  std::shared_ptr<Common::DecoderResult> decoded;
+  if (runDesignDetector) {
+    Internal::Detector detector(matrix);
+    if (auto grid = detector.detect(hints)) decoded = decodeGrid(*grid, hints, points);
+    if (decoded) return decoded;
+  }
+  Internal::FallbackDetector fallback(matrix);
+  fallback.detect(rowStep, maxTriples, [&](const Common::DetectorResult& grid) {
+    decoded = decodeGrid(grid, hints, points);
+    return decoded != nullptr;
+  });
+  return decoded;
+}
+
+std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeWithExtraPasses(const BinaryBitmap& image,
+                                                                           const BitMatrix& blackMatrix,
+                                                                           const DecodeHints* hints,
+                                                                           std::vector<ResultPoint>& points) {
+  const bool tryHarder = hints != nullptr && hints->has(DecodeHintType::TRY_HARDER);
+  // 1. Every finder candidate of the same matrix, in other combinations and with other module
+  //    sizes: cheap, as the matrix exists already.
+  if (auto decoded = decodeMatrix(blackMatrix, hints, false, tryHarder ? 1 : 2, tryHarder ? 24 : 8, points))
+    return decoded;
+
+  const auto& source = image.Source();
+  const int width = source->Width();
+  const int height = source->Height();
+  const std::int64_t area = std::int64_t{width} * height;
+  // The passes below binarize the image again; without TRY_HARDER only small images get them.
+  if (!tryHarder && area > SMALL_IMAGE_AREA) return nullptr;
+  if (width < 21 || height < 21) return nullptr;
+  const auto grey = source->Matrix();
+
+  // 2. A threshold against the mean of a window several modules wide, which keeps blurred and
+  //    low-contrast modules that the 8-pixel blocks lose.
+  const int radius = std::clamp(std::min(width, height) / 24, 8, 128);
+  if (auto decoded = decodeMatrix(localMeanThreshold(grey, width, height, radius, 2), hints, true,
+                                  tryHarder ? 1 : 2, tryHarder ? 24 : 8, points))
+    return decoded;
+  if (!tryHarder) return nullptr;
+
+  // 3. Half size, for modules so large that a finder pattern spans several binarizer blocks.
+  // 4. Double size, for symbols of one or two pixels per module.
+  for (const bool down : {true, false}) {
+    if (!down && area > MAX_UPSCALED_AREA) continue;
+    if (down && std::min(width, height) < 84) continue;
+    const GreyPixels scaled = down ? downscaleByTwo(grey, width, height) : upscaleByTwo(grey, width, height);
+    auto scaledSource =
+        std::make_shared<RGBLuminanceSource>(scaled.pixels, scaled.width, scaled.height, true);
+    HybridBinarizer binarizer(scaledSource);
+    const auto matrix = binarizer.BlackMatrix();
+    if (!matrix) continue;
+    if (auto decoded = decodeMatrix(*matrix, hints, true, 1, 24, points)) {
+      // Back to this image's pixels: a scaled pixel's centre lies at (x + 0.5) f - 0.5 here.
+      const float f = down ? 2.0f : 0.5f;
+      for (auto& p : points) p = ResultPoint((p.X() + 0.5f) * f - 0.5f, (p.Y() + 0.5f) * f - 0.5f);
+      return decoded;
+    }
+  }
+  return nullptr;
 }
 
 std::optional<BitMatrix> QRCodeReader::extractPureBits(const BitMatrix& image) {

@@ -3,9 +3,13 @@
 // that holds nothing but the symbol and its quiet zone.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "kodrin/common/DetectorResult.h"
 #include "kodrin/core/BitMatrix.h"
 #include "kodrin/qrcode/decoder/Decoder.h"
 #include "kodrin/reader/Reader.h"
@@ -30,6 +34,25 @@ class QRCodeReader : public Reader {
   Internal::Decoder& getDecoder() noexcept { return decoder; }
 
  private:
+  // Images up to this many pixels get the second binarization even without TRY_HARDER.
+  static constexpr std::int64_t SMALL_IMAGE_AREA = 1'000'000;
+  // The largest image that is doubled for small modules (doubling makes it four times larger).
+  static constexpr std::int64_t MAX_UPSCALED_AREA = 3'000'000;
+
+  // The passes that run only when the finder search read nothing: other finder combinations,
+  // another binarization, half and double size. `points` receives the result's points.
+  std::shared_ptr<Common::DecoderResult> decodeWithExtraPasses(const BinaryBitmap& image,
+                                                               const BitMatrix& blackMatrix,
+                                                               const DecodeHints* hints,
+                                                               std::vector<ResultPoint>& points);
+  std::shared_ptr<Common::DecoderResult> decodeMatrix(const BitMatrix& matrix, const DecodeHints* hints,
+                                                      bool runDesignDetector, int rowStep,
+                                                      std::size_t maxTriples,
+                                                      std::vector<ResultPoint>& points);
+  std::shared_ptr<Common::DecoderResult> decodeGrid(const Common::DetectorResult& grid,
+                                                    const DecodeHints* hints,
+                                                    std::vector<ResultPoint>& points);
+
   Internal::Decoder decoder;
 };
 
