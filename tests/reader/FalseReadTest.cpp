@@ -1,6 +1,6 @@
-// No reader may return a symbol that is not there: over the false-read set (zint's 2D symbols at
-// three sizes and four turns, textures, text and noise), the linear readers find nothing and the
-// QR Code reader finds only the QR symbols' own text, in every reading mode.
+// No reader may return a symbol that is not there: over the false-read set (zint's and bwip-js's
+// 2D symbols at three sizes and four turns, textures, text and noise), the linear readers find
+// nothing and the QR Code reader finds only the QR symbols' own text, in every reading mode.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,7 +36,7 @@ constexpr Mode MODES[] = {
 
 TEST(FalseReadTest, NoLinearOrQrResultThatIsNotInTheImage) {
   const auto& set = falseReadSet();
-  ASSERT_GT(set.size(), 150u);
+  ASSERT_GT(set.size(), 280u);
   int falseReads = 0, qrRead = 0, qrImages = 0;
   for (const auto& image : set) {
     for (const Mode& mode : MODES) {

@@ -37,6 +37,27 @@ constexpr Symbology SYMBOLOGIES[] = {
 
 // zint's scale: half a step draws one pixel per module.
 constexpr double SCALES[] = {0.5, 1.5, 3.0};
+
+// bwip-js's 2D symbologies, drawn at 1, 3 and 6 pixels per module.
+struct BwipSymbology {
+  const char* name;
+  const char* encoder;
+  const char* data;
+};
+constexpr BwipSymbology BWIP_SYMBOLOGIES[] = {
+    {"bwip PDF417", "pdf417", "KODRIN 0123456789 false read set"},
+    {"bwip compact PDF417", "pdf417compact", "KODRIN 0123456789"},
+    {"bwip MicroPDF417", "micropdf417", "KODRIN 01234567"},
+    {"bwip DataMatrix", "datamatrix", "KODRIN 0123456789 false read set"},
+    {"bwip Aztec", "azteccode", "KODRIN 0123456789 false read set"},
+    {"bwip MaxiCode", "maxicode", "KODRIN 0123456789 false read set"},
+    {"bwip QRCode", "qrcode", "KODRIN 0123456789 false read set"},
+    {"bwip MicroQR", "microqrcode", "KODRIN123"},
+    {"bwip DotCode", "dotcode", "KODRIN 0123456789"},
+    {"bwip HanXin", "hanxin", "KODRIN 0123456789 false read set"},
+    {"bwip CodeOne", "codeone", "KODRIN 0123456789"},
+};
+constexpr int BWIP_SCALES[] = {1, 3, 6};
 constexpr int TURNS[] = {0, 30, 90, 225};
 
 GreyImage withBorder(const GreyImage& image, int border) {
@@ -73,6 +94,24 @@ std::vector<FalseReadImage> makeSet() {
         image.image = turn == 0 ? symbol : rotateImage(symbol, turn);
         set.push_back(std::move(image));
       }
+    }
+  }
+  std::vector<BwipJob> jobs;
+  for (const auto& s : BWIP_SYMBOLOGIES)
+    for (int scale : BWIP_SCALES) jobs.push_back({s.encoder, s.data, {}, scale});
+  const auto drawn = bwipRenderAll(jobs);
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const auto& s = BWIP_SYMBOLOGIES[j / std::size(BWIP_SCALES)];
+    if (!drawn[j]) throw std::runtime_error(std::string("bwip-js refused ") + s.name);
+    const GreyImage symbol = withBorder(*drawn[j], 24);
+    for (int turn : TURNS) {
+      FalseReadImage image;
+      image.name =
+          std::string(s.name) + " " + std::to_string(jobs[j].scale) + "px " + std::to_string(turn) + "deg";
+      image.symbology = s.name;
+      if (std::string(s.encoder) == "qrcode") image.qrText = s.data;
+      image.image = turn == 0 ? symbol : rotateImage(symbol, turn);
+      set.push_back(std::move(image));
     }
   }
   // Scenes without any symbol: text-like blocks under uneven light, bar-like stripes, noise.
