@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   QrCode::Internal::FallbackDetector detector(matrix);
   QrCode::Internal::Decoder decoder;
-  detector.detect(rowStep, 16, [&](const Common::DetectorResult& grid) {
+  detector.detect(detector.candidates(rowStep), 16, [&](const Common::DetectorResult& grid) {
     const int dimension = grid.Bits()->Width();
     if (dimension < 21 || dimension > 177 || dimension % 4 != 1 || grid.Bits()->Height() != dimension)
       std::abort();

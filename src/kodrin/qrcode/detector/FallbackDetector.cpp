@@ -124,9 +124,8 @@ std::shared_ptr<Common::DetectorResult> FallbackDetector::sample(const FinderPat
                                                   std::move(points));
 }
 
-bool FallbackDetector::detect(int rowStep, std::size_t maxTriples,
+bool FallbackDetector::detect(const std::vector<FinderPattern>& found, std::size_t maxTriples,
                               const std::function<bool(const Common::DetectorResult&)>& accept) {
-  const auto found = candidates(rowStep);
   if (found.size() < 3) return false;
   for (const auto& info : rankTriples(found, maxTriples)) {
     // The design's sampling of this triple first.

@@ -33,8 +33,9 @@ class FallbackDetector : private Detector {
   static std::vector<FinderPatternInfo> rankTriples(const std::vector<FinderPattern>& candidates,
                                                     std::size_t maxTriples);
 
-  // Offers grids to `accept`, best first, until it returns true; whether one was accepted.
-  bool detect(int rowStep, std::size_t maxTriples,
+  // Offers grids for the triples of `candidates` to `accept`, best first, until it returns true;
+  // whether one was accepted.
+  bool detect(const std::vector<FinderPattern>& candidates, std::size_t maxTriples,
               const std::function<bool(const Common::DetectorResult&)>& accept);
 
  private:
