@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kodrin/core/Errors.h"
+#include "kodrin/maxicode/MaxiCodeReader.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
 #include "kodrin/qrcode/QRCodeReader.h"
 
@@ -32,7 +33,7 @@ void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vec
     return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
   };
   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
-  (void)readers;
+  if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
 }
 
 }  // namespace
@@ -40,9 +41,10 @@ void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vec
 const std::vector<BarcodeFormat>& MultiFormatReader::SupportedReaders() {
   // A symbology that adds its reader above adds its format here too.
   static const std::vector<BarcodeFormat> formats = {
-      BarcodeFormat::CODABAR, BarcodeFormat::CODE_39, BarcodeFormat::CODE_93, BarcodeFormat::CODE_128,
-      BarcodeFormat::EAN_8,   BarcodeFormat::EAN_13,  BarcodeFormat::ITF,     BarcodeFormat::QR_CODE,
-      BarcodeFormat::UPC_A,   BarcodeFormat::UPC_E,   BarcodeFormat::MSI,
+      BarcodeFormat::CODABAR, BarcodeFormat::CODE_39,      BarcodeFormat::CODE_93, BarcodeFormat::CODE_128,
+      BarcodeFormat::EAN_8,   BarcodeFormat::EAN_13,       BarcodeFormat::ITF,     BarcodeFormat::QR_CODE,
+      BarcodeFormat::UPC_A,   BarcodeFormat::UPC_E,        BarcodeFormat::MSI,     BarcodeFormat::MAXICODE,
+      BarcodeFormat::RSS_14,  BarcodeFormat::RSS_EXPANDED,
   };
   return formats;
 }
