@@ -14,33 +14,33 @@ namespace Kodrin::OneD {
 // code value; the stop character 106 carries its final bar as a seventh width.
 namespace {
 constexpr std::array<std::array<int, 7>, 107> PATTERNS = {{
-    {2, 1, 2, 2, 2, 2}, {2, 2, 2, 1, 2, 2}, {2, 2, 2, 2, 2, 1},    {1, 2, 1, 2, 2, 3},  //   0-3
-    {1, 2, 1, 3, 2, 2}, {1, 3, 1, 2, 2, 2}, {1, 2, 2, 2, 1, 3},    {1, 2, 2, 3, 1, 2},  //   4-7
-    {1, 3, 2, 2, 1, 2}, {2, 2, 1, 2, 1, 3}, {2, 2, 1, 3, 1, 2},    {2, 3, 1, 2, 1, 2},  //   8-11
-    {1, 1, 2, 2, 3, 2}, {1, 2, 2, 1, 3, 2}, {1, 2, 2, 2, 3, 1},    {1, 1, 3, 2, 2, 2},  //  12-15
-    {1, 2, 3, 1, 2, 2}, {1, 2, 3, 2, 2, 1}, {2, 2, 3, 2, 1, 1},    {2, 2, 1, 1, 3, 2},  //  16-19
-    {2, 2, 1, 2, 3, 1}, {2, 1, 3, 2, 1, 2}, {2, 2, 3, 1, 1, 2},    {3, 1, 2, 1, 3, 1},  //  20-23
-    {3, 1, 1, 2, 2, 2}, {3, 2, 1, 1, 2, 2}, {3, 2, 1, 2, 2, 1},    {3, 1, 2, 2, 1, 2},  //  24-27
-    {3, 2, 2, 1, 1, 2}, {3, 2, 2, 2, 1, 1}, {2, 1, 2, 1, 2, 3},    {2, 1, 2, 3, 2, 1},  //  28-31
-    {2, 3, 2, 1, 2, 1}, {1, 1, 1, 3, 2, 3}, {1, 3, 1, 1, 2, 3},    {1, 3, 1, 3, 2, 1},  //  32-35
-    {1, 1, 2, 3, 1, 3}, {1, 3, 2, 1, 1, 3}, {1, 3, 2, 3, 1, 1},    {2, 1, 1, 3, 1, 3},  //  36-39
-    {2, 3, 1, 1, 1, 3}, {2, 3, 1, 3, 1, 1}, {1, 1, 2, 1, 3, 3},    {1, 1, 2, 3, 3, 1},  //  40-43
-    {1, 3, 2, 1, 3, 1}, {1, 1, 3, 1, 2, 3}, {1, 1, 3, 3, 2, 1},    {1, 3, 3, 1, 2, 1},  //  44-47
-    {3, 1, 3, 1, 2, 1}, {2, 1, 1, 3, 3, 1}, {2, 3, 1, 1, 3, 1},    {2, 1, 3, 1, 1, 3},  //  48-51
-    {2, 1, 3, 3, 1, 1}, {2, 1, 3, 1, 3, 1}, {3, 1, 1, 1, 2, 3},    {3, 1, 1, 3, 2, 1},  //  52-55
-    {3, 3, 1, 1, 2, 1}, {3, 1, 2, 1, 1, 3}, {3, 1, 2, 3, 1, 1},    {3, 3, 2, 1, 1, 1},  //  56-59
-    {3, 1, 4, 1, 1, 1}, {2, 2, 1, 4, 1, 1}, {4, 3, 1, 1, 1, 1},    {1, 1, 1, 2, 2, 4},  //  60-63
-    {1, 1, 1, 4, 2, 2}, {1, 2, 1, 1, 2, 4}, {1, 2, 1, 4, 2, 1},    {1, 4, 1, 1, 2, 2},  //  64-67
-    {1, 4, 1, 2, 2, 1}, {1, 1, 2, 2, 1, 4}, {1, 1, 2, 4, 1, 2},    {1, 2, 2, 1, 1, 4},  //  68-71
-    {1, 2, 2, 4, 1, 1}, {1, 4, 2, 1, 1, 2}, {1, 4, 2, 2, 1, 1},    {2, 4, 1, 2, 1, 1},  //  72-75
-    {2, 2, 1, 1, 1, 4}, {4, 1, 3, 1, 1, 1}, {2, 4, 1, 1, 1, 2},    {1, 3, 4, 1, 1, 1},  //  76-79
-    {1, 1, 1, 2, 4, 2}, {1, 2, 1, 1, 4, 2}, {1, 2, 1, 2, 4, 1},    {1, 1, 4, 2, 1, 2},  //  80-83
-    {1, 2, 4, 1, 1, 2}, {1, 2, 4, 2, 1, 1}, {4, 1, 1, 2, 1, 2},    {4, 2, 1, 1, 1, 2},  //  84-87
-    {4, 2, 1, 2, 1, 1}, {2, 1, 2, 1, 4, 1}, {2, 1, 4, 1, 2, 1},    {4, 1, 2, 1, 2, 1},  //  88-91
-    {1, 1, 1, 1, 4, 3}, {1, 1, 1, 3, 4, 1}, {1, 3, 1, 1, 4, 1},    {1, 1, 4, 1, 1, 3},  //  92-95
-    {1, 1, 4, 3, 1, 1}, {4, 1, 1, 1, 1, 3}, {4, 1, 1, 3, 1, 1},    {1, 1, 3, 1, 4, 1},  //  96-99
-    {1, 1, 4, 1, 3, 1}, {3, 1, 1, 1, 4, 1}, {4, 1, 1, 1, 3, 1},    {2, 1, 1, 4, 1, 2},  // 100-103
-    {2, 1, 1, 2, 1, 4}, {2, 1, 1, 2, 3, 2}, {2, 3, 3, 1, 1, 1, 2},                      // 104-106
+    {2, 1, 2, 2, 2, 2}, {2, 2, 2, 1, 2, 2}, {2, 2, 2, 2, 2, 1}, {1, 2, 1, 2, 2, 3},  //   0-3
+    {1, 2, 1, 3, 2, 2}, {1, 3, 1, 2, 2, 2}, {1, 2, 2, 2, 1, 3}, {1, 2, 2, 3, 1, 2},  //   4-7
+    {1, 3, 2, 2, 1, 2}, {2, 2, 1, 2, 1, 3}, {2, 2, 1, 3, 1, 2}, {2, 3, 1, 2, 1, 2},  //   8-11
+    {1, 1, 2, 2, 3, 2}, {1, 2, 2, 1, 3, 2}, {1, 2, 2, 2, 3, 1}, {1, 1, 3, 2, 2, 2},  //  12-15
+    {1, 2, 3, 1, 2, 2}, {1, 2, 3, 2, 2, 1}, {2, 2, 3, 2, 1, 1}, {2, 2, 1, 1, 3, 2},  //  16-19
+    {2, 2, 1, 2, 3, 1}, {2, 1, 3, 2, 1, 2}, {2, 2, 3, 1, 1, 2}, {3, 1, 2, 1, 3, 1},  //  20-23
+    {3, 1, 1, 2, 2, 2}, {3, 2, 1, 1, 2, 2}, {3, 2, 1, 2, 2, 1}, {3, 1, 2, 2, 1, 2},  //  24-27
+    {3, 2, 2, 1, 1, 2}, {3, 2, 2, 2, 1, 1}, {2, 1, 2, 1, 2, 3}, {2, 1, 2, 3, 2, 1},  //  28-31
+    {2, 3, 2, 1, 2, 1}, {1, 1, 1, 3, 2, 3}, {1, 3, 1, 1, 2, 3}, {1, 3, 1, 3, 2, 1},  //  32-35
+    {1, 1, 2, 3, 1, 3}, {1, 3, 2, 1, 1, 3}, {1, 3, 2, 3, 1, 1}, {2, 1, 1, 3, 1, 3},  //  36-39
+    {2, 3, 1, 1, 1, 3}, {2, 3, 1, 3, 1, 1}, {1, 1, 2, 1, 3, 3}, {1, 1, 2, 3, 3, 1},  //  40-43
+    {1, 3, 2, 1, 3, 1}, {1, 1, 3, 1, 2, 3}, {1, 1, 3, 3, 2, 1}, {1, 3, 3, 1, 2, 1},  //  44-47
+    {3, 1, 3, 1, 2, 1}, {2, 1, 1, 3, 3, 1}, {2, 3, 1, 1, 3, 1}, {2, 1, 3, 1, 1, 3},  //  48-51
+    {2, 1, 3, 3, 1, 1}, {2, 1, 3, 1, 3, 1}, {3, 1, 1, 1, 2, 3}, {3, 1, 1, 3, 2, 1},  //  52-55
+    {3, 3, 1, 1, 2, 1}, {3, 1, 2, 1, 1, 3}, {3, 1, 2, 3, 1, 1}, {3, 3, 2, 1, 1, 1},  //  56-59
+    {3, 1, 4, 1, 1, 1}, {2, 2, 1, 4, 1, 1}, {4, 3, 1, 1, 1, 1}, {1, 1, 1, 2, 2, 4},  //  60-63
+    {1, 1, 1, 4, 2, 2}, {1, 2, 1, 1, 2, 4}, {1, 2, 1, 4, 2, 1}, {1, 4, 1, 1, 2, 2},  //  64-67
+    {1, 4, 1, 2, 2, 1}, {1, 1, 2, 2, 1, 4}, {1, 1, 2, 4, 1, 2}, {1, 2, 2, 1, 1, 4},  //  68-71
+    {1, 2, 2, 4, 1, 1}, {1, 4, 2, 1, 1, 2}, {1, 4, 2, 2, 1, 1}, {2, 4, 1, 2, 1, 1},  //  72-75
+    {2, 2, 1, 1, 1, 4}, {4, 1, 3, 1, 1, 1}, {2, 4, 1, 1, 1, 2}, {1, 3, 4, 1, 1, 1},  //  76-79
+    {1, 1, 1, 2, 4, 2}, {1, 2, 1, 1, 4, 2}, {1, 2, 1, 2, 4, 1}, {1, 1, 4, 2, 1, 2},  //  80-83
+    {1, 2, 4, 1, 1, 2}, {1, 2, 4, 2, 1, 1}, {4, 1, 1, 2, 1, 2}, {4, 2, 1, 1, 1, 2},  //  84-87
+    {4, 2, 1, 2, 1, 1}, {2, 1, 2, 1, 4, 1}, {2, 1, 4, 1, 2, 1}, {4, 1, 2, 1, 2, 1},  //  88-91
+    {1, 1, 1, 1, 4, 3}, {1, 1, 1, 3, 4, 1}, {1, 3, 1, 1, 4, 1}, {1, 1, 4, 1, 1, 3},  //  92-95
+    {1, 1, 4, 3, 1, 1}, {4, 1, 1, 1, 1, 3}, {4, 1, 1, 3, 1, 1}, {1, 1, 3, 1, 4, 1},  //  96-99
+    {1, 1, 4, 1, 3, 1}, {3, 1, 1, 1, 4, 1}, {4, 1, 1, 1, 3, 1}, {2, 1, 1, 4, 1, 2},  // 100-103
+    {2, 1, 1, 2, 1, 4}, {2, 1, 1, 2, 3, 2}, {2, 3, 3, 1, 1, 1, 2},                   // 104-106
 }};
 
 // Every symbol character spans 11 modules with an even number of bar modules (the standard's
@@ -61,9 +61,7 @@ constexpr bool patternsWellFormed(const std::array<std::array<int, 7>, 107>& tab
 
 static_assert(patternsWellFormed(PATTERNS));
 
-std::span<const int> sixOf(std::size_t code) {
-  return {PATTERNS[code].data(), 6};
-}
+std::span<const int> sixOf(std::size_t code) { return {PATTERNS[code].data(), 6}; }
 
 enum class CodeSet { A, B, C };
 
@@ -98,8 +96,7 @@ std::optional<std::array<int, 3>> Code128Reader::findStartPattern(const BitArray
         }
       }
       // The quiet zone before the start character must be at least half its width.
-      if (bestMatch >= 0 &&
-          row.isRange(std::max(0, patternStart - (i - patternStart) / 2), patternStart, false))
+      if (bestMatch >= 0 && row.isRange(std::max(0, patternStart - (i - patternStart) / 2), patternStart, false))
         return std::array<int, 3>{patternStart, i, bestMatch};
       patternStart += counters[0] + counters[1];
       std::copy(counters.begin() + 2, counters.end(), counters.begin());
@@ -113,8 +110,7 @@ std::optional<std::array<int, 3>> Code128Reader::findStartPattern(const BitArray
   }
 }
 
-std::optional<int> Code128Reader::decodeCode(const BitArray& row, std::array<int, 6>& counters,
-                                             int rowOffset) {
+std::optional<int> Code128Reader::decodeCode(const BitArray& row, std::array<int, 6>& counters, int rowOffset) {
   if (!recordPattern(row, rowOffset, counters)) return std::nullopt;
   int bestVariance = MAX_AVG_VARIANCE;
   int bestMatch = -1;
@@ -129,8 +125,7 @@ std::optional<int> Code128Reader::decodeCode(const BitArray& row, std::array<int
   return bestMatch;
 }
 
-std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& row,
-                                                 const DecodeHintsPtr& hints) {
+std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) {
   const bool convertFNC1 = hints && hints->has(DecodeHintType::ASSUME_GS1);
 
   auto start = findStartPattern(row);
@@ -138,17 +133,10 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
   const int startCode = (*start)[2];
   CodeSet codeSet;
   switch (startCode) {
-    case CODE_START_A:
-      codeSet = CodeSet::A;
-      break;
-    case CODE_START_B:
-      codeSet = CodeSet::B;
-      break;
-    case CODE_START_C:
-      codeSet = CodeSet::C;
-      break;
-    default:
-      return nullptr;
+    case CODE_START_A: codeSet = CodeSet::A; break;
+    case CODE_START_B: codeSet = CodeSet::B; break;
+    case CODE_START_C: codeSet = CodeSet::C; break;
+    default: return nullptr;
   }
   std::vector<std::uint8_t> rawCodes{static_cast<std::uint8_t>(startCode)};
 
@@ -236,15 +224,12 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
       const int ownFnc4 = codeSet == CodeSet::A ? CODE_FNC_4_A : codeSet == CodeSet::B ? CODE_FNC_4_B : -1;
       switch (code) {
         case CODE_FNC_3:
-        case CODE_FNC_2:
-          break;          // reader programming and message append: nothing in the text
+        case CODE_FNC_2: break;  // reader programming and message append: nothing in the text
         case CODE_SHIFT:  // (in set C, 96 to 99 are digit pairs and never get here)
           isNextShifted = true;
           codeSet = codeSet == CodeSet::A ? CodeSet::B : CodeSet::A;
           break;
-        case CODE_CODE_C:
-          codeSet = CodeSet::C;
-          break;
+        case CODE_CODE_C: codeSet = CodeSet::C; break;
         case CODE_CODE_B:
         case CODE_CODE_A:
           if (code == ownFnc4) {
@@ -253,14 +238,9 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
             codeSet = code == CODE_CODE_A ? CodeSet::A : CodeSet::B;
           }
           break;
-        case CODE_FNC_1:
-          fnc1();
-          break;
-        case CODE_STOP:
-          done = true;
-          break;
-        default:
-          break;
+        case CODE_FNC_1: fnc1(); break;
+        case CODE_STOP: done = true; break;
+        default: break;
       }
     }
 
@@ -292,8 +272,7 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
   const float right = static_cast<float>(lastStart) + static_cast<float>(lastPatternSize) * 0.5f;
   ResultPoints points = rowResultPoints(left, right, rowNumber, hints);
 
-  return std::make_shared<Result>(toUtf8(text), std::move(rawCodes), std::move(points),
-                                  BarcodeFormat::CODE_128);
+  return std::make_shared<Result>(toUtf8(text), std::move(rawCodes), std::move(points), BarcodeFormat::CODE_128);
 }
 
 }  // namespace Kodrin::OneD

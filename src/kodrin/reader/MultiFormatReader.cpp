@@ -14,20 +14,19 @@ namespace {
 
 // The formats that call for the linear group (MSI, Plessey and the EAN/UPC add-on do not).
 constexpr BarcodeFormat ONE_D_FORMATS[] = {
-    BarcodeFormat::All_1D,   BarcodeFormat::UPC_A,   BarcodeFormat::UPC_E,   BarcodeFormat::EAN_13,
-    BarcodeFormat::EAN_8,    BarcodeFormat::CODABAR, BarcodeFormat::CODE_39, BarcodeFormat::CODE_93,
-    BarcodeFormat::CODE_128, BarcodeFormat::ITF,     BarcodeFormat::RSS_14,  BarcodeFormat::RSS_EXPANDED,
+    BarcodeFormat::All_1D, BarcodeFormat::UPC_A,    BarcodeFormat::UPC_E,  BarcodeFormat::EAN_13,
+    BarcodeFormat::EAN_8,  BarcodeFormat::CODABAR,  BarcodeFormat::CODE_39, BarcodeFormat::CODE_93,
+    BarcodeFormat::CODE_128, BarcodeFormat::ITF,    BarcodeFormat::RSS_14, BarcodeFormat::RSS_EXPANDED,
 };
 
 // The two-dimensional readers in their fixed order (all of them when there is no format list).
 // Each takes no hints when built and reads them in decode; a symbology adds one line here and its
 // #include above, in this order:
 //   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
-//   if (wants(BarcodeFormat::DATA_MATRIX))
-//   readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>()); if (wants(BarcodeFormat::AZTEC))
-//   readers.push_back(std::make_shared<Aztec::AztecReader>()); if (wants(BarcodeFormat::PDF_417))
-//   readers.push_back(std::make_shared<PDF417::PDF417Reader>()); if (wants(BarcodeFormat::MAXICODE))
-//   readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
+//   if (wants(BarcodeFormat::DATA_MATRIX)) readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>());
+//   if (wants(BarcodeFormat::AZTEC)) readers.push_back(std::make_shared<Aztec::AztecReader>());
+//   if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
+//   if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
 void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vector<BarcodeFormat>* formats) {
   [[maybe_unused]] auto wants = [formats](BarcodeFormat f) {
     return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
