@@ -5,6 +5,7 @@
 
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
+#include "kodrin/pdf417/PDF417Reader.h"
 #include "kodrin/qrcode/QRCodeReader.h"
 
 namespace Kodrin {
@@ -31,7 +32,7 @@ void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vec
     return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
   };
   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
-  (void)readers;
+  if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
 }
 
 }  // namespace
