@@ -118,6 +118,8 @@ std::vector<int> randomTextCodewords(std::mt19937& rng, int n) {
   return data;
 }
 
+// Level 0 is the exception: its two codewords could fix one error but leave nothing to check the
+// fix, so a level-0 symbol must be read without errors.
 TEST(ErrorCorrection, CorrectsUpToHalfTheCodewordsAndRefusesMore) {
   std::mt19937 rng(417);
   for (int level = 0; level <= 8; level++) {
@@ -140,7 +142,7 @@ TEST(ErrorCorrection, CorrectsUpToHalfTheCodewordsAndRefusesMore) {
           c = (c + 1 + static_cast<int>(rng() % 927)) % 929;
         }
         const auto result = PDF417ScanningDecoder::decodeCodewords(damaged, level, {});
-        if (errors <= k / 2) {
+        if (errors <= k / 2 && level > 0) {
           ASSERT_TRUE(result) << "level " << level << " errors " << errors;
           EXPECT_EQ(result->Text(), expected->Text());
           EXPECT_EQ(result->ErrorsCorrected(), errors);
@@ -226,7 +228,9 @@ TEST(DecodedBitStreamParser, Streams) {
       {"ECI inside text", {1, 927, 26, 913, 0xC3, 913, 0xA9}, "AB\u00e9"},
       {"ECI 7 (ISO-8859-5)", {927, 7, 901, 0xB0}, "\u0410"},
       {"numeric group not starting with 1", {902, 2}, std::nullopt},
-      {"numeric group empty", {902, 900, 1}, std::nullopt},
+      {"numeric run without digits", {902, 900, 1}, "AB"},
+      {"15 numeric codewords, then a latch", concat({{902}, base900("1" + digits44), {900, 1}}),
+       digits44 + "AB"},
       {"terminator outside a control block", {1, 922}, std::nullopt},
       {"optional field outside a control block", {923, 1}, std::nullopt},
       {"empty text", {900}, std::nullopt},

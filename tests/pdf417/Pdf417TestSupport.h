@@ -79,3 +79,40 @@ inline std::shared_ptr<const PDF417::PDF417ResultMetadata> pdf417Metadata(const 
 }
 
 }  // namespace Kodrin::Testing
+
+namespace Kodrin::Testing {
+
+// A grey image of one pixel per module (bwip-js at scale 1) as a module matrix with one row per
+// symbol row: repeated rows collapse (neighbouring symbol rows always differ in their cluster).
+inline BitMatrix modulesOfImage(const GreyImage& image) {
+  std::vector<std::vector<bool>> rows;
+  for (int y = 0; y < image.height; y++) {
+    std::vector<bool> row(static_cast<std::size_t>(image.width));
+    for (int x = 0; x < image.width; x++)
+      row[static_cast<std::size_t>(x)] =
+          image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                       static_cast<std::size_t>(x)] < 128;
+    if (rows.empty() || rows.back() != row) rows.push_back(std::move(row));
+  }
+  BitMatrix m(image.width, static_cast<int>(rows.size()));
+  for (std::size_t y = 0; y < rows.size(); y++)
+    for (std::size_t x = 0; x < rows[y].size(); x++)
+      if (rows[y][x]) m.set(static_cast<int>(x), static_cast<int>(y));
+  return m;
+}
+
+// Our writer's matrix (module width 2, row height 8, margin in pixels) as one row per symbol row
+// without quiet zone.
+inline BitMatrix modulesOfWriterMatrix(const BitMatrix& written, int moduleWidth, int rowHeight) {
+  const auto box = written.getEnclosingRectangle();
+  if (!box) return BitMatrix(1, 1);
+  const int left = (*box)[0], top = (*box)[1], width = (*box)[2], height = (*box)[3];
+  // The last module of a row is the stop pattern's final bar, so the box spans whole modules.
+  BitMatrix m(width / moduleWidth, height / rowHeight);
+  for (int y = 0; y < m.Height(); y++)
+    for (int x = 0; x < m.Width(); x++)
+      if (written.get(left + x * moduleWidth, top + y * rowHeight)) m.set(x, y);
+  return m;
+}
+
+}  // namespace Kodrin::Testing

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "kodrin/core/Checked.h"
+#include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/pdf417/PDF417ResultMetadata.h"
 #include "kodrin/pdf417/decoder/PDF417ScanningDecoder.h"
 #include "kodrin/pdf417/detector/Detector.h"
@@ -46,6 +48,16 @@ int getMaxCodewordWidth(const SymbolVertices& p) {
                    static_cast<int>(static_cast<std::int64_t>(getMaxWidth(p[7], p[3])) * 17 / 18)});
 }
 
+// The matrix turned by a quarter: clockwise, new (x, y) = old (y, height - 1 - x); otherwise
+// new (x, y) = old (width - 1 - y, x).
+BitMatrix quarterTurn(const BitMatrix& m, bool clockwise) {
+  BitMatrix turned(m.Height(), m.Width());
+  for (int y = 0; y < turned.Height(); y++)
+    for (int x = 0; x < turned.Width(); x++)
+      if (clockwise ? m.get(y, m.Height() - 1 - x) : m.get(m.Width() - 1 - y, x)) turned.set(x, y);
+  return turned;
+}
+
 }  // namespace
 
 std::shared_ptr<Result> PDF417Reader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -63,14 +75,41 @@ std::vector<std::shared_ptr<Result>> PDF417Reader::decode(BinaryBitmap& image, c
   std::vector<std::shared_ptr<Result>> results;
   const auto detectorResult = Internal::Detector::detect(image, hints.get(), multiple);
   if (!detectorResult.Bits) return results;
-  for (const auto& points : detectorResult.Points) {
-    const auto decoderResult = Internal::PDF417ScanningDecoder::decode(
-        *detectorResult.Bits, points[4], points[5], points[6], points[7], getMinCodewordWidth(points),
-        getMaxCodewordWidth(points));
+  decodeSymbols(*detectorResult.Bits, detectorResult.Points, results, nullptr);
+  if (!results.empty()) return results;
+
+  // Symbols standing on their side: their rows run down the image, which the row search cannot
+  // see. This pass runs only where the search over the image as it is (and turned upside down)
+  // found nothing; the points are mapped back to the image.
+  const auto original = image.BlackMatrix();
+  for (bool clockwise : {true, false}) {
+    const BitMatrix turned = quarterTurn(*original, clockwise);
+    const auto points = Internal::Detector::detect(multiple, turned);
+    if (points.empty()) continue;
+    const int width = original->Width();
+    const int height = original->Height();
+    const std::function<ResultPoint(const ResultPoint&)> back = [clockwise, width,
+                                                                 height](const ResultPoint& p) {
+      return clockwise ? ResultPoint(p.Y(), static_cast<float>(height - 1) - p.X())
+                       : ResultPoint(static_cast<float>(width - 1) - p.Y(), p.X());
+    };
+    decodeSymbols(turned, points, results, &back);
+    if (!results.empty()) break;
+  }
+  return results;
+}
+
+void PDF417Reader::decodeSymbols(const BitMatrix& bits, const std::vector<Internal::SymbolVertices>& symbols,
+                                 std::vector<std::shared_ptr<Result>>& results,
+                                 const std::function<ResultPoint(const ResultPoint&)>* mapPoint) {
+  for (const auto& points : symbols) {
+    const auto decoderResult =
+        Internal::PDF417ScanningDecoder::decode(bits, points[4], points[5], points[6], points[7],
+                                                getMinCodewordWidth(points), getMaxCodewordWidth(points));
     if (!decoderResult) continue;
     ResultPoints resultPoints;
     for (const auto& point : points)
-      if (point) resultPoints.push_back(*point);
+      if (point) resultPoints.push_back(mapPoint ? (*mapPoint)(*point) : *point);
     auto result = std::make_shared<Result>(decoderResult->Text(), std::nullopt, std::move(resultPoints),
                                            BarcodeFormat::PDF_417);
     if (const auto& ecLevel = decoderResult->ECLevel())
@@ -80,7 +119,6 @@ std::vector<std::shared_ptr<Result>> PDF417Reader::decode(BinaryBitmap& image, c
       result->putMetadata(ResultMetadataType::PDF417_EXTRA_METADATA, *metadata);
     results.push_back(std::move(result));
   }
-  return results;
 }
 
 }  // namespace Kodrin::PDF417

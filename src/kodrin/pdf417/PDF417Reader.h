@@ -1,9 +1,11 @@
 // PDF417Reader: finds and decodes PDF417 symbols, the first one or every one in an image.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "kodrin/pdf417/detector/PDF417DetectorResult.h"
 #include "kodrin/reader/Reader.h"
 
 namespace Kodrin::PDF417 {
@@ -25,6 +27,9 @@ class PDF417Reader : public Reader {
  private:
   static std::vector<std::shared_ptr<Result>> decode(BinaryBitmap& image, const DecodeHintsPtr& hints,
                                                      bool multiple);
+  static void decodeSymbols(const BitMatrix& bits, const std::vector<Internal::SymbolVertices>& symbols,
+                            std::vector<std::shared_ptr<Result>>& results,
+                            const std::function<ResultPoint(const ResultPoint&)>* mapPoint);
 };
 
 }  // namespace Kodrin::PDF417

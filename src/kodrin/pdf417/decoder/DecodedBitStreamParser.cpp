@@ -329,8 +329,10 @@ int numericCompaction(std::span<const int> codewords, int codeIndex, Output& out
       codeIndex--;
       end = true;
     }
-    if (static_cast<int>(group.size()) == P::MAX_NUMERIC_CODEWORDS ||
-        code == P::NUMERIC_COMPACTION_MODE_LATCH || end) {
+    // A full group often ends right before a terminator (44 digits make 15 codewords), so a run
+    // end with no values left is no group at all rather than an empty one.
+    if (!group.empty() && (static_cast<int>(group.size()) == P::MAX_NUMERIC_CODEWORDS ||
+                           code == P::NUMERIC_COMPACTION_MODE_LATCH || end)) {
       const auto digits = decodeBase900toBase10(group);
       if (!digits) return -1;
       out.appendAscii(*digits);

@@ -232,7 +232,12 @@ std::shared_ptr<Common::DecoderResult> createDecoderResultFromAmbiguousValues(
     for (std::size_t i = 0; i < ambiguousIndexCount.size(); i++)
       codewords[static_cast<std::size_t>(ambiguousIndexes[i])] =
           ambiguousIndexValues[i][ambiguousIndexCount[i]];
-    if (auto result = Scanning::decodeCodewords(codewords, ecLevel, erasures)) return result;
+    // A retry with other candidates for the ambiguous cells is one more chance for a
+    // miscorrection to pass: retries must leave one error of the code's capacity unused.
+    const bool retry = tries < MAX_AMBIGUITY_TRIES - 1;
+    if (auto result = Scanning::decodeCodewords(codewords, ecLevel, erasures)) {
+      if (!retry || 2 * (result->ErrorsCorrected() + 1) <= getNumberOfECCodeWords(ecLevel)) return result;
+    }
     if (ambiguousIndexCount.empty()) return nullptr;
     // Advance like an odometer: the first cell that can move on does, the ones before reset.
     for (std::size_t i = 0; i < ambiguousIndexCount.size(); i++) {
@@ -314,6 +319,9 @@ std::shared_ptr<Common::DecoderResult> PDF417ScanningDecoder::decodeCodewords(st
     return nullptr;
   int correctedErrorsCount = 0;
   if (!ErrorCorrection().decode(codewords, numECCodewords, erasures, correctedErrorsCount)) return nullptr;
+  // Two error-correction codewords can locate one error but then have nothing left to tell a
+  // right correction from a wrong one: at level 0 only an error-free symbol is trusted.
+  if (ecLevel == 0 && correctedErrorsCount > 0) return nullptr;
   // verifyCodewordCount
   if (codewords.size() < 4) return nullptr;
   const int numberOfCodewords = codewords[0];
