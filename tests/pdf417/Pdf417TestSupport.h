@@ -106,7 +106,8 @@ inline BitMatrix modulesOfImage(const GreyImage& image) {
 inline BitMatrix modulesOfWriterMatrix(const BitMatrix& written, int moduleWidth, int rowHeight) {
   const auto box = written.getEnclosingRectangle();
   if (!box) return BitMatrix(1, 1);
-  const int left = (*box)[0], top = (*box)[1], width = (*box)[2], height = (*box)[3];
+  // The rectangle's width and height are the distances between its first and last pixels.
+  const int left = (*box)[0], top = (*box)[1], width = (*box)[2] + 1, height = (*box)[3] + 1;
   // The last module of a row is the stop pattern's final bar, so the box spans whole modules.
   BitMatrix m(width / moduleWidth, height / rowHeight);
   for (int y = 0; y < m.Height(); y++)
