@@ -306,6 +306,45 @@ std::shared_ptr<Common::DecoderResult> createDecoderResult(DetectionResult& dete
                                                 ambiguousIndexes, ambiguousIndexValues);
 }
 
+// Reads every column not read yet, image row by image row, each codeword located from its
+// neighbours, then votes and decodes.
+std::shared_ptr<Common::DecoderResult> walkColumns(const BitMatrix& image, DetectionResult& detectionResult,
+                                                   const IndicatorPtr& left, const IndicatorPtr& right,
+                                                   bool leftToRight, int minCodewordWidth,
+                                                   int maxCodewordWidth) {
+  const BoundingBox boundingBox = detectionResult.Box();
+  const int maxBarcodeColumn = detectionResult.ColumnCount() + 1;
+  detectionResult.setColumn(0, left);
+  detectionResult.setColumn(maxBarcodeColumn, right);
+  for (int barcodeColumnCount = 1; barcodeColumnCount <= maxBarcodeColumn; barcodeColumnCount++) {
+    const int barcodeColumn = leftToRight ? barcodeColumnCount : maxBarcodeColumn - barcodeColumnCount;
+    if (detectionResult.column(barcodeColumn) != nullptr) continue;
+    std::shared_ptr<DetectionResultColumn> column;
+    if (barcodeColumn == 0 || barcodeColumn == maxBarcodeColumn)
+      column = std::make_shared<DetectionResultRowIndicatorColumn>(boundingBox, barcodeColumn == 0);
+    else
+      column = std::make_shared<DetectionResultColumn>(boundingBox);
+    detectionResult.setColumn(barcodeColumn, column);
+    int previousStartColumn = -1;
+    for (int imageRow = boundingBox.MinY(); imageRow <= boundingBox.MaxY(); imageRow++) {
+      int startColumn = getStartColumn(detectionResult, barcodeColumn, imageRow, leftToRight);
+      if (startColumn < 0 || startColumn > boundingBox.MaxX()) {
+        if (previousStartColumn == -1) continue;
+        startColumn = previousStartColumn;
+      }
+      const auto codeword = detectCodeword(image, boundingBox.MinX(), boundingBox.MaxX(), leftToRight,
+                                           startColumn, imageRow, minCodewordWidth, maxCodewordWidth);
+      if (codeword) {
+        column->setCodeword(imageRow, *codeword);
+        previousStartColumn = startColumn;
+        minCodewordWidth = std::min(minCodewordWidth, codeword->Width());
+        maxCodewordWidth = std::max(maxCodewordWidth, codeword->Width());
+      }
+    }
+  }
+  return createDecoderResult(detectionResult);
+}
+
 }  // namespace
 
 std::shared_ptr<Common::DecoderResult> PDF417ScanningDecoder::decodeCodewords(std::vector<int> codewords,
@@ -364,38 +403,19 @@ std::shared_ptr<Common::DecoderResult> PDF417ScanningDecoder::decode(
     }
   }
   detectionResult->setBox(*boundingBox);
-  const int maxBarcodeColumn = detectionResult->ColumnCount() + 1;
-  detectionResult->setColumn(0, leftRowIndicatorColumn);
-  detectionResult->setColumn(maxBarcodeColumn, rightRowIndicatorColumn);
-
+  const DetectionResult unwalked = *detectionResult;
   const bool leftToRight = leftRowIndicatorColumn != nullptr;
-  for (int barcodeColumnCount = 1; barcodeColumnCount <= maxBarcodeColumn; barcodeColumnCount++) {
-    const int barcodeColumn = leftToRight ? barcodeColumnCount : maxBarcodeColumn - barcodeColumnCount;
-    if (detectionResult->column(barcodeColumn) != nullptr) continue;
-    std::shared_ptr<DetectionResultColumn> column;
-    if (barcodeColumn == 0 || barcodeColumn == maxBarcodeColumn)
-      column = std::make_shared<DetectionResultRowIndicatorColumn>(*boundingBox, barcodeColumn == 0);
-    else
-      column = std::make_shared<DetectionResultColumn>(*boundingBox);
-    detectionResult->setColumn(barcodeColumn, column);
-    int previousStartColumn = -1;
-    for (int imageRow = boundingBox->MinY(); imageRow <= boundingBox->MaxY(); imageRow++) {
-      int startColumn = getStartColumn(*detectionResult, barcodeColumn, imageRow, leftToRight);
-      if (startColumn < 0 || startColumn > boundingBox->MaxX()) {
-        if (previousStartColumn == -1) continue;
-        startColumn = previousStartColumn;
-      }
-      const auto codeword = detectCodeword(image, boundingBox->MinX(), boundingBox->MaxX(), leftToRight,
-                                           startColumn, imageRow, minCodewordWidth, maxCodewordWidth);
-      if (codeword) {
-        column->setCodeword(imageRow, *codeword);
-        previousStartColumn = startColumn;
-        minCodewordWidth = std::min(minCodewordWidth, codeword->Width());
-        maxCodewordWidth = std::max(maxCodewordWidth, codeword->Width());
-      }
-    }
+  auto result = walkColumns(image, *detectionResult, leftRowIndicatorColumn, rightRowIndicatorColumn,
+                            leftToRight, minCodewordWidth, maxCodewordWidth);
+  // A left indicator that was found but cannot guide the walk (stained, say) fails every column
+  // behind it; the right indicator can guide the walk from the other side. This second walk
+  // runs only where the first one read nothing.
+  if (!result && leftToRight && rightRowIndicatorColumn) {
+    DetectionResult fromRight = unwalked;
+    result = walkColumns(image, fromRight, nullptr, rightRowIndicatorColumn, false, minCodewordWidth,
+                         maxCodewordWidth);
   }
-  return createDecoderResult(*detectionResult);
+  return result;
 }
 
 }  // namespace Kodrin::PDF417::Internal
