@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -397,6 +399,40 @@ TEST(PDF417ReaderPeer, NothingReadWithoutPdf417) {
     const auto results = readPdf417All(image);
     EXPECT_TRUE(results.empty()) << name << " read as " << (results.empty() ? "" : *results[0]->Text());
   }
+}
+
+}  // namespace
+}  // namespace Kodrin::Testing
+
+namespace Kodrin::Testing {
+namespace {
+
+// A picture the image fuzzer built in which guard patterns drift so that each band of the search
+// found symbols whose tops lay above the band, and went back there for ever. It must now end, and
+// with nothing read. (The fuzz input's first bytes give the size and module shape; the rest are
+// module bits.)
+TEST(PDF417ReaderPeer, BandSearchEnds) {
+  const GreyImage raw = [] {
+    std::ifstream in(std::string(KODRIN_SOURCE_DIR) + "/fuzz/corpus/fuzz_pdf417_reader/regression-band-loop",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    GreyImage image;
+    if (data.size() < 6) return image;
+    image.width = 1 + data[0] * 2;
+    image.height = 1 + data[1];
+    const int moduleWidth = 1 + data[3] % 4, rowHeight = 1 + data[4] % 12;
+    const std::span<const std::uint8_t> body(data.data() + 5, data.size() - 5);
+    const int modulesPerRow = (image.width + moduleWidth - 1) / moduleWidth;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const std::size_t bit = static_cast<std::size_t>((y / rowHeight) * modulesPerRow + x / moduleWidth);
+        image.pixels.push_back(((body[(bit / 8) % body.size()] >> (bit % 8)) & 1) ? 0 : 255);
+      }
+    return image;
+  }();
+  ASSERT_GT(raw.width, 1);
+  EXPECT_TRUE(readPdf417All(raw).empty());
 }
 
 }  // namespace

@@ -20,10 +20,19 @@ namespace {
 using PDF417::Internal::PDF417HighLevelEncoder;
 
 struct WriteRequest {
+  WriteRequest(std::string text_, Compaction compaction_ = Compaction::AUTO, int level_ = 2,
+               bool compact_ = false, std::optional<Dimensions> dimensions_ = std::nullopt,
+               std::string charset_ = "")
+      : text(std::move(text_)),
+        compaction(compaction_),
+        level(level_),
+        compact(compact_),
+        dimensions(dimensions_),
+        charset(std::move(charset_)) {}
   std::string text;
-  Compaction compaction = Compaction::AUTO;
-  int level = 2;
-  bool compact = false;
+  Compaction compaction;
+  int level;
+  bool compact;
   std::optional<Dimensions> dimensions;
   std::string charset;
 };
@@ -244,6 +253,12 @@ TEST(PDF417Writer, ErrorsWithTheirMessages) {
   expectWriterError(
       [] {
         write({std::string(200, 'A'), Compaction::AUTO, 2, false, Dimensions(1, 1, 3, 3)});
+      },
+      "Unable to fit message in columns");
+  // Minimum limits that alone exceed the 928 codewords of a symbol (26 x 90), even for "A".
+  expectWriterError(
+      [] {
+        write({"A", Compaction::BYTE, 2, false, Dimensions(26, 26, 90, 90)});
       },
       "Unable to fit message in columns");
   expectWriterError(

@@ -163,23 +163,30 @@ std::vector<SymbolVertices> Detector::detect(bool multiple, const BitMatrix& bit
   std::vector<SymbolVertices> barcodeCoordinates;
   int row = 0;
   int column = 0;
+  int bandRow = 0;  // where the current band's search began
   bool foundBarcodeInRow = false;
-  while (row < bitMatrix.Height()) {
+  while (row < bitMatrix.Height() && static_cast<int>(barcodeCoordinates.size()) < MAX_SYMBOLS) {
     const auto vertices = findVertices(bitMatrix, row, column);
     if (!vertices[0] && !vertices[3]) {
       if (!foundBarcodeInRow) break;
-      // Every symbol of this band is found: go on below the lowest of them.
+      // Every symbol of this band is found: go on below the lowest of them, and never above
+      // where this band began (a pattern's top may lie above the row it was found from, and
+      // going back there would find the same symbols for ever).
       foundBarcodeInRow = false;
       column = 0;
+      row = std::max(row, bandRow);
       for (const auto& coordinates : barcodeCoordinates) {
         if (coordinates[1]) row = std::max(row, saturatingToInt(coordinates[1]->Y()));
         if (coordinates[3]) row = std::max(row, saturatingToInt(coordinates[3]->Y()));
       }
       row += ROW_STEP;
+      bandRow = row;
       continue;
     }
     foundBarcodeInRow = true;
-    barcodeCoordinates.push_back(vertices);
+    // The same symbol found again from another start (its top above the band) is kept once.
+    if (std::find(barcodeCoordinates.begin(), barcodeCoordinates.end(), vertices) == barcodeCoordinates.end())
+      barcodeCoordinates.push_back(vertices);
     if (!multiple) break;
     // The next symbol of the band lies to the right of this one.
     const auto& resume = vertices[2] ? vertices[2] : vertices[4];

@@ -25,6 +25,8 @@ class Detector {
   static constexpr int SKIPPED_ROW_COUNT_MAX = 25;
   static constexpr int ROW_STEP = 5;
   static constexpr int BARCODE_MIN_HEIGHT = 10;
+  // At most this many symbols per image: bounded work on pictures full of guard-like patterns.
+  static constexpr int MAX_SYMBOLS = 32;
 
   // Hints are accepted but change nothing. With `multiple` false the search stops at the first
   // symbol. An image without a black matrix gives an empty result.

@@ -113,7 +113,9 @@ std::optional<std::pair<int, int>> PDF417::determineDimensions(int sourceCodeWor
     dimension = std::make_pair(cols, rows);
   }
   // Limits larger than the message needs: the smallest symbol they allow.
-  if (!dimension && calculateNumberOfRows(sourceCodeWords, errorCorrectionCodeWords, minCols_) < minRows_)
+  // (Not when those limits alone ask for more codewords than a symbol may hold.)
+  if (!dimension && calculateNumberOfRows(sourceCodeWords, errorCorrectionCodeWords, minCols_) < minRows_ &&
+      minCols_ * minRows_ <= MAX_CODEWORDS)
     dimension = std::make_pair(minCols_, minRows_);
   return dimension;
 }
