@@ -2,6 +2,7 @@
 #include "kodrin/pdf417/PDF417Reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -52,9 +53,23 @@ int getMaxCodewordWidth(const SymbolVertices& p) {
 // new (x, y) = old (width - 1 - y, x).
 BitMatrix quarterTurn(const BitMatrix& m, bool clockwise) {
   BitMatrix turned(m.Height(), m.Width());
-  for (int y = 0; y < turned.Height(); y++)
-    for (int x = 0; x < turned.Width(); x++)
-      if (clockwise ? m.get(y, m.Height() - 1 - x) : m.get(m.Width() - 1 - y, x)) turned.set(x, y);
+  const auto& words = m.Bits();
+  const auto rowSize = static_cast<std::size_t>(m.RowSize());
+  // Only the set bits move, found a word at a time.
+  for (int y = 0; y < m.Height(); y++) {
+    for (std::size_t w = 0; w < rowSize; w++) {
+      std::uint32_t word = words[static_cast<std::size_t>(y) * rowSize + w];
+      while (word != 0) {
+        const int x = static_cast<int>(w * 32) + std::countr_zero(word);
+        word &= word - 1;
+        if (x >= m.Width()) break;
+        if (clockwise)
+          turned.set(m.Height() - 1 - y, x);
+        else
+          turned.set(y, m.Width() - 1 - x);
+      }
+    }
+  }
   return turned;
 }
 
