@@ -103,6 +103,14 @@ TEST(PDF417Writer, RoundTripsThroughOurReader) {
     }
   }
   // Text beyond ISO-8859-1 goes out in UTF-8 announced by ECI 26.
+  // Other character sets too, announced by their ECI value under any of their names.
+  for (const auto& [text, charset] :
+       std::vector<std::pair<std::string, std::string>>{{"т и ж", "Shift_JIS"},
+                                                        {"\u00e9t\u00e9", "windows-1252"},
+                                                        {"Привет", "ISO-8859-5"},
+                                                        {"中文", "GB18030"}}) {
+    EXPECT_EQ(readWritten(write({text, Compaction::AUTO, 3, false, std::nullopt, charset})), text) << charset;
+  }
   for (const std::string text : {"Привет, мир", "你好 PDF417", "emoji 😀 too"}) {
     EXPECT_EQ(readWritten(write({text, Compaction::AUTO, 3, false, std::nullopt, "UTF-8"})), text);
   }
