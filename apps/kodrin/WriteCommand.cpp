@@ -58,6 +58,39 @@ Kodrin::HintValue parseCharset(const std::string& text) {
   return text;
 }
 
+// PDF417 error-correction level, 0 to 8.
+Kodrin::HintValue parsePdf417Level(const std::string& text) {
+  if (text.size() == 1 && text[0] >= '0' && text[0] <= '8') return text[0] - '0';
+  throw std::invalid_argument("expected a level from 0 to 8, got '" + text + "'");
+}
+
+// PDF417 compaction by name, in any case.
+Kodrin::HintValue parseCompaction(const std::string& text) {
+  std::string upper;
+  for (char c : text) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "AUTO") return Kodrin::Compaction::AUTO;
+  if (upper == "TEXT") return Kodrin::Compaction::TEXT;
+  if (upper == "BYTE") return Kodrin::Compaction::BYTE;
+  if (upper == "NUMERIC") return Kodrin::Compaction::NUMERIC;
+  throw std::invalid_argument("expected auto, text, byte or numeric, got '" + text + "'");
+}
+
+// "N" or "MIN-MAX" within [lowest, highest].
+std::pair<int, int> parseRange(const std::string& text, int lowest, int highest) {
+  const auto dash = text.find('-');
+  auto number = [&](const std::string& part) {
+    if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      throw std::invalid_argument("expected N or MIN-MAX, got '" + text + "'");
+    return std::stoi(part);
+  };
+  const int low = number(text.substr(0, dash));
+  const int high = dash == std::string::npos ? low : number(text.substr(dash + 1));
+  if (low < lowest || high > highest || low > high)
+    throw std::invalid_argument("expected numbers from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                                ", smallest first, got '" + text + "'");
+  return {low, high};
+}
+
 const std::vector<HintOption>& hintOptions() {
   static const std::vector<HintOption> options = {
       {"--code-set-b",
@@ -70,17 +103,16 @@ const std::vector<HintOption>& hintOptions() {
        &parseEcLevel,
        {BarcodeFormat::QR_CODE},
        "QR Code: error-correction level L (7 %), M (15 %), Q (25 %) or H (30 %); default L"},
-      {"--charset",
-       EncodeHintType::CHARACTER_SET,
-       &parseCharset,
-       {BarcodeFormat::QR_CODE},
-       "QR Code: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default ISO-8859-1, or UTF-8 "
-       "when the text needs it)"},
-      {"--no-eci",
-       EncodeHintType::DISABLE_ECI,
-       nullptr,
-       {BarcodeFormat::QR_CODE},
-       "QR Code: do not announce the character set with an ECI header"},
+      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset, {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417},
+       "QR Code, PDF417: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default: ASCII as it is, other text as UTF-8)"},
+      {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr, {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417},
+       "QR Code, PDF417: do not announce the character set with an ECI header"},
+      {"--level", EncodeHintType::ERROR_CORRECTION, &parsePdf417Level, {BarcodeFormat::PDF_417},
+       "PDF417: error-correction level 0 to 8 (2^(level+1) codewords); default 2"},
+      {"--compaction", EncodeHintType::PDF417_COMPACTION, &parseCompaction, {BarcodeFormat::PDF_417},
+       "PDF417: auto (default), text, byte or numeric"},
+      {"--compact", EncodeHintType::PDF417_COMPACT, nullptr, {BarcodeFormat::PDF_417},
+       "PDF417: compact symbol (no right row indicator, a one-module stop bar)"},
   };
   return options;
 }
@@ -250,6 +282,15 @@ int runWrite(int argc, char** argv) {
                "Symbol only: no human-readable text under linear barcodes (there is none with --height, "
                "whose image is exactly that tall)");
 
+  // PDF417 dimension limits: both go into one hint.
+  std::string columnsText, rowsText;
+  auto* columnsOpt = app.add_option("--columns", columnsText, "PDF417: data columns, N or MIN-MAX within 1-30 (default 2-30)")
+                         ->type_name("N|MIN-MAX")
+                         ->group("Format options");
+  auto* rowsOpt = app.add_option("--rows", rowsText, "PDF417: rows, N or MIN-MAX within 3-90 (default 3-30)")
+                      ->type_name("N|MIN-MAX")
+                      ->group("Format options");
+
   // Format options: flags store "true", valued options their text, until the format is known.
   std::vector<std::string> hintValues(hintOptions().size());
   std::vector<CLI::Option*> hintOpts;
@@ -304,12 +345,30 @@ int runWrite(int argc, char** argv) {
     }
   }
 
-  // The library's QR Code writer takes text as ISO-8859-1 without saying so, and readers guess;
+  if (columnsOpt->count() > 0 || rowsOpt->count() > 0) {
+    if (*format != BarcodeFormat::PDF_417)
+      return fail(std::string(columnsOpt->count() > 0 ? "--columns" : "--rows") + " applies to PDF_417 only");
+    std::pair<int, int> columns{2, 30}, rows{3, 30};
+    try {
+      if (columnsOpt->count() > 0) columns = parseRange(columnsText, 1, 30);
+    } catch (const std::invalid_argument& e) {
+      return fail(std::string("--columns: ") + e.what());
+    }
+    try {
+      if (rowsOpt->count() > 0) rows = parseRange(rowsText, 3, 90);
+    } catch (const std::invalid_argument& e) {
+      return fail(std::string("--rows: ") + e.what());
+    }
+    hints.set(EncodeHintType::PDF417_DIMENSIONS,
+              std::make_shared<const Kodrin::Dimensions>(columns.first, columns.second, rows.first, rows.second));
+  }
+
+  // The library's QR Code and PDF417 writers take text as ISO-8859-1 without saying so, and readers guess;
   // phones expect UTF-8. The tool writes any non-ASCII text as UTF-8 and announces it with an ECI,
   // unless --charset chooses.
   const bool ascii =
       std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (*format == BarcodeFormat::QR_CODE && !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
+  if ((*format == BarcodeFormat::QR_CODE || *format == BarcodeFormat::PDF_417) && !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
     hints.set(EncodeHintType::CHARACTER_SET, std::string("UTF-8"));
 
   // Where the output goes and in which form.

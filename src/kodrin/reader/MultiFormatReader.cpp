@@ -6,6 +6,7 @@
 #include "kodrin/core/Errors.h"
 #include "kodrin/maxicode/MaxiCodeReader.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
+#include "kodrin/pdf417/PDF417Reader.h"
 #include "kodrin/qrcode/QRCodeReader.h"
 
 namespace Kodrin {
@@ -32,6 +33,7 @@ void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vec
     return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
   };
   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
+  if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
   if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
 }
 

@@ -14,6 +14,7 @@
 #include "kodrin/oned/MSIWriter.h"
 #include "kodrin/oned/PlesseyWriter.h"
 #include "kodrin/oned/UPCAWriter.h"
+#include "kodrin/pdf417/PDF417Writer.h"
 #include "kodrin/qrcode/QRCodeWriter.h"
 
 namespace Kodrin {
@@ -47,6 +48,7 @@ const std::vector<FormatWriter>& formatMap() {
       {BarcodeFormat::CODE_39, &create<OneD::Code39Writer>},
       {BarcodeFormat::CODE_128, &create<OneD::Code128Writer>},
       {BarcodeFormat::ITF, &create<OneD::ITFWriter>},
+      {BarcodeFormat::PDF_417, &create<PDF417::PDF417Writer>},
       {BarcodeFormat::CODABAR, &create<OneD::CodaBarWriter>},
       {BarcodeFormat::MSI, &create<OneD::MSIWriter>},
       {BarcodeFormat::PLESSEY, &create<OneD::PlesseyWriter>},
