@@ -4,10 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,31 +41,105 @@ struct HintOption {
   const char* help;
 };
 
+std::string lowerCase(const std::string& text) {
+  std::string s = text;
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 // QR Code error-correction level by name, in either case.
 Kodrin::HintValue parseEcLevel(const std::string& text) {
   for (int ordinal = 0; ordinal < 4; ordinal++) {
     const auto& level = Kodrin::QrCode::Internal::ErrorCorrectionLevel::forOrdinal(ordinal);
-    if (text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == level->Name()[0]) return level;
+    if (text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == level->Name()[0])
+      return level;
   }
   throw std::invalid_argument("expected L, M, Q or H, got '" + text + "'");
 }
 
+// Data Matrix symbol shape: square, rectangle or auto (the smallest of either).
+Kodrin::HintValue parseShape(const std::string& text) {
+  const std::string name = lowerCase(text);
+  if (name == "square") return Kodrin::SymbolShapeHint::FORCE_SQUARE;
+  if (name == "rectangle" || name == "rect") return Kodrin::SymbolShapeHint::FORCE_RECTANGLE;
+  if (name == "auto" || name == "any") return Kodrin::SymbolShapeHint::FORCE_NONE;
+  throw std::invalid_argument("expected square, rectangle or auto, got '" + text + "'");
+}
+
+// A symbol size in modules, COLUMNSxROWS (e.g. 24x24 or 36x12), or one number for a square.
+Kodrin::HintValue parseSize(const std::string& text) {
+  const std::size_t x = lowerCase(text).find('x');
+  const std::string w = x == std::string::npos ? text : text.substr(0, x);
+  const std::string h = x == std::string::npos ? text : text.substr(x + 1);
+  auto number = [&](const std::string& s) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || value < 0 || value > 1000)
+      throw std::invalid_argument("expected a size such as 24x24 or 36x12, got '" + text + "'");
+    return value;
+  };
+  return std::make_shared<const Kodrin::Dimension>(number(w), number(h));
+}
+
+// The Data Matrix encodation the encoder starts in.
+Kodrin::HintValue parseEncodation(const std::string& text) {
+  static const char* const names[] = {"ascii", "c40", "text", "x12", "edifact", "base256"};
+  const std::string name = lowerCase(text);
+  for (int i = 0; i < 6; i++)
+    if (name == names[i]) return i;
+  throw std::invalid_argument("expected ascii, c40, text, x12, edifact or base256, got '" + text + "'");
+}
+
 // A character set the library can convert to, under any of its names.
 Kodrin::HintValue parseCharset(const std::string& text) {
-  if (!Kodrin::Common::CharacterSets::isSupported(text)) throw std::invalid_argument("unknown character set '" + text + "'");
+  if (!Kodrin::Common::CharacterSets::isSupported(text))
+    throw std::invalid_argument("unknown character set '" + text + "'");
   return text;
 }
 
 const std::vector<HintOption>& hintOptions() {
   static const std::vector<HintOption> options = {
-      {"--code-set-b", EncodeHintType::CODE128_FORCE_CODESET_B, nullptr, {BarcodeFormat::CODE_128},
+      {"--code-set-b",
+       EncodeHintType::CODE128_FORCE_CODESET_B,
+       nullptr,
+       {BarcodeFormat::CODE_128},
        "Code 128: use code set B only, never the digit-pair set C"},
-      {"-e,--ec-level", EncodeHintType::ERROR_CORRECTION, &parseEcLevel, {BarcodeFormat::QR_CODE},
+      {"-e,--ec-level",
+       EncodeHintType::ERROR_CORRECTION,
+       &parseEcLevel,
+       {BarcodeFormat::QR_CODE},
        "QR Code: error-correction level L (7 %), M (15 %), Q (25 %) or H (30 %); default L"},
-      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset, {BarcodeFormat::QR_CODE},
-       "QR Code: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default ISO-8859-1, or UTF-8 when the text needs it)"},
-      {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr, {BarcodeFormat::QR_CODE},
+      {"--charset",
+       EncodeHintType::CHARACTER_SET,
+       &parseCharset,
+       {BarcodeFormat::QR_CODE},
+       "QR Code: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default ISO-8859-1, or UTF-8 "
+       "when the text needs it)"},
+      {"--no-eci",
+       EncodeHintType::DISABLE_ECI,
+       nullptr,
+       {BarcodeFormat::QR_CODE},
        "QR Code: do not announce the character set with an ECI header"},
+      {"--shape",
+       EncodeHintType::DATA_MATRIX_SHAPE,
+       &parseShape,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: symbol shape square, rectangle or auto (default: the smallest of either)"},
+      {"--min-size",
+       EncodeHintType::MIN_SIZE,
+       &parseSize,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: smallest symbol in modules, COLUMNSxROWS (e.g. 24x24)"},
+      {"--max-size",
+       EncodeHintType::MAX_SIZE,
+       &parseSize,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: largest symbol in modules, COLUMNSxROWS (e.g. 48x48)"},
+      {"--encodation",
+       EncodeHintType::DATA_MATRIX_DEFAULT_ENCODATION,
+       &parseEncodation,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: encodation to start in: ascii (default), c40, text, x12, edifact or base256"},
   };
   return options;
 }
@@ -132,20 +208,39 @@ std::string helpFooter() {
     s += it != formatNotes().end() ? it->second : "";
     s += "\n";
   }
-  s +=
-      "\nOutput:\n"
-      "  The type follows the extension of -o FILE: .png (lossless image), .svg (vector, one\n"
-      "  rectangle per run of dark modules), .pbm (portable bitmap) or .txt (the module matrix,\n"
-      "  '#' dark and '.' light). Without -o the symbol goes to standard output: drawn with\n"
-      "  Unicode half blocks when that is a terminal, else as .txt; --type chooses another form.\n"
-      "  Without --width and --height an image has 4 pixels per module (--scale changes that).\n"
-      "\nExit status: 0 on success, 2 on a usage error, content the format cannot hold, or a file\n"
-      "that cannot be written (no partial file is left behind).\n"
-      "\nExamples:\n"
-      "  kodrin write -f CODE_128 \"Hello\" -o hello.svg\n"
-      "  kodrin write -f EAN_13 590123412345 -o product.png\n"
-      "  echo 12345670 | kodrin write -f itf - -o box.png\n";
+  s += "\nOutput:\n"
+       "  The type follows the extension of -o FILE: .png (lossless image), .svg (vector, one\n"
+       "  rectangle per run of dark modules), .pbm (portable bitmap) or .txt (the module matrix,\n"
+       "  '#' dark and '.' light). Without -o the symbol goes to standard output: drawn with\n"
+       "  Unicode half blocks when that is a terminal, else as .txt; --type chooses another form.\n"
+       "  Without --width and --height an image has 4 pixels per module (--scale changes that).\n"
+       "\nExit status: 0 on success, 2 on a usage error, content the format cannot hold, or a file\n"
+       "that cannot be written (no partial file is left behind).\n"
+       "\nExamples:\n"
+       "  kodrin write -f CODE_128 \"Hello\" -o hello.svg\n"
+       "  kodrin write -f EAN_13 590123412345 -o product.png\n"
+       "  echo 12345670 | kodrin write -f itf - -o box.png\n";
   return s;
+}
+
+// `symbol` inside a light border of `quietZone` modules, scaled by the largest whole factor that
+// fits width x height (when given) and centred.
+Kodrin::BitMatrix withQuietZone(const Kodrin::BitMatrix& symbol, int quietZone, int width, int height) {
+  if (quietZone < 0)
+    throw std::invalid_argument("Negative margin is not allowed. Input: " + std::to_string(quietZone));
+  if (quietZone > 1000) throw std::invalid_argument("margin too large: " + std::to_string(quietZone));
+  const int fullWidth = symbol.Width() + 2 * quietZone;
+  const int fullHeight = symbol.Height() + 2 * quietZone;
+  const int outWidth = std::max(width, fullWidth);
+  const int outHeight = std::max(height, fullHeight);
+  const int scale = std::min(outWidth / fullWidth, outHeight / fullHeight);
+  const int left = (outWidth - symbol.Width() * scale) / 2;
+  const int top = (outHeight - symbol.Height() * scale) / 2;
+  Kodrin::BitMatrix out(outWidth, outHeight);
+  for (int y = 0; y < symbol.Height(); y++)
+    for (int x = 0; x < symbol.Width(); x++)
+      if (symbol.get(x, y)) out.setRegion(left + x * scale, top + y * scale, scale, scale);
+  return out;
 }
 
 std::string readStandardInput() {
@@ -164,7 +259,8 @@ int fail(const std::string& message) {
 }  // namespace
 
 int runWrite(int argc, char** argv) {
-  CLI::App app{"Encode TEXT into a barcode and write it as an image, a vector drawing or text.", "kodrin write"};
+  CLI::App app{"Encode TEXT into a barcode and write it as an image, a vector drawing or text.",
+               "kodrin write"};
   app.set_version_flag("-V,--version", std::string(versionText()));
   app.footer(helpFooter());
   app.get_formatter()->column_width(26);
@@ -184,22 +280,23 @@ int runWrite(int argc, char** argv) {
   app.add_option("TEXT", text, "Text to encode; - reads it from standard input")->required();
   app.add_option("-o,--output", outputPath, "Write to FILE (type by extension; - for standard output)")
       ->type_name("FILE");
-  app.add_option("-t,--type", typeName, "Output form: png, svg, pbm, txt or terminal (overrides the extension)")
+  app.add_option("-t,--type", typeName,
+                 "Output form: png, svg, pbm, txt or terminal (overrides the extension)")
       ->type_name("TYPE");
   auto* widthOpt =
       app.add_option("-w,--width", width, "Width in pixels (0: smallest; the symbol is scaled and centred)")
           ->type_name("N");
   auto* heightOpt = app.add_option("-H,--height", height, "Height in pixels (0: smallest)")->type_name("N");
-  auto* marginOpt =
-      app.add_option("-m,--margin", margin, "Quiet zone in modules (default: the format's own)")->type_name("N");
+  auto* marginOpt = app.add_option("-m,--margin", margin, "Quiet zone in modules (default: the format's own)")
+                        ->type_name("N");
   auto* scaleOpt =
       app.add_option("-s,--scale", scale, "Pixels per module in images without --width/--height (default 4)")
           ->type_name("N")
           ->check(CLI::Range(1, 1000));
   scaleOpt->excludes(widthOpt)->excludes(heightOpt);
-  app.add_flag(
-      "--pure", pure,
-      "Symbol only: no human-readable text under linear barcodes (there is none with --height, whose image is exactly that tall)");
+  app.add_flag("--pure", pure,
+               "Symbol only: no human-readable text under linear barcodes (there is none with --height, "
+               "whose image is exactly that tall)");
 
   // Format options: flags store "true", valued options their text, until the format is known.
   std::vector<std::string> hintValues(hintOptions().size());
@@ -208,7 +305,8 @@ int runWrite(int argc, char** argv) {
     const HintOption& o = hintOptions()[i];
     std::string help = o.help;
     if (o.parse == nullptr) {
-      hintOpts.push_back(app.add_flag_callback(o.names, [&hintValues, i] { hintValues[i] = "true"; }, help));
+      hintOpts.push_back(app.add_flag_callback(
+          o.names, [&hintValues, i] { hintValues[i] = "true"; }, help));
     } else {
       hintOpts.push_back(app.add_option(o.names, hintValues[i], help)->type_name("VALUE"));
     }
@@ -260,15 +358,22 @@ int runWrite(int argc, char** argv) {
     if (!type) return fail("unknown output type '" + typeName + "'; use png, svg, pbm, txt or terminal");
   } else if (!toStdout) {
     type = outputTypeForPath(outputPath);
-    if (!type) return fail("cannot tell the output type of '" + outputPath + "': use .png, .svg, .pbm or .txt, or --type");
+    if (!type)
+      return fail("cannot tell the output type of '" + outputPath +
+                  "': use .png, .svg, .pbm or .txt, or --type");
   } else {
     type = ::isatty(STDOUT_FILENO) ? OutputType::TERMINAL : OutputType::TXT;
   }
   if (toStdout && ::isatty(STDOUT_FILENO) && (*type == OutputType::PNG || *type == OutputType::PBM))
-    return fail(std::string("not writing a binary ") + outputTypeName(*type) + " image to the terminal; use -o FILE");
+    return fail(std::string("not writing a binary ") + outputTypeName(*type) +
+                " image to the terminal; use -o FILE");
 
   try {
-    const Kodrin::BitMatrix matrix = Kodrin::MultiFormatWriter().encode(text, *format, width, height, &hints);
+    Kodrin::BitMatrix matrix = Kodrin::MultiFormatWriter().encode(text, *format, width, height, &hints);
+    // The Data Matrix writer returns the bare symbol; an image needs its quiet zone (the
+    // standard asks for one module; two read more reliably).
+    if (*format == BarcodeFormat::DATA_MATRIX)
+      matrix = withQuietZone(matrix, marginOpt->count() > 0 ? margin : 2, width, height);
     const bool sizeGiven = widthOpt->count() > 0 || heightOpt->count() > 0;
     RenderOptions render;
     render.scale = scaleOpt->count() > 0 ? scale : (sizeGiven ? 1 : 4);
@@ -281,11 +386,21 @@ int runWrite(int argc, char** argv) {
 
     std::string data;
     switch (*type) {
-      case OutputType::PNG: data = toPng(matrix, render); break;
-      case OutputType::SVG: data = toSvg(matrix, render); break;
-      case OutputType::PBM: data = toPbm(matrix, render); break;
-      case OutputType::TXT: data = toText(matrix); break;
-      case OutputType::TERMINAL: data = toHalfBlocks(matrix, render); break;
+      case OutputType::PNG:
+        data = toPng(matrix, render);
+        break;
+      case OutputType::SVG:
+        data = toSvg(matrix, render);
+        break;
+      case OutputType::PBM:
+        data = toPbm(matrix, render);
+        break;
+      case OutputType::TXT:
+        data = toText(matrix);
+        break;
+      case OutputType::TERMINAL:
+        data = toHalfBlocks(matrix, render);
+        break;
     }
     if (toStdout) {
       if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0)

@@ -1,0 +1,48 @@
+// Data Matrix grid decoding.
+#include "kodrin/datamatrix/decoder/Decoder.h"
+
+#include <vector>
+
+#include "kodrin/datamatrix/decoder/BitMatrixParser.h"
+#include "kodrin/datamatrix/decoder/DataBlock.h"
+#include "kodrin/datamatrix/decoder/DecodedBitStreamParser.h"
+
+namespace Kodrin::DataMatrix::Internal {
+
+Decoder::Decoder() : rsDecoder(Common::ReedSolomon::GenericGF::DATA_MATRIX_FIELD_256()) {}
+
+std::shared_ptr<Common::DecoderResult> Decoder::decode(const BitMatrix& bits) {
+  BitMatrixParser parser(bits);
+  const Version* version = parser.getVersion();
+  if (version == nullptr) return nullptr;
+  const auto codewords = parser.readCodewords();
+  if (!codewords) return nullptr;
+  auto dataBlocks = DataBlock::getDataBlocks(*codewords, *version);
+
+  std::size_t totalBytes = 0;
+  for (const auto& db : dataBlocks) totalBytes += static_cast<std::size_t>(db.NumDataCodewords());
+  std::vector<std::uint8_t> resultBytes(totalBytes);
+
+  // Correct each block; the data of the blocks is interleaved codeword by codeword.
+  const std::size_t dataBlocksCount = dataBlocks.size();
+  std::vector<int> codewordsInts;
+  int errorsCorrected = 0;
+  for (std::size_t j = 0; j < dataBlocksCount; j++) {
+    auto& codewordBytes = dataBlocks[j].Codewords();
+    const int numDataCodewords = dataBlocks[j].NumDataCodewords();
+    codewordsInts.assign(codewordBytes.begin(), codewordBytes.end());
+    const int numECCodewords = static_cast<int>(codewordBytes.size()) - numDataCodewords;
+    const auto corrected = rsDecoder.correct(codewordsInts, numECCodewords);
+    if (!corrected) return nullptr;
+    errorsCorrected += *corrected;
+    for (int i = 0; i < numDataCodewords; i++)
+      resultBytes[static_cast<std::size_t>(i) * dataBlocksCount + j] =
+          static_cast<std::uint8_t>(codewordsInts[static_cast<std::size_t>(i)]);
+  }
+
+  auto result = DecodedBitStreamParser::decode(resultBytes);
+  if (result) result->setErrorsCorrected(errorsCorrected);
+  return result;
+}
+
+}  // namespace Kodrin::DataMatrix::Internal
