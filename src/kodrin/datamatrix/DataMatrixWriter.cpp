@@ -11,11 +11,7 @@
 
 namespace Kodrin::DataMatrix {
 
-namespace {
-
-// The placed data with every region's finder (solid left and bottom edges) and timing (dotted
-// top and right edges) border around it.
-BitMatrix encodeLowLevel(const Internal::DefaultPlacement& placement,
+BitMatrix DataMatrixWriter::encodeLowLevel(const Internal::DefaultPlacement& placement,
                          const Internal::SymbolInfo& symbolInfo) {
   const int symbolWidth = symbolInfo.getSymbolDataWidth();
   const int symbolHeight = symbolInfo.getSymbolDataHeight();
@@ -50,8 +46,6 @@ BitMatrix encodeLowLevel(const Internal::DefaultPlacement& placement,
   }
   return matrix;
 }
-
-}  // namespace
 
 BitMatrix DataMatrixWriter::encode(const std::string& contents, BarcodeFormat format, int width, int height,
                                    const EncodeHints* hints) {

@@ -2,6 +2,8 @@
 // cell per module, with no quiet zone and no scaling.
 #pragma once
 
+#include "kodrin/datamatrix/encoder/DefaultPlacement.h"
+#include "kodrin/datamatrix/encoder/SymbolInfo.h"
 #include "kodrin/writer/Writer.h"
 
 namespace Kodrin::DataMatrix {
@@ -16,6 +18,10 @@ class DataMatrixWriter : public Writer {
   // DATA_MATRIX_DEFAULT_ENCODATION; width and height do not change the output.
   BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
                    const EncodeHints* hints) override;
+
+  // The placed data inside every region's finder (solid left and bottom) and timing (dotted top
+  // and right) borders: the whole symbol.
+  static BitMatrix encodeLowLevel(const Internal::DefaultPlacement& placement, const Internal::SymbolInfo& symbolInfo);
 };
 
 }  // namespace Kodrin::DataMatrix
