@@ -52,15 +52,25 @@ TEST(DataMatrixDecoderTest, BitStreamCasesDecodeOrFailAsTheyShould) {
       {"ASCII with pad", {'A' + 1, 'b' + 1, 129, 200}, std::string("Ab")},
       {"digit pairs keep a leading zero", {130 + 5, 130 + 99}, std::string("0599")},
       {"upper shift adds 128", {235, 'A' + 1}, std::string("\xC1")},
-      {"FNC1 is GS", {232, '1' + 1}, std::string("\x1D" "1")},
-      {"macro 05 wraps the text", {236, 'X' + 1}, std::string("[)>\x1E" "05\x1DX\x1E\x04")},
-      {"macro 06 wraps the text", {237, 'X' + 1}, std::string("[)>\x1E" "06\x1DX\x1E\x04")},
+      {"FNC1 is GS",
+       {232, '1' + 1},
+       std::string("\x1D"
+                   "1")},
+      {"macro 05 wraps the text",
+       {236, 'X' + 1},
+       std::string("[)>\x1E"
+                   "05\x1DX\x1E\x04")},
+      {"macro 06 wraps the text",
+       {237, 'X' + 1},
+       std::string("[)>\x1E"
+                   "06\x1DX\x1E\x04")},
       {"254 as the very last codeword", {'A' + 1, 254}, std::string("A")},
       {"254 elsewhere fails", {'A' + 1, 254, 'B' + 1}, std::nullopt},
       {"codeword 0 fails", {0}, std::nullopt},
       {"codewords 242-253 fail", {'A' + 1, 250}, std::nullopt},
       {"C40 triplet then unlatch", cat({{230}, pair(14, 15, 16), {254, 'a' + 1}}), std::string("ABCa")},
-      {"C40 with one codeword left hands it to ASCII", cat({{230}, pair(14, 15, 16), {'a' + 1}}), std::string("ABCa")},
+      {"C40 with one codeword left hands it to ASCII", cat({{230}, pair(14, 15, 16), {'a' + 1}}),
+       std::string("ABCa")},
       {"C40 shift 2 and shift 3", cat({{230}, pair(1, 0, 2), pair(0, 14, 15), {254}}), std::string("!`AB")},
       {"C40 shift 3 beyond 31 fails", cat({{230}, pair(2, 33, 3)}), std::nullopt},
       {"C40 pair with value -1 fails", {230, 0, 0}, std::nullopt},
@@ -87,7 +97,8 @@ std::uint8_t randomize255(int value, int position) {
 
 TEST(DataMatrixDecoderTest, Base256LengthFieldsAndTheirLimits) {
   // Length 2, then two bytes, then ASCII.
-  std::vector<std::uint8_t> withLength = {231, randomize255(2, 2), randomize255(0xE9, 3), randomize255(0x00, 4), 'x' + 1};
+  std::vector<std::uint8_t> withLength = {231, randomize255(2, 2), randomize255(0xE9, 3),
+                                          randomize255(0x00, 4), 'x' + 1};
   auto result = DecodedBitStreamParser::decode(withLength);
   ASSERT_TRUE(result);
   EXPECT_EQ(latin1Bytes(*result->Text()), std::string("\xE9") + '\0' + "x");
@@ -130,10 +141,10 @@ TEST(DataMatrixDecoderTest, VersionTableMatchesTheStandardSizes) {
   for (const Version& v : versions) {
     EXPECT_EQ(Version::getVersionForDimensions(v.getSymbolSizeRows(), v.getSymbolSizeColumns()), &v);
     // The encoder's table agrees with the decoder's for every size.
-    const SymbolInfo* info = SymbolInfo::lookup(v.getECBlocks().TotalDataCodewords(),
-                                                v.isRectangular() ? SymbolShapeHint::FORCE_RECTANGLE
-                                                                  : SymbolShapeHint::FORCE_SQUARE,
-                                                nullptr, nullptr, true);
+    const SymbolInfo* info = SymbolInfo::lookup(
+        v.getECBlocks().TotalDataCodewords(),
+        v.isRectangular() ? SymbolShapeHint::FORCE_RECTANGLE : SymbolShapeHint::FORCE_SQUARE, nullptr,
+        nullptr, true);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->getSymbolHeight(), v.getSymbolSizeRows());
     EXPECT_EQ(info->getSymbolWidth(), v.getSymbolSizeColumns());
@@ -146,7 +157,8 @@ TEST(DataMatrixDecoderTest, VersionTableMatchesTheStandardSizes) {
 TEST(DataMatrixDecoderTest, BlocksOf144x144InterleaveAsTheStandardSays) {
   const Version& v = Version::Versions()[23];
   std::vector<std::uint8_t> raw(2178);
-  for (std::size_t i = 0; i < raw.size(); i++) raw[i] = static_cast<std::uint8_t>(i % 10);  // block of codeword i
+  for (std::size_t i = 0; i < raw.size(); i++)
+    raw[i] = static_cast<std::uint8_t>(i % 10);  // block of codeword i
   const auto blocks = DataBlock::getDataBlocks(raw, v);
   ASSERT_EQ(blocks.size(), 10u);
   for (std::size_t b = 0; b < 10; b++) {
@@ -158,7 +170,8 @@ TEST(DataMatrixDecoderTest, BlocksOf144x144InterleaveAsTheStandardSays) {
 }
 
 TEST(DataMatrixDecoderTest, GridsWithOddOrUnknownSizesHaveNoVersion) {
-  for (auto [w, h] : std::vector<std::pair<int, int>>{{9, 9}, {11, 11}, {6, 6}, {146, 146}, {28, 28}, {18, 10}}) {
+  for (auto [w, h] :
+       std::vector<std::pair<int, int>>{{9, 9}, {11, 11}, {6, 6}, {146, 146}, {28, 28}, {18, 10}}) {
     BitMatrix bits(w, h);
     EXPECT_EQ(BitMatrixParser(bits).getVersion(), nullptr) << w << "x" << h;
     EXPECT_EQ(Decoder().decode(bits), nullptr);
@@ -171,10 +184,12 @@ TEST(DataMatrixDecoderTest, EverySizeCorrectsUpToItsCapacityAndFailsBeyond) {
   std::mt19937 random(7);
   Decoder decoder;
   for (const Version& v : Version::Versions()) {
-    SCOPED_TRACE("size " + std::to_string(v.getSymbolSizeRows()) + "x" + std::to_string(v.getSymbolSizeColumns()));
+    SCOPED_TRACE("size " + std::to_string(v.getSymbolSizeRows()) + "x" +
+                 std::to_string(v.getSymbolSizeColumns()));
     const SymbolInfo* info = SymbolInfo::lookup(
         v.getECBlocks().TotalDataCodewords(),
-        v.isRectangular() ? SymbolShapeHint::FORCE_RECTANGLE : SymbolShapeHint::FORCE_SQUARE, nullptr, nullptr, true);
+        v.isRectangular() ? SymbolShapeHint::FORCE_RECTANGLE : SymbolShapeHint::FORCE_SQUARE, nullptr,
+        nullptr, true);
     const int capacity = info->dataCapacity();
     // ASCII letters, then the pad.
     std::string data;
@@ -220,7 +235,8 @@ TEST(DataMatrixDecoderTest, EverySizeCorrectsUpToItsCapacityAndFailsBeyond) {
     if (beyond) {
       EXPECT_EQ(*beyond->Text(), expected);
     }
-    EXPECT_FALSE(beyond && v.getTotalCodewords() < 100) << "small symbols cannot correct more than their capacity";
+    EXPECT_FALSE(beyond && v.getTotalCodewords() < 100)
+        << "small symbols cannot correct more than their capacity";
   }
 }
 

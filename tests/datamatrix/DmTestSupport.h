@@ -2,6 +2,8 @@
 // symbols from the writer below the facade, and peer tools run in batches.
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,14 +63,18 @@ inline BitMatrix writeDm(const std::string& text, int defaultEncodation = 0,
 inline BitMatrix symbolFromCodewords(const std::string& data, const DataMatrix::Internal::SymbolInfo& info,
                                      const std::vector<std::pair<int, int>>& damage = {}) {
   std::string full = DataMatrix::Internal::ErrorCorrection::encodeECC200(data, info);
-  for (const auto& [index, xorMask] : damage) full[static_cast<std::size_t>(index)] ^= static_cast<char>(xorMask);
-  DataMatrix::Internal::DefaultPlacement placement(full, info.getSymbolDataWidth(), info.getSymbolDataHeight());
+  for (const auto& [index, xorMask] : damage)
+    full[static_cast<std::size_t>(index)] ^= static_cast<char>(xorMask);
+  DataMatrix::Internal::DefaultPlacement placement(full, info.getSymbolDataWidth(),
+                                                   info.getSymbolDataHeight());
   placement.place();
   return DataMatrix::DataMatrixWriter::encodeLowLevel(placement, info);
 }
 
 // Runs `script` with sh (one process for a whole batch of peer calls).
-inline CommandResult runShell(const std::string& script) { return runCommand({"sh", "-c", script}); }
+inline CommandResult runShell(const std::string& script) {
+  return runCommand({"sh", "-c", script});
+}
 
 inline std::string shellQuote(const std::string& s) {
   std::string out = "'";
@@ -81,31 +87,50 @@ inline std::string shellQuote(const std::string& s) {
   return out + "'";
 }
 
-// dmtxread's bytes for each image (nullopt when it read nothing), all images in one shell run.
+// Runs the shell commands four at a time in one shell (peer tools are slow to start; the
+// machine is shared, so no more than that).
+inline CommandResult runParallel(const std::vector<std::string>& commands) {
+  std::string script;
+  for (std::size_t i = 0; i < commands.size(); i++) {
+    script += "(" + commands[i] + ") &\n";
+    if (i % 4 == 3) script += "wait\n";
+  }
+  script += "wait\n";
+  return runShell(script);
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+  std::string out;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+// dmtxread's bytes for each image (nullopt when it read nothing); the images are written to files
+// and read four at a time. Throws when dmtxread is missing: the peer must be installed.
 inline std::vector<std::optional<std::string>> dmtxReadAll(const std::vector<GreyImage>& images,
                                                            const std::vector<std::string>& extraArgs = {}) {
   if (!haveProgram("dmtxread")) throw std::runtime_error("dmtxread is not installed (dmtx-utils)");
   TempDir dir;
   std::string args;
   for (const auto& a : extraArgs) args += " " + shellQuote(a);
-  std::string script;
-  const std::string marker = "\x01@@KODRIN-DMTX@@\x02";
+  std::vector<std::string> commands;
   for (std::size_t i = 0; i < images.size(); i++) {
     const auto path = dir.file("s" + std::to_string(i) + ".png");
     writePng(images[i], path);
-    script += "printf '\\001@@KODRIN-DMTX@@\\002'; dmtxread -N1" + args + " " + shellQuote(path.string()) + ";";
+    commands.push_back("dmtxread -N1" + args + " " + shellQuote(path.string()) + " > " +
+                       shellQuote(dir.file("r" + std::to_string(i)).string()));
   }
-  const CommandResult r = runShell(script);
+  runParallel(commands);
   std::vector<std::optional<std::string>> results;
-  std::size_t pos = r.out.find(marker);
-  while (pos != std::string::npos) {
-    const std::size_t start = pos + marker.size();
-    const std::size_t next = r.out.find(marker, start);
-    std::string text = r.out.substr(start, next == std::string::npos ? std::string::npos : next - start);
-    results.push_back(text.empty() ? std::nullopt : std::optional<std::string>(text));
-    pos = next;
+  for (std::size_t i = 0; i < images.size(); i++) {
+    std::string text = readFile(dir.file("r" + std::to_string(i)));
+    results.push_back(text.empty() ? std::nullopt : std::optional<std::string>(std::move(text)));
   }
-  if (results.size() != images.size()) throw std::runtime_error("dmtxread batch: unexpected output");
   return results;
 }
 

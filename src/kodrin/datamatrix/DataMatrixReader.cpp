@@ -9,11 +9,15 @@ namespace Kodrin::DataMatrix {
 
 namespace {
 
-BitMatrix transposed(const BitMatrix& bits) {
-  BitMatrix t(bits.Height(), bits.Width());
-  for (int y = 0; y < bits.Height(); y++)
-    for (int x = 0; x < bits.Width(); x++)
-      if (bits.get(x, y)) t.set(y, x);
+// The grid reflected in its diagonal through the bottom-left corner: a mirrored symbol, oriented
+// by its L, samples as this reflection of the real one.
+BitMatrix antiTransposed(const BitMatrix& bits) {
+  const int width = bits.Width();
+  const int height = bits.Height();
+  BitMatrix t(height, width);
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++)
+      if (bits.get(x, y)) t.set(height - 1 - y, width - 1 - x);
   return t;
 }
 
@@ -33,8 +37,7 @@ std::optional<int> moduleSize(const std::array<int, 2>& leftTopBlack, const BitM
 
 std::shared_ptr<Common::DecoderResult> DataMatrixReader::decodeEitherWay(const BitMatrix& bits) {
   if (auto result = decoder.decode(bits)) return result;
-  // A mirrored symbol samples as the transpose of the real one.
-  return decoder.decode(transposed(bits));
+  return decoder.decode(antiTransposed(bits));
 }
 
 std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {

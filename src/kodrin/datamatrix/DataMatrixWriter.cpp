@@ -12,7 +12,7 @@
 namespace Kodrin::DataMatrix {
 
 BitMatrix DataMatrixWriter::encodeLowLevel(const Internal::DefaultPlacement& placement,
-                         const Internal::SymbolInfo& symbolInfo) {
+                                           const Internal::SymbolInfo& symbolInfo) {
   const int symbolWidth = symbolInfo.getSymbolDataWidth();
   const int symbolHeight = symbolInfo.getSymbolDataHeight();
   BitMatrix matrix(symbolInfo.getSymbolWidth(), symbolInfo.getSymbolHeight());

@@ -21,7 +21,8 @@ class DataMatrixWriter : public Writer {
 
   // The placed data inside every region's finder (solid left and bottom) and timing (dotted top
   // and right) borders: the whole symbol.
-  static BitMatrix encodeLowLevel(const Internal::DefaultPlacement& placement, const Internal::SymbolInfo& symbolInfo);
+  static BitMatrix encodeLowLevel(const Internal::DefaultPlacement& placement,
+                                  const Internal::SymbolInfo& symbolInfo);
 };
 
 }  // namespace Kodrin::DataMatrix

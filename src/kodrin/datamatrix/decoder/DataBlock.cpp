@@ -6,7 +6,7 @@
 namespace Kodrin::DataMatrix::Internal {
 
 std::vector<DataBlock> DataBlock::getDataBlocks(std::span<const std::uint8_t> rawCodewords,
-                                                const Version& version) {
+                                                const Version& version, bool checkWordsByOwnIndex) {
   const Version::ECBlocks& ecBlocks = version.getECBlocks();
   if (static_cast<int>(rawCodewords.size()) != version.getTotalCodewords()) throw ArgumentException();
 
@@ -25,6 +25,7 @@ std::vector<DataBlock> DataBlock::getDataBlocks(std::span<const std::uint8_t> ra
   const int numResultBlocks = static_cast<int>(result.size());
   const bool specialVersion = version.getVersionNumber() == 24;
   const int numLongerBlocks = specialVersion ? 8 : numResultBlocks;
+  const bool shiftCheckWords = specialVersion && !checkWordsByOwnIndex;
 
   std::size_t rawCodewordsOffset = 0;
   auto at = [&](int block, int index) -> std::uint8_t& {
@@ -40,7 +41,7 @@ std::vector<DataBlock> DataBlock::getDataBlocks(std::span<const std::uint8_t> ra
   const int max = static_cast<int>(result[0].codewords_.size());
   for (int i = longerBlocksNumDataCodewords; i < max; i++) {
     for (int j = 0; j < numResultBlocks; j++) {
-      const int jOffset = specialVersion ? (j + 8) % numResultBlocks : j;
+      const int jOffset = shiftCheckWords ? (j + 8) % numResultBlocks : j;
       const int iOffset = specialVersion && jOffset > 7 ? i - 1 : i;
       at(jOffset, iOffset) = rawCodewords[rawCodewordsOffset++];
     }

@@ -21,8 +21,10 @@ class DataBlock {
 
   // Codeword c of the symbol belongs to block c mod (number of blocks), data and check codewords
   // alike. ArgumentException when rawCodewords is not exactly the version's codeword count.
+  // With `checkWordsByOwnIndex`, the 144 x 144 symbol's check codewords are taken as some
+  // encoders lay them out instead: check codeword m to block m mod 10 (the data is the same).
   static std::vector<DataBlock> getDataBlocks(std::span<const std::uint8_t> rawCodewords,
-                                              const Version& version);
+                                              const Version& version, bool checkWordsByOwnIndex = false);
 
  private:
   int numDataCodewords_;

@@ -17,7 +17,16 @@ std::shared_ptr<Common::DecoderResult> Decoder::decode(const BitMatrix& bits) {
   if (version == nullptr) return nullptr;
   const auto codewords = parser.readCodewords();
   if (!codewords) return nullptr;
-  auto dataBlocks = DataBlock::getDataBlocks(*codewords, *version);
+  if (auto result = decode(*codewords, *version, false)) return result;
+  // Some encoders write the 144 x 144 symbol's check codewords block by block in their own order
+  // (check word m in block m mod 10); such symbols fail above, so try that layout too.
+  if (version->getVersionNumber() == 24) return decode(*codewords, *version, true);
+  return nullptr;
+}
+
+std::shared_ptr<Common::DecoderResult> Decoder::decode(const std::vector<std::uint8_t>& codewords,
+                                                       const Version& version, bool checkWordsByOwnIndex) {
+  auto dataBlocks = DataBlock::getDataBlocks(codewords, version, checkWordsByOwnIndex);
 
   std::size_t totalBytes = 0;
   for (const auto& db : dataBlocks) totalBytes += static_cast<std::size_t>(db.NumDataCodewords());

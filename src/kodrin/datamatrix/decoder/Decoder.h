@@ -2,11 +2,14 @@
 // interleaved block and the bit stream.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "kodrin/common/DecoderResult.h"
 #include "kodrin/common/reedsolomon/ReedSolomonDecoder.h"
 #include "kodrin/core/BitMatrix.h"
+#include "kodrin/datamatrix/decoder/Version.h"
 
 namespace Kodrin::DataMatrix::Internal {
 
@@ -19,6 +22,9 @@ class Decoder {
   std::shared_ptr<Common::DecoderResult> decode(const BitMatrix& bits);
 
  private:
+  std::shared_ptr<Common::DecoderResult> decode(const std::vector<std::uint8_t>& codewords,
+                                                const Version& version, bool checkWordsByOwnIndex);
+
   Common::ReedSolomon::ReedSolomonDecoder rsDecoder;
 };
 

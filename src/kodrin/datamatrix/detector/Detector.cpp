@@ -261,10 +261,48 @@ int Detector::transitionsBetween(const ResultPoint& from, const ResultPoint& to)
 
 bool Detector::searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
                           const std::function<bool(const DetectorResult&)>& accept) const {
-  const auto oriented = orientCorners(cornerPoints);
-  if (!oriented) return false;
-  const auto& [topLeft, bottomLeft, bottomRight, topRight] = *oriented;
+  // The rectangle's corners are its outermost dark pixels moved one pixel inwards. The grid is
+  // mapped to the symbol's outer edges, so each corner is pushed back out to its pixel's outer
+  // corner; half a pixel inside that lies the outermost dark pixel itself.
+  std::array<ResultPoint, 4> outer = cornerPoints;
+  std::array<ResultPoint, 4> edgePixels = cornerPoints;
+  float cx = 0, cy = 0;
+  for (const auto& p : cornerPoints) {
+    cx += p.X() / 4.0f;
+    cy += p.Y() / 4.0f;
+  }
+  for (std::size_t i = 0; i < 4; i++) {
+    const float px = cornerPoints[i].X() + 0.5f;
+    const float py = cornerPoints[i].Y() + 0.5f;
+    const float vx = px - cx;
+    const float vy = py - cy;
+    const float norm = std::max(std::abs(vx), std::abs(vy));
+    if (!(norm > 0.0f)) return false;
+    outer[i] = ResultPoint(px + 1.5f * vx / norm, py + 1.5f * vy / norm);
+    edgePixels[i] = ResultPoint(px + 1.0f * vx / norm, py + 1.0f * vy / norm);
+  }
 
+  // The L analysis walks the sides: first one pixel inside them (as the standard detection
+  // does), then on the outermost pixels, which at one pixel per module is the only place the L
+  // and the timing show.
+  std::optional<std::array<ResultPoint, 4>> tried;
+  const std::array<const std::array<ResultPoint, 4>*, 2> walks = {&cornerPoints, &edgePixels};
+  for (const std::array<ResultPoint, 4>* walkPoints : walks) {
+    const auto found = orientCorners(*walkPoints);
+    if (!found || found == tried) continue;
+    tried = found;
+    std::array<ResultPoint, 4> oriented{};
+    for (std::size_t k = 0; k < 4; k++)
+      for (std::size_t i = 0; i < 4; i++)
+        if ((*walkPoints)[i] == (*found)[k]) oriented[k] = outer[i];
+    if (sampleCandidates(oriented, accept)) return true;
+  }
+  return false;
+}
+
+bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
+                                const std::function<bool(const DetectorResult&)>& accept) const {
+  const auto& [topLeft, bottomLeft, bottomRight, topRight] = oriented;
   const float bottomLength = ResultPoint::distance(bottomLeft, bottomRight);
   const float leftLength = ResultPoint::distance(bottomLeft, topLeft);
   if (!(bottomLength >= 6.0f) || !(leftLength >= 6.0f))
@@ -279,7 +317,7 @@ bool Detector::searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
   auto addCandidate = [&](const ResultPoint& p) {
     if (!isValid(p)) return;
     for (const auto& q : topRights)
-      if (ResultPoint::distance(p, q) < 1.5f) return;
+      if (ResultPoint::distance(p, q) < 0.5f) return;
     topRights.push_back(p);
   };
   addCandidate(parallelogram);
@@ -290,32 +328,41 @@ bool Detector::searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
       addCandidate(*corrected);
 
   // The timing sides give the module counts roughly; every table size near them is tried, the
-  // nearest first. The decoder's error correction decides.
+  // nearest first, and the decoder's error correction decides. A mirrored rectangle shows its
+  // L on the short side, so sizes are also tried with rows and columns exchanged (the reader
+  // turns such a grid back).
   const float columnsEstimate = static_cast<float>(transitionsBetween(topLeft, topRight) + 2);
   const float rowsEstimate = static_cast<float>(transitionsBetween(bottomRight, topRight) + 2);
-  std::vector<std::pair<float, const Version*>> sizes;
+  struct Size {
+    float score;
+    int cols;
+    int rows;
+  };
+  std::vector<Size> sizes;
   for (const Version& v : Version::Versions()) {
-    const float cols = static_cast<float>(v.getSymbolSizeColumns());
-    const float rows = static_cast<float>(v.getSymbolSizeRows());
-    const float ratio = cols / rows;
-    if (!(aspect < ratio * 1.35f && aspect > ratio / 1.35f)) continue;
-    // Never more modules than pixels along a side.
-    if (cols > bottomLength + 2.0f || rows > leftLength + 2.0f) continue;
-    const float score = std::abs(cols - columnsEstimate) / cols + std::abs(rows - rowsEstimate) / rows;
-    sizes.emplace_back(score, &v);
+    for (bool swapped : {false, true}) {
+      if (swapped && !v.isRectangular()) continue;
+      const int c = swapped ? v.getSymbolSizeRows() : v.getSymbolSizeColumns();
+      const int r = swapped ? v.getSymbolSizeColumns() : v.getSymbolSizeRows();
+      const float cols = static_cast<float>(c);
+      const float rows = static_cast<float>(r);
+      const float ratio = cols / rows;
+      if (!(aspect < ratio * 1.35f && aspect > ratio / 1.35f)) continue;
+      // Never more modules than pixels along a side.
+      if (cols > bottomLength + 2.0f || rows > leftLength + 2.0f) continue;
+      sizes.push_back({std::abs(cols - columnsEstimate) / cols + std::abs(rows - rowsEstimate) / rows, c, r});
+    }
   }
-  std::sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(sizes.begin(), sizes.end(), [](const Size& a, const Size& b) { return a.score < b.score; });
   if (sizes.size() > 8) sizes.resize(8);
 
-  for (const auto& [score, version] : sizes) {
-    const int cols = version->getSymbolSizeColumns();
-    const int rows = version->getSymbolSizeRows();
+  for (const Size& size : sizes) {
     for (const auto& tr : topRights) {
-      // The corners are the symbol's outer corners: map them to the grid's edges.
+      const float cols = static_cast<float>(size.cols);
+      const float rows = static_cast<float>(size.rows);
       auto bits = GridSampler::Instance()->sampleGrid(
-          *image_, cols, rows, 0.0f, 0.0f, static_cast<float>(cols), 0.0f, static_cast<float>(cols),
-          static_cast<float>(rows), 0.0f, static_cast<float>(rows), topLeft.X(), topLeft.Y(), tr.X(), tr.Y(),
-          bottomRight.X(), bottomRight.Y(), bottomLeft.X(), bottomLeft.Y());
+          *image_, size.cols, size.rows, 0.0f, 0.0f, cols, 0.0f, cols, rows, 0.0f, rows, topLeft.X(),
+          topLeft.Y(), tr.X(), tr.Y(), bottomRight.X(), bottomRight.Y(), bottomLeft.X(), bottomLeft.Y());
       if (!bits) continue;
       const DetectorResult result(std::make_shared<BitMatrix>(std::move(*bits)),
                                   std::vector<ResultPoint>{topLeft, bottomLeft, bottomRight, tr});
@@ -323,6 +370,56 @@ bool Detector::searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
     }
   }
   return false;
+}
+
+std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
+    const std::array<ResultPoint, 4>& cornerPoints) const {
+  // A symbol turned by about 45 degrees meets the rectangle search's diagonal walks side-on, so
+  // its corners are found anywhere along the sides; its true corners are then the topmost,
+  // leftmost, bottommost and rightmost dark pixels around the found ones.
+  float minX = cornerPoints[0].X(), maxX = minX, minY = cornerPoints[0].Y(), maxY = minY;
+  for (const auto& p : cornerPoints) {
+    minX = std::min(minX, p.X());
+    maxX = std::max(maxX, p.X());
+    minY = std::min(minY, p.Y());
+    maxY = std::max(maxY, p.Y());
+  }
+  // The found points may all lie on two sides; a square around their centre, three quarters of
+  // their largest extent to each side, holds the whole symbol.
+  const float half = std::max(maxX - minX, maxY - minY) * 0.75f + 2.0f;
+  const float midX = (minX + maxX) / 2.0f;
+  const float midY = (minY + maxY) / 2.0f;
+  const int left = std::max(0, saturatingToInt(midX - half));
+  const int right = std::min(image_->Width() - 1, saturatingToInt(midX + half));
+  const int top = std::max(0, saturatingToInt(midY - half));
+  const int bottom = std::min(image_->Height() - 1, saturatingToInt(midY + half));
+  if (left >= right || top >= bottom) return std::nullopt;
+  std::optional<ResultPoint> leftmost, rightmost, topmost, bottommost;
+  for (int y = top; y <= bottom; y++) {
+    for (int x = left; x <= right; x++) {
+      if (!image_->get(x, y)) continue;
+      const ResultPoint p(static_cast<float>(x), static_cast<float>(y));
+      if (!topmost) topmost = p;
+      bottommost = p;
+      if (!leftmost || p.X() < leftmost->X()) leftmost = p;
+      if (!rightmost || p.X() > rightmost->X()) rightmost = p;
+    }
+  }
+  if (!leftmost) return std::nullopt;
+  // In the rectangle search's order (its sides are A-B, A-C, B-D and C-D), moved one pixel
+  // inwards as it moves its corners.
+  const float mx = (leftmost->X() + rightmost->X()) / 2.0f;
+  const float my = (topmost->Y() + bottommost->Y()) / 2.0f;
+  auto inward = [&](const ResultPoint& p) {
+    return ResultPoint(p.X() + (p.X() < mx   ? 1.0f
+                                : p.X() > mx ? -1.0f
+                                             : 0.0f),
+                       p.Y() + (p.Y() < my   ? 1.0f
+                                : p.Y() > my ? -1.0f
+                                             : 0.0f));
+  };
+  return std::array<ResultPoint, 4>{inward(*leftmost), inward(*bottommost), inward(*topmost),
+                                    inward(*rightmost)};
 }
 
 bool Detector::search(const std::function<bool(const DetectorResult&)>& accept) const {
@@ -362,6 +459,8 @@ bool Detector::search(const std::function<bool(const DetectorResult&)>& accept) 
         const auto corners = rectangle->detect();
         if (!corners || alreadySeen(*corners)) continue;
         if (searchQuad(*corners, accept)) return true;
+        if (const auto diamond = extremeCorners(*corners))
+          if (searchQuad(*diamond, accept)) return true;
       }
     }
   }

@@ -52,6 +52,12 @@ class Detector {
       const std::array<ResultPoint, 4>& cornerPoints) const;
   bool searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
                   const std::function<bool(const Common::DetectorResult&)>& accept) const;
+  // Samples every nearby table size at the oriented outer corners (top-left, bottom-left,
+  // bottom-right, top-right).
+  bool sampleCandidates(const std::array<ResultPoint, 4>& oriented,
+                        const std::function<bool(const Common::DetectorResult&)>& accept) const;
+  std::optional<std::array<ResultPoint, 4>> extremeCorners(
+      const std::array<ResultPoint, 4>& cornerPoints) const;
 
   const BitMatrix* image_;
   std::optional<Common::Detector::WhiteRectangleDetector> rectangleDetector_;
