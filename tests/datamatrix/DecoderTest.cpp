@@ -67,6 +67,7 @@ TEST(DataMatrixDecoderTest, BitStreamCasesDecodeOrFailAsTheyShould) {
       {"254 as the very last codeword", {'A' + 1, 254}, std::string("A")},
       {"254 elsewhere fails", {'A' + 1, 254, 'B' + 1}, std::nullopt},
       {"codeword 0 fails", {0}, std::nullopt},
+      {"no codewords at all is an empty text", {}, std::string()},
       {"codewords 242-253 fail", {'A' + 1, 250}, std::nullopt},
       {"C40 triplet then unlatch", cat({{230}, pair(14, 15, 16), {254, 'a' + 1}}), std::string("ABCa")},
       {"C40 with one codeword left hands it to ASCII", cat({{230}, pair(14, 15, 16), {'a' + 1}}),

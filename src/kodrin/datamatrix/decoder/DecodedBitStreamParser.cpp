@@ -114,6 +114,8 @@ std::optional<Mode> decodeAsciiSegment(State& s, bool firstCodeword) {
   BitSource& bits = s.bits;
   bool upperShift = false;
   do {
+    // Fewer than 8 bits cannot hold another codeword: the data ends here.
+    if (bits.available() < 8) return Mode::PAD_ENCODE;
     int oneByte = read8(bits);
     if (oneByte == 0) return std::nullopt;
     if (oneByte <= 128) {  // ASCII data (ASCII value + 1)
@@ -212,7 +214,7 @@ bool decodeC40OrTextSegment(State& s, bool text) {
   };
   do {
     // One codeword left: it is an ASCII codeword, written without an unlatch.
-    if (bits.available() == 8) return true;
+    if (bits.available() < 16) return true;
     const int firstByte = read8(bits);
     if (firstByte == 254) return true;  // unlatch
     if (bits.available() < 8) return false;
@@ -264,7 +266,7 @@ bool decodeAnsiX12Segment(State& s) {
   BitSource& bits = s.bits;
   std::array<int, 3> cValues{};
   do {
-    if (bits.available() == 8) return true;
+    if (bits.available() < 16) return true;
     const int firstByte = read8(bits);
     if (firstByte == 254) return true;
     if (bits.available() < 8) return false;
@@ -352,7 +354,7 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
   State s{BitSource(bytes), {}, {}, {}};
   Mode mode = Mode::ASCII_ENCODE;
   bool first = true;
-  do {
+  while (mode != Mode::PAD_ENCODE && s.bits.available() > 0) {
     if (mode == Mode::ASCII_ENCODE) {
       const auto next = decodeAsciiSegment(s, first);
       if (!next) return nullptr;
@@ -382,7 +384,7 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
       mode = Mode::ASCII_ENCODE;
     }
     first = false;
-  } while (mode != Mode::PAD_ENCODE && s.bits.available() > 0);
+  }
 
   auto text = s.out.finish(s.trailer);
   if (!text) return nullptr;
