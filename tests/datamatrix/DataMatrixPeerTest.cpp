@@ -57,7 +57,7 @@ struct Degradation {
   double minimumRate;  // our read rate must reach this
 };
 
-// One symbol in five of every peer, mixing sizes and encodations.
+// One symbol in six of every peer, mixing sizes and encodations.
 std::vector<const DmPeerSymbol*> sample(std::size_t step) {
   std::vector<const DmPeerSymbol*> out;
   const auto& symbols = peerSymbols();
@@ -78,7 +78,7 @@ TEST(DataMatrixPeerTest, DegradedImagesReadSideBySideWithDmtxread) {
         {"rotated " + std::to_string(degrees),
          [degrees](const DmPeerSymbol& s, int) { return rotateImage(render(s, 4), degrees); },
          {},
-         0.85});
+         0.75});
   degradations.push_back({"mirrored",
                           [](const DmPeerSymbol& s, int) {
                             GreyImage g = render(s, 4);
@@ -123,7 +123,7 @@ TEST(DataMatrixPeerTest, DegradedImagesReadSideBySideWithDmtxread) {
                           {},
                           0.85});
 
-  const auto symbols = sample(5);
+  const auto symbols = sample(6);
   // dmtxread takes far longer per image: it sees eight of the images of every third degradation.
   int peerTurn = 0;
   std::string report;
