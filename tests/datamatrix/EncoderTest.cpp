@@ -74,6 +74,9 @@ TEST(DataMatrixEncoderTest, HighLevelCodewordsOfTheStandardCases) {
   EXPECT_EQ(codewords(HighLevelEncoder::encodeHighLevel("123456")), (std::vector<int>{142, 164, 186}));
   // One letter: c + 1, the pad 129, then a randomised pad.
   EXPECT_EQ(codewords(HighLevelEncoder::encodeHighLevel("a")), (std::vector<int>{98, 129, 70}));
+  // "é" is two UTF-8 bytes, each upper-shifted in ASCII: 235, 0xC3 - 127, 235, 0xA9 - 127.
+  const auto accented = codewords(HighLevelEncoder::encodeHighLevel("\xC3\xA9"));
+  EXPECT_EQ(std::vector<int>(accented.begin(), accented.begin() + 4), (std::vector<int>{235, 68, 235, 42}));
   // Macro 05: header and trailer become codeword 236.
   const auto macro =
       codewords(HighLevelEncoder::encodeHighLevel("[)>\x1E"
