@@ -4,10 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +43,12 @@ struct HintOption {
   const char* help;
 };
 
+std::string lowerCase(const std::string& text) {
+  std::string s = text;
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 // QR Code error-correction level by name, in either case.
 Kodrin::HintValue parseEcLevel(const std::string& text) {
   for (int ordinal = 0; ordinal < 4; ordinal++) {
@@ -49,6 +57,39 @@ Kodrin::HintValue parseEcLevel(const std::string& text) {
       return level;
   }
   throw std::invalid_argument("expected L, M, Q or H, got '" + text + "'");
+}
+
+// Data Matrix symbol shape: square, rectangle or auto (the smallest of either).
+Kodrin::HintValue parseShape(const std::string& text) {
+  const std::string name = lowerCase(text);
+  if (name == "square") return Kodrin::SymbolShapeHint::FORCE_SQUARE;
+  if (name == "rectangle" || name == "rect") return Kodrin::SymbolShapeHint::FORCE_RECTANGLE;
+  if (name == "auto" || name == "any") return Kodrin::SymbolShapeHint::FORCE_NONE;
+  throw std::invalid_argument("expected square, rectangle or auto, got '" + text + "'");
+}
+
+// A symbol size in modules, COLUMNSxROWS (e.g. 24x24 or 36x12), or one number for a square.
+Kodrin::HintValue parseSize(const std::string& text) {
+  const std::size_t x = lowerCase(text).find('x');
+  const std::string w = x == std::string::npos ? text : text.substr(0, x);
+  const std::string h = x == std::string::npos ? text : text.substr(x + 1);
+  auto number = [&](const std::string& s) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || value < 0 || value > 1000)
+      throw std::invalid_argument("expected a size such as 24x24 or 36x12, got '" + text + "'");
+    return value;
+  };
+  return std::make_shared<const Kodrin::Dimension>(number(w), number(h));
+}
+
+// The Data Matrix encodation the encoder starts in.
+Kodrin::HintValue parseEncodation(const std::string& text) {
+  static const char* const names[] = {"ascii", "c40", "text", "x12", "edifact", "base256"};
+  const std::string name = lowerCase(text);
+  for (int i = 0; i < 6; i++)
+    if (name == names[i]) return i;
+  throw std::invalid_argument("expected ascii, c40, text, x12, edifact or base256, got '" + text + "'");
 }
 
 // A character set the library can convert to, under any of its names.
@@ -113,6 +154,26 @@ const std::vector<HintOption>& hintOptions() {
        "PDF417: auto (default), text, byte or numeric"},
       {"--compact", EncodeHintType::PDF417_COMPACT, nullptr, {BarcodeFormat::PDF_417},
        "PDF417: compact symbol (no right row indicator, a one-module stop bar)"},
+      {"--shape",
+       EncodeHintType::DATA_MATRIX_SHAPE,
+       &parseShape,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: symbol shape square, rectangle or auto (default: the smallest of either)"},
+      {"--min-size",
+       EncodeHintType::MIN_SIZE,
+       &parseSize,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: smallest symbol in modules, COLUMNSxROWS (e.g. 24x24)"},
+      {"--max-size",
+       EncodeHintType::MAX_SIZE,
+       &parseSize,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: largest symbol in modules, COLUMNSxROWS (e.g. 48x48)"},
+      {"--encodation",
+       EncodeHintType::DATA_MATRIX_DEFAULT_ENCODATION,
+       &parseEncodation,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: encodation to start in: ascii (default), c40, text, x12, edifact or base256"},
   };
   return options;
 }

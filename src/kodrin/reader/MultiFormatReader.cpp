@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kodrin/core/Errors.h"
+#include "kodrin/datamatrix/DataMatrixReader.h"
 #include "kodrin/maxicode/MaxiCodeReader.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
 #include "kodrin/pdf417/PDF417Reader.h"
@@ -33,6 +34,7 @@ void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vec
     return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
   };
   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
+  if (wants(BarcodeFormat::DATA_MATRIX)) readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>());
   if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
   if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
 }

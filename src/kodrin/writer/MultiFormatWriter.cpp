@@ -5,6 +5,7 @@
 #include "kodrin/core/Errors.h"
 
 // One include per symbology writer in the table below.
+#include "kodrin/datamatrix/DataMatrixWriter.h"
 #include "kodrin/oned/CodaBarWriter.h"
 #include "kodrin/oned/Code128Writer.h"
 #include "kodrin/oned/Code39Writer.h"
@@ -52,6 +53,7 @@ const std::vector<FormatWriter>& formatMap() {
       {BarcodeFormat::CODABAR, &create<OneD::CodaBarWriter>},
       {BarcodeFormat::MSI, &create<OneD::MSIWriter>},
       {BarcodeFormat::PLESSEY, &create<OneD::PlesseyWriter>},
+      {BarcodeFormat::DATA_MATRIX, &create<DataMatrix::DataMatrixWriter>},
   };
   return table;
 }
