@@ -48,6 +48,18 @@ Kodrin::HintValue parseEcLevel(const std::string& text) {
   throw std::invalid_argument("expected L, M, Q or H, got '" + text + "'");
 }
 
+// A whole number, kept as text for the writer to range-check with its own message.
+Kodrin::HintValue parseInteger(const std::string& text) {
+  std::size_t used = 0;
+  try {
+    (void)std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size()) throw std::invalid_argument("expected a whole number, got '" + text + "'");
+  return std::stoi(text);
+}
+
 // A character set the library can convert to, under any of its names.
 Kodrin::HintValue parseCharset(const std::string& text) {
   if (!Kodrin::Common::CharacterSets::isSupported(text)) throw std::invalid_argument("unknown character set '" + text + "'");
@@ -60,8 +72,12 @@ const std::vector<HintOption>& hintOptions() {
        "Code 128: use code set B only, never the digit-pair set C"},
       {"-e,--ec-level", EncodeHintType::ERROR_CORRECTION, &parseEcLevel, {BarcodeFormat::QR_CODE},
        "QR Code: error-correction level L (7 %), M (15 %), Q (25 %) or H (30 %); default L"},
-      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset, {BarcodeFormat::QR_CODE},
-       "QR Code: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default ISO-8859-1, or UTF-8 when the text needs it)"},
+      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset, {BarcodeFormat::QR_CODE, BarcodeFormat::AZTEC},
+       "QR Code, Aztec: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (QR default ISO-8859-1, or UTF-8 when the text needs it; Aztec default UTF-8)"},
+      {"--ec-percent", EncodeHintType::ERROR_CORRECTION, &parseInteger, {BarcodeFormat::AZTEC},
+       "Aztec: minimum share of check words in percent, 0-95 (default 33)"},
+      {"--layers", EncodeHintType::AZTEC_LAYERS, &parseInteger, {BarcodeFormat::AZTEC},
+       "Aztec: symbol size: 1-32 full-range layers, -1 to -4 compact layers, 0 the smallest that fits (default)"},
       {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr, {BarcodeFormat::QR_CODE},
        "QR Code: do not announce the character set with an ECI header"},
   };

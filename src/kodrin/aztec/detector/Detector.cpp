@@ -1,0 +1,330 @@
+// Aztec detection: bull's-eye, orientation, mode message and grid sampling.
+#include "kodrin/aztec/detector/Detector.h"
+
+#include <bit>
+#include <cmath>
+#include <memory>
+
+#include "kodrin/aztec/AztecLayout.h"
+#include "kodrin/common/GridSampler.h"
+#include "kodrin/common/detector/MathUtils.h"
+#include "kodrin/common/detector/WhiteRectangleDetector.h"
+#include "kodrin/common/reedsolomon/ReedSolomonDecoder.h"
+
+namespace Kodrin::Aztec::Internal {
+
+using Common::Detector::MathUtils;
+using Common::Detector::WhiteRectangleDetector;
+
+namespace {
+
+float distance(Detector::Point a, Detector::Point b) {
+  return MathUtils::distance(a.X, a.Y, b.X, b.Y);
+}
+
+float distance(const ResultPoint& a, const ResultPoint& b) {
+  return MathUtils::distance(a.X(), a.Y(), b.X(), b.Y());
+}
+
+// The square whose corners lie `newSide / oldSide` times as far from the centre along the two
+// diagonals (each diagonal scaled about its own midpoint).
+std::array<ResultPoint, 4> expandSquare(const std::array<ResultPoint, 4>& cornerPoints, int oldSide,
+                                        int newSide) {
+  const float ratio = static_cast<float>(newSide) / (2.0f * static_cast<float>(oldSide));
+  std::array<ResultPoint, 4> result;
+  for (int i = 0; i < 2; i++) {
+    const ResultPoint& a = cornerPoints[static_cast<std::size_t>(i)];
+    const ResultPoint& b = cornerPoints[static_cast<std::size_t>(i + 2)];
+    const float dx = a.X() - b.X();
+    const float dy = a.Y() - b.Y();
+    const float centerX = (a.X() + b.X()) / 2.0f;
+    const float centerY = (a.Y() + b.Y()) / 2.0f;
+    result[static_cast<std::size_t>(i)] = ResultPoint(centerX + ratio * dx, centerY + ratio * dy);
+    result[static_cast<std::size_t>(i + 2)] = ResultPoint(centerX - ratio * dx, centerY - ratio * dy);
+  }
+  return result;
+}
+
+// The rounded mean of four points.
+Detector::Point meanPoint(const ResultPoint& a, const ResultPoint& b, const ResultPoint& c,
+                          const ResultPoint& d) {
+  return {MathUtils::round((a.X() + b.X() + c.X() + d.X()) / 4.0f),
+          MathUtils::round((a.Y() + b.Y() + c.Y() + d.Y()) / 4.0f)};
+}
+
+}  // namespace
+
+std::optional<AztecDetectorResult> Detector::detect(bool isMirror) {
+  const auto center = getMatrixCenter();
+  if (!center) return std::nullopt;
+  return detectAt(*center, isMirror);
+}
+
+std::optional<AztecDetectorResult> Detector::detectAt(Point center, bool isMirror) {
+  if (!isValid(center.X, center.Y)) return std::nullopt;
+  // The centres of the modules just outside the bull's-eye, where the orientation marks and the
+  // mode message are.
+  auto bullsEyeCorners = getBullsEyeCorners(center);
+  if (!bullsEyeCorners) return std::nullopt;
+  if (isMirror) std::swap((*bullsEyeCorners)[0], (*bullsEyeCorners)[2]);
+  if (!extractParameters(*bullsEyeCorners)) return std::nullopt;
+
+  const auto& c = *bullsEyeCorners;
+  auto bits = sampleGrid(
+      c[static_cast<std::size_t>(shift_ % 4)], c[static_cast<std::size_t>((shift_ + 1) % 4)],
+      c[static_cast<std::size_t>((shift_ + 2) % 4)], c[static_cast<std::size_t>((shift_ + 3) % 4)]);
+  if (!bits) return std::nullopt;
+  const auto corners = getMatrixCornerPoints(c);
+  return AztecDetectorResult(std::make_shared<BitMatrix>(std::move(*bits)),
+                             std::vector<ResultPoint>(corners.begin(), corners.end()), compact_,
+                             nbDataBlocks_, nbLayers_);
+}
+
+bool Detector::extractParameters(const std::array<ResultPoint, 4>& bullsEyeCorners) {
+  for (const auto& corner : bullsEyeCorners)
+    if (!isValid(corner)) return false;
+  const int length = 2 * nbCenterLayers_;
+  // The ring round the bull's-eye, side by side, each side read clockwise.
+  const std::array<int, 4> sides = {
+      sampleLine(bullsEyeCorners[0], bullsEyeCorners[1], length),
+      sampleLine(bullsEyeCorners[1], bullsEyeCorners[2], length),
+      sampleLine(bullsEyeCorners[2], bullsEyeCorners[3], length),
+      sampleLine(bullsEyeCorners[3], bullsEyeCorners[0], length),
+  };
+  const auto rotation = getRotation(sides, length);
+  if (!rotation) return false;
+  shift_ = *rotation;
+
+  // A compact side is two orientation bits, seven message bits and one orientation bit; a full
+  // side has a reference-grid module in the middle of its ten message bits, which is skipped.
+  std::int64_t parameterData = 0;
+  for (int i = 0; i < 4; i++) {
+    const int side = sides[static_cast<std::size_t>((shift_ + i) % 4)];
+    if (compact_) {
+      parameterData = (parameterData << 7) + ((side >> 1) & 0x7F);
+    } else {
+      parameterData = (parameterData << 10) + ((side >> 2) & 0x3E0) + ((side >> 1) & 0x1F);
+    }
+  }
+  const auto correctedData = getCorrectedParameterData(parameterData, compact_);
+  if (!correctedData) return false;
+  if (compact_) {
+    nbLayers_ = (*correctedData >> 6) + 1;
+    nbDataBlocks_ = (*correctedData & 0x3F) + 1;
+  } else {
+    nbLayers_ = (*correctedData >> 11) + 1;
+    nbDataBlocks_ = (*correctedData & 0x7FF) + 1;
+  }
+  return true;
+}
+
+std::optional<int> Detector::getRotation(const std::array<int, 4>& sides, int length) {
+  // The first two and the last bit of each side: the orientation marks at its two corners.
+  int cornerBits = 0;
+  for (int side : sides) {
+    const int t = ((side >> (length - 2)) << 1) + (side & 1);
+    cornerBits = (cornerBits << 3) + t;
+  }
+  // Rotate right by one within 12 bits, so the three marks of each corner stand together.
+  cornerBits = ((cornerBits & 1) << 11) + (cornerBits >> 1);
+  // The four patterns differ pairwise in eight bits, so two wrong modules are still unambiguous.
+  for (int shift = 0; shift < 4; shift++) {
+    if (std::popcount(
+            static_cast<unsigned>(cornerBits ^ EXPECTED_CORNER_BITS[static_cast<std::size_t>(shift)])) <= 2)
+      return shift;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Detector::getCorrectedParameterData(std::int64_t parameterData, bool compact) {
+  const int numCodewords = compact ? 7 : 10;
+  const int numDataCodewords = compact ? 2 : 4;
+  std::vector<int> parameterWords(static_cast<std::size_t>(numCodewords));
+  for (int i = numCodewords - 1; i >= 0; --i) {
+    parameterWords[static_cast<std::size_t>(i)] = static_cast<int>(parameterData & 0xF);
+    parameterData >>= 4;
+  }
+  const Common::ReedSolomon::ReedSolomonDecoder decoder(Common::ReedSolomon::GenericGF::AZTEC_PARAM());
+  if (!decoder.decode(parameterWords, numCodewords - numDataCodewords)) return std::nullopt;
+  int result = 0;
+  for (int i = 0; i < numDataCodewords; i++)
+    result = (result << 4) + parameterWords[static_cast<std::size_t>(i)];
+  return result;
+}
+
+std::optional<std::array<ResultPoint, 4>> Detector::getBullsEyeCorners(Point center) {
+  Point pina = center;
+  Point pinb = center;
+  Point pinc = center;
+  Point pind = center;
+  bool color = true;
+
+  // Walk out along the four diagonals ring by ring while the rings keep their width and stay
+  // square.
+  for (nbCenterLayers_ = 1; nbCenterLayers_ < 9; nbCenterLayers_++) {
+    const Point pouta = getFirstDifferent(pina, color, 1, -1);
+    const Point poutb = getFirstDifferent(pinb, color, 1, 1);
+    const Point poutc = getFirstDifferent(pinc, color, -1, 1);
+    const Point poutd = getFirstDifferent(pind, color, -1, -1);
+
+    if (nbCenterLayers_ > 2) {
+      const float q = distance(poutd, pouta) * static_cast<float>(nbCenterLayers_) /
+                      (distance(pind, pina) * static_cast<float>(nbCenterLayers_ + 2));
+      if (!(q >= 0.75f && q <= 1.25f) || !isWhiteOrBlackRectangle(pouta, poutb, poutc, poutd)) break;
+    }
+    pina = pouta;
+    pinb = poutb;
+    pinc = poutc;
+    pind = poutd;
+    color = !color;
+  }
+  if (nbCenterLayers_ != 5 && nbCenterLayers_ != 7) return std::nullopt;
+  compact_ = nbCenterLayers_ == 5;
+
+  // Half a pixel outward: the outer edge of the last ring's corner pixels.
+  const std::array<ResultPoint, 4> ring = {
+      ResultPoint(static_cast<float>(pina.X) + 0.5f, static_cast<float>(pina.Y) - 0.5f),
+      ResultPoint(static_cast<float>(pinb.X) + 0.5f, static_cast<float>(pinb.Y) + 0.5f),
+      ResultPoint(static_cast<float>(pinc.X) - 0.5f, static_cast<float>(pinc.Y) + 0.5f),
+      ResultPoint(static_cast<float>(pind.X) - 0.5f, static_cast<float>(pind.Y) - 0.5f),
+  };
+  return expandSquare(ring, 2 * nbCenterLayers_ - 3, 2 * nbCenterLayers_);
+}
+
+std::optional<Detector::Point> Detector::getMatrixCenter() const {
+  ResultPoint pointA;
+  ResultPoint pointB;
+  ResultPoint pointC;
+  ResultPoint pointD;
+
+  // A dark region round the image centre, by its white border or, failing that, by walking out
+  // diagonally from near the centre.
+  const auto fromCorners = [&](int cx, int cy) {
+    pointA = getFirstDifferent({cx + 7, cy - 7}, false, 1, -1).toResultPoint();
+    pointB = getFirstDifferent({cx + 7, cy + 7}, false, 1, 1).toResultPoint();
+    pointC = getFirstDifferent({cx - 7, cy + 7}, false, -1, 1).toResultPoint();
+    pointD = getFirstDifferent({cx - 7, cy - 7}, false, -1, -1).toResultPoint();
+  };
+
+  const auto whiteRectangle = WhiteRectangleDetector::Create(*image_);
+  if (!whiteRectangle) return std::nullopt;
+  if (const auto found = whiteRectangle->detect()) {
+    pointA = (*found)[0];
+    pointB = (*found)[1];
+    pointC = (*found)[2];
+    pointD = (*found)[3];
+  } else {
+    fromCorners(image_->Width() / 2, image_->Height() / 2);
+  }
+  Point center = meanPoint(pointA, pointB, pointC, pointD);
+
+  // Again from a small box round that estimate, which sits on the bull's-eye itself.
+  const auto aroundCenter = WhiteRectangleDetector::Create(*image_, 15, center.X, center.Y);
+  if (!aroundCenter) return std::nullopt;
+  if (const auto found = aroundCenter->detect()) {
+    pointA = (*found)[0];
+    pointB = (*found)[1];
+    pointC = (*found)[2];
+    pointD = (*found)[3];
+  } else {
+    fromCorners(center.X, center.Y);
+  }
+  return meanPoint(pointA, pointB, pointC, pointD);
+}
+
+std::array<ResultPoint, 4> Detector::getMatrixCornerPoints(
+    const std::array<ResultPoint, 4>& bullsEyeCorners) const {
+  return expandSquare(bullsEyeCorners, 2 * nbCenterLayers_, getDimension());
+}
+
+std::optional<BitMatrix> Detector::sampleGrid(const ResultPoint& topLeft, const ResultPoint& topRight,
+                                              const ResultPoint& bottomRight,
+                                              const ResultPoint& bottomLeft) const {
+  const int dimension = getDimension();
+  const float low = static_cast<float>(dimension) / 2.0f - static_cast<float>(nbCenterLayers_);
+  const float high = static_cast<float>(dimension) / 2.0f + static_cast<float>(nbCenterLayers_);
+  return Common::GridSampler::Instance()->sampleGrid(
+      *image_, dimension, dimension, low, low, high, low, high, high, low, high, topLeft.X(), topLeft.Y(),
+      topRight.X(), topRight.Y(), bottomRight.X(), bottomRight.Y(), bottomLeft.X(), bottomLeft.Y());
+}
+
+int Detector::sampleLine(const ResultPoint& p1, const ResultPoint& p2, int size) const {
+  int result = 0;
+  const float d = distance(p1, p2);
+  if (!(d > 0.0f)) return 0;
+  const float moduleSize = d / static_cast<float>(size);
+  const float px = p1.X();
+  const float py = p1.Y();
+  const float dx = moduleSize * (p2.X() - p1.X()) / d;
+  const float dy = moduleSize * (p2.Y() - p1.Y()) / d;
+  for (int i = 0; i < size; i++) {
+    const float fi = static_cast<float>(i);
+    if (pixel(MathUtils::round(px + fi * dx), MathUtils::round(py + fi * dy))) result |= 1 << (size - i - 1);
+  }
+  return result;
+}
+
+bool Detector::isWhiteOrBlackRectangle(Point p1, Point p2, Point p3, Point p4) const {
+  // Three pixels inward, onto the ring just walked across.
+  constexpr int corr = 3;
+  p1 = {p1.X - corr, p1.Y + corr};
+  p2 = {p2.X - corr, p2.Y - corr};
+  p3 = {p3.X + corr, p3.Y - corr};
+  p4 = {p4.X + corr, p4.Y + corr};
+  if (!isValid(p1.X, p1.Y) || !isValid(p2.X, p2.Y) || !isValid(p3.X, p3.Y) || !isValid(p4.X, p4.Y))
+    return false;
+  const int cInit = getColor(p4, p1);
+  if (cInit == 0) return false;
+  return getColor(p1, p2) == cInit && getColor(p2, p3) == cInit && getColor(p3, p4) == cInit;
+}
+
+int Detector::getColor(Point p1, Point p2) const {
+  const float d = distance(p1, p2);
+  // Whole steps only, so the last sample does not pass p2 (and so cannot leave the image).
+  const int steps = static_cast<int>(std::floor(d));
+  if (steps <= 0) return 0;
+  const float dx = static_cast<float>(p2.X - p1.X) / d;
+  const float dy = static_cast<float>(p2.Y - p1.Y) / d;
+  int error = 0;
+  float px = static_cast<float>(p1.X);
+  float py = static_cast<float>(p1.Y);
+  const bool colorModel = pixel(p1.X, p1.Y);
+  for (int i = 0; i < steps; i++) {
+    px += dx;
+    py += dy;
+    if (pixel(MathUtils::round(px), MathUtils::round(py)) != colorModel) error++;
+  }
+  const float errRatio = static_cast<float>(error) / d;
+  if (errRatio > 0.1f && errRatio < 0.9f) return 0;
+  return (errRatio <= 0.1f) == colorModel ? 1 : -1;
+}
+
+Detector::Point Detector::getFirstDifferent(Point init, bool color, int dx, int dy) const {
+  int x = init.X + dx;
+  int y = init.Y + dy;
+  while (isValid(x, y) && image_->get(x, y) == color) {
+    x += dx;
+    y += dy;
+  }
+  x -= dx;
+  y -= dy;
+  while (isValid(x, y) && image_->get(x, y) == color) x += dx;
+  x -= dx;
+  while (isValid(x, y) && image_->get(x, y) == color) y += dy;
+  y -= dy;
+  return {x, y};
+}
+
+int Detector::getDimension() const noexcept {
+  return matrixSize(compact_, nbLayers_);
+}
+
+bool Detector::isValid(int x, int y) const noexcept {
+  return x >= 0 && x < image_->Width() && y > 0 && y < image_->Height();
+}
+
+bool Detector::isValid(const ResultPoint& point) const noexcept {
+  return isValid(MathUtils::round(point.X()), MathUtils::round(point.Y()));
+}
+
+}  // namespace Kodrin::Aztec::Internal
