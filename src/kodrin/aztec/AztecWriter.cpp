@@ -76,6 +76,12 @@ BitMatrix AztecWriter::encode(const std::string& contents, BarcodeFormat format,
     if (canonical && *canonical != "ISO-8859-1") {
       auto charsetEci = Common::CharacterSetECI::getCharacterSetECIByName(charset);
       if (!charsetEci) charsetEci = Common::CharacterSetECI::getCharacterSetECIByName(*canonical);
+      // The ECI table registers some sets under other names ("SJIS"): match by canonical name.
+      for (int value = 0; !charsetEci && value < 900; value++) {
+        const auto candidate = Common::CharacterSetECI::getCharacterSetECIByValue(value);
+        if (candidate && Common::CharacterSets::canonicalName(candidate->EncodingName()) == canonical)
+          charsetEci = candidate;
+      }
       if (charsetEci) eci = charsetEci->Value();
     }
   }
