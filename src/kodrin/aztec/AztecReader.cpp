@@ -51,6 +51,10 @@ std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHin
           return detector.detectAt({center.x, center.y}, isMirror);
         });
         if (found.decoderResult) break;
+        found = detectAndDecode([&](bool isMirror) {
+          return detector.detectByRingSides({center.x, center.y}, center.moduleSize, isMirror);
+        });
+        if (found.decoderResult) break;
       }
     }
   } catch (const ReaderException&) {

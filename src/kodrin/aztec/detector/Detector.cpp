@@ -66,18 +66,157 @@ std::optional<AztecDetectorResult> Detector::detectAt(Point center, bool isMirro
   // mode message are.
   auto bullsEyeCorners = getBullsEyeCorners(center);
   if (!bullsEyeCorners) return std::nullopt;
-  if (isMirror) std::swap((*bullsEyeCorners)[0], (*bullsEyeCorners)[2]);
-  if (!extractParameters(*bullsEyeCorners)) return std::nullopt;
+  return finishDetection(*bullsEyeCorners, isMirror);
+}
 
-  const auto& c = *bullsEyeCorners;
-  auto bits = sampleGrid(
-      c[static_cast<std::size_t>(shift_ % 4)], c[static_cast<std::size_t>((shift_ + 1) % 4)],
-      c[static_cast<std::size_t>((shift_ + 2) % 4)], c[static_cast<std::size_t>((shift_ + 3) % 4)]);
+std::optional<AztecDetectorResult> Detector::detectByRingSides(Point center, float moduleSize, bool isMirror) {
+  if (!isValid(center.X, center.Y) || !(moduleSize > 0.0f)) return std::nullopt;
+  for (const int rings : {5, 7}) {
+    const auto ringCorners = fitRingCorners(center, moduleSize, rings);
+    if (!ringCorners) continue;
+    compact_ = rings == 5;
+    nbCenterLayers_ = rings;
+    // From the outer edge of the last light ring (2 rings - 3 modules across) to the centres of
+    // the modules round the bull's-eye (2 rings modules apart).
+    if (auto result = finishDetection(expandSquare(*ringCorners, 2 * rings - 3, 2 * rings), isMirror)) return result;
+  }
+  return std::nullopt;
+}
+
+std::optional<AztecDetectorResult> Detector::finishDetection(std::array<ResultPoint, 4> bullsEyeCorners, bool isMirror) {
+  if (isMirror) std::swap(bullsEyeCorners[0], bullsEyeCorners[2]);
+  if (!extractParameters(bullsEyeCorners)) return std::nullopt;
+
+  const auto& c = bullsEyeCorners;
+  auto bits = sampleGrid(c[static_cast<std::size_t>(shift_ % 4)], c[static_cast<std::size_t>((shift_ + 1) % 4)],
+                         c[static_cast<std::size_t>((shift_ + 2) % 4)], c[static_cast<std::size_t>((shift_ + 3) % 4)]);
   if (!bits) return std::nullopt;
   const auto corners = getMatrixCornerPoints(c);
   return AztecDetectorResult(std::make_shared<BitMatrix>(std::move(*bits)),
-                             std::vector<ResultPoint>(corners.begin(), corners.end()), compact_,
-                             nbDataBlocks_, nbLayers_);
+                             std::vector<ResultPoint>(corners.begin(), corners.end()), compact_, nbDataBlocks_,
+                             nbLayers_);
+}
+
+std::optional<std::array<ResultPoint, 4>> Detector::fitRingCorners(Point center, float moduleSize, int rings) const {
+  // Along a ray from the centre of the dark centre module, the rings give colour changes of about
+  // equal spacing (the first after half a module). The one at rings - 1.5 modules, from the last
+  // light ring into the outermost dark one, is always there (the outer edge of the dark ring
+  // need not be: the mode message round it may be dark too); it runs round a square, a
+  // quadrilateral in perspective.
+  const int edgeChanges = rings - 1;
+  constexpr int RAYS = 72;
+  constexpr float PI = 3.14159265f;
+  const float originX = static_cast<float>(center.X) + 0.5f;
+  const float originY = static_cast<float>(center.Y) + 0.5f;
+  const float maxDistance = moduleSize * 2.0f * static_cast<float>(rings + 2) + 4.0f;
+  struct EdgePoint {
+    float angle;
+    float x;
+    float y;
+    float radius;
+  };
+  std::vector<EdgePoint> edges;
+  edges.reserve(RAYS);
+  std::array<float, 8> changes{};
+  for (int ray = 0; ray < RAYS; ray++) {
+    const float angle = 2.0f * PI * static_cast<float>(ray) / RAYS;
+    const float dx = std::cos(angle);
+    const float dy = std::sin(angle);
+    int found = 0;
+    bool color = true;
+    if (!pixel(center.X, center.Y)) break;
+    for (float t = 0.5f; t < maxDistance && found < edgeChanges; t += 0.5f) {
+      const float x = originX + t * dx;
+      const float y = originY + t * dy;
+      if (x < 0.0f || y < 0.0f) break;
+      const int px = static_cast<int>(x);
+      const int py = static_cast<int>(y);
+      if (px >= image_->Width() || py >= image_->Height()) break;
+      if (image_->get(px, py) != color) {
+        changes[static_cast<std::size_t>(found++)] = t - 0.25f;
+        color = !color;
+      }
+    }
+    if (found < edgeChanges) continue;
+    // Equal spacing, so that noise or a neighbour does not pass for a ring.
+    const float last = changes[static_cast<std::size_t>(edgeChanges - 1)];
+    const float spacing = (last - changes[0]) / static_cast<float>(edgeChanges - 1);
+    bool even = spacing > 0.0f;
+    for (int i = 1; i < edgeChanges && even; i++) {
+      const float run = changes[static_cast<std::size_t>(i)] - changes[static_cast<std::size_t>(i - 1)];
+      even = run >= 0.6f * spacing && run <= 1.45f * spacing;
+    }
+    if (!even || changes[0] > 1.3f * spacing) continue;
+    edges.push_back({angle, originX + last * dx, originY + last * dy, last});
+  }
+  if (edges.size() < RAYS / 2) return std::nullopt;
+
+  // The corners lie where the radius peaks, four times round: the phase of its fourth harmonic.
+  float harmonicX = 0.0f;
+  float harmonicY = 0.0f;
+  for (const auto& e : edges) {
+    harmonicX += e.radius * std::cos(4.0f * e.angle);
+    harmonicY += e.radius * std::sin(4.0f * e.angle);
+  }
+  const float cornerAngle = std::atan2(harmonicY, harmonicX) / 4.0f;
+
+  // One line per side through its edge points away from the corners (total least squares).
+  struct Line {
+    float px, py, dx, dy;  // a point and the unit direction
+  };
+  std::array<Line, 4> lines{};
+  const float tolerance = std::max(1.0f, 0.3f * moduleSize);
+  for (int side = 0; side < 4; side++) {
+    const float from = cornerAngle + static_cast<float>(side) * PI / 2.0f + PI / 12.0f;
+    const float span = PI / 2.0f - PI / 6.0f;
+    std::vector<const EdgePoint*> points;
+    for (const auto& e : edges) {
+      float a = std::fmod(e.angle - from, 2.0f * PI);
+      if (a < 0.0f) a += 2.0f * PI;
+      if (a <= span) points.push_back(&e);
+    }
+    // Fit, drop the points far off the line (rays that met a corner or the data), fit again.
+    Line line{};
+    for (int pass = 0; pass < 3; pass++) {
+      float mx = 0.0f, my = 0.0f;
+      for (const auto* e : points) {
+        mx += e->x;
+        my += e->y;
+      }
+      mx /= static_cast<float>(points.size());
+      my /= static_cast<float>(points.size());
+      float cxx = 0.0f, cxy = 0.0f, cyy = 0.0f;
+      for (const auto* e : points) {
+        cxx += (e->x - mx) * (e->x - mx);
+        cxy += (e->x - mx) * (e->y - my);
+        cyy += (e->y - my) * (e->y - my);
+      }
+      const float theta = 0.5f * std::atan2(2.0f * cxy, cxx - cyy);
+      line = {mx, my, std::cos(theta), std::sin(theta)};
+      std::erase_if(points, [&](const EdgePoint* e) {
+        return std::abs((e->x - line.px) * line.dy - (e->y - line.py) * line.dx) > tolerance;
+      });
+    }
+    lines[static_cast<std::size_t>(side)] = line;
+  }
+
+  // Corner k + 1 where side k meets side k + 1; in increasing angle, which is clockwise on screen.
+  std::array<ResultPoint, 4> corners;
+  for (int side = 0; side < 4; side++) {
+    const Line& a = lines[static_cast<std::size_t>(side)];
+    const Line& b = lines[static_cast<std::size_t>((side + 1) % 4)];
+    const float det = a.dx * b.dy - a.dy * b.dx;
+    const float t = ((b.px - a.px) * b.dy - (b.py - a.py) * b.dx) / det;
+    corners[static_cast<std::size_t>(side)] = ResultPoint(a.px + t * a.dx, a.py + t * a.dy);
+  }
+  // A square seen at a moderate slant: corners at similar distances from the centre.
+  float meanRadius = 0.0f;
+  for (const auto& c : corners) meanRadius += MathUtils::distance(c.X(), c.Y(), originX, originY) / 4.0f;
+  for (const auto& c : corners) {
+    const float r = MathUtils::distance(c.X(), c.Y(), originX, originY);
+    if (!(r >= 0.6f * meanRadius && r <= 1.5f * meanRadius)) return std::nullopt;
+  }
+  return corners;
 }
 
 bool Detector::extractParameters(const std::array<ResultPoint, 4>& bullsEyeCorners) {

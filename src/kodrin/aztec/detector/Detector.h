@@ -34,6 +34,11 @@ class Detector {
   // The symbol whose bull's-eye has its centre module at `center` (for centres found by a search
   // of the whole image).
   std::optional<AztecDetectorResult> detectAt(Point center, bool isMirror);
+  // As detectAt, finding the bull's-eye by the straight sides of its outermost ring instead of by
+  // walking its corners, which blur rounds off: edge points along rays from the centre, one line
+  // fitted to each side, the corners where the lines meet. `moduleSize` is a rough guess (within
+  // a factor of two) of the module size in pixels.
+  std::optional<AztecDetectorResult> detectByRingSides(Point center, float moduleSize, bool isMirror);
 
   // The orientation patterns of the four corners of the mode-message ring, one per rotation.
   static constexpr std::array<int, 4> EXPECTED_CORNER_BITS = {0xEE0, 0x1DC, 0x83B, 0x707};
@@ -48,6 +53,8 @@ class Detector {
 
  private:
   std::optional<Point> getMatrixCenter() const;
+  std::optional<std::array<ResultPoint, 4>> fitRingCorners(Point center, float moduleSize, int rings) const;
+  std::optional<AztecDetectorResult> finishDetection(std::array<ResultPoint, 4> bullsEyeCorners, bool isMirror);
   std::optional<std::array<ResultPoint, 4>> getBullsEyeCorners(Point center);
   bool extractParameters(const std::array<ResultPoint, 4>& bullsEyeCorners);
   std::optional<BitMatrix> sampleGrid(const ResultPoint& topLeft, const ResultPoint& topRight,
