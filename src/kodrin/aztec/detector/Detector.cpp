@@ -2,11 +2,14 @@
 #include "kodrin/aztec/detector/Detector.h"
 
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 
 #include "kodrin/aztec/AztecLayout.h"
 #include "kodrin/common/GridSampler.h"
+#include "kodrin/common/PerspectiveTransform.h"
 #include "kodrin/common/detector/MathUtils.h"
 #include "kodrin/common/detector/WhiteRectangleDetector.h"
 #include "kodrin/common/reedsolomon/ReedSolomonDecoder.h"
@@ -66,30 +69,73 @@ std::optional<AztecDetectorResult> Detector::detectAt(Point center, bool isMirro
   // mode message are.
   auto bullsEyeCorners = getBullsEyeCorners(center);
   if (!bullsEyeCorners) return std::nullopt;
-  return finishDetection(*bullsEyeCorners, isMirror);
+  return finishDetection(*bullsEyeCorners, isMirror, false);
 }
 
 std::optional<AztecDetectorResult> Detector::detectByRingSides(Point center, float moduleSize, bool isMirror) {
   if (!isValid(center.X, center.Y) || !(moduleSize > 0.0f)) return std::nullopt;
+  // The rays start in the middle of the dark centre module: the nearest dark pixel, then the
+  // middle of its dark runs along the row and the column.
+  if (!pixel(center.X, center.Y)) {
+    const int reach = std::max(1, static_cast<int>(moduleSize));
+    std::optional<Point> nearest;
+    for (int r = 1; r <= reach && !nearest; r++)
+      for (int dy = -r; dy <= r && !nearest; dy++)
+        for (int dx = -r; dx <= r && !nearest; dx++)
+          if (std::max(std::abs(dx), std::abs(dy)) == r && pixel(center.X + dx, center.Y + dy))
+            nearest = Point{center.X + dx, center.Y + dy};
+    if (!nearest) return std::nullopt;
+    center = *nearest;
+  }
+  for (int pass = 0; pass < 2; pass++) {
+    int left = center.X;
+    int right = center.X;
+    while (pixel(left - 1, center.Y)) left--;
+    while (pixel(right + 1, center.Y)) right++;
+    center.X = (left + right) / 2;
+    int top = center.Y;
+    int bottom = center.Y;
+    while (pixel(center.X, top - 1)) top--;
+    while (pixel(center.X, bottom + 1)) bottom++;
+    center.Y = (top + bottom) / 2;
+  }
   for (const int rings : {5, 7}) {
     const auto ringCorners = fitRingCorners(center, moduleSize, rings);
     if (!ringCorners) continue;
     compact_ = rings == 5;
     nbCenterLayers_ = rings;
-    // From the outer edge of the last light ring (2 rings - 3 modules across) to the centres of
-    // the modules round the bull's-eye (2 rings modules apart).
-    if (auto result = finishDetection(expandSquare(*ringCorners, 2 * rings - 3, 2 * rings), isMirror)) return result;
+    // From the middle of the last light ring (rings - 2 modules from the centre) to the
+    // centres of the modules round the bull's-eye (rings modules from it), through the
+    // perspective the ring is seen in.
+    const float h = static_cast<float>(rings) - 2.0f;
+    const auto& r = *ringCorners;
+    const auto transform = Common::PerspectiveTransform::quadrilateralToQuadrilateral(
+        -h, -h, h, -h, h, h, -h, h, r[0].X(), r[0].Y(), r[1].X(), r[1].Y(), r[2].X(), r[2].Y(), r[3].X(), r[3].Y());
+    const float n = static_cast<float>(rings);
+    std::array<float, 8> modeRing = {-n, -n, n, -n, n, n, -n, n};
+    transform.transformPoints(modeRing);
+    std::array<ResultPoint, 4> modeCorners;
+    for (std::size_t i = 0; i < 4; i++) modeCorners[i] = ResultPoint(modeRing[2 * i], modeRing[2 * i + 1]);
+    if (auto result = finishDetection(modeCorners, isMirror, true)) return result;
   }
   return std::nullopt;
 }
 
-std::optional<AztecDetectorResult> Detector::finishDetection(std::array<ResultPoint, 4> bullsEyeCorners, bool isMirror) {
+std::optional<AztecDetectorResult> Detector::finishDetection(std::array<ResultPoint, 4> bullsEyeCorners, bool isMirror,
+                                                             bool refine) {
   if (isMirror) std::swap(bullsEyeCorners[0], bullsEyeCorners[2]);
-  if (!extractParameters(bullsEyeCorners)) return std::nullopt;
+  if (!extractParameters(bullsEyeCorners)) { if (std::getenv("RDBG")) std::fprintf(stderr, "params fail\n"); return std::nullopt; }
 
-  const auto& c = bullsEyeCorners;
-  auto bits = sampleGrid(c[static_cast<std::size_t>(shift_ % 4)], c[static_cast<std::size_t>((shift_ + 1) % 4)],
-                         c[static_cast<std::size_t>((shift_ + 2) % 4)], c[static_cast<std::size_t>((shift_ + 3) % 4)]);
+  auto& c = bullsEyeCorners;
+  std::array<ResultPoint, 4> gridCorners = {c[static_cast<std::size_t>(shift_ % 4)], c[static_cast<std::size_t>((shift_ + 1) % 4)],
+                                            c[static_cast<std::size_t>((shift_ + 2) % 4)],
+                                            c[static_cast<std::size_t>((shift_ + 3) % 4)]};
+  if (refine) {
+    refineGridCorners(gridCorners);
+    for (std::size_t i = 0; i < 4; i++) c[(static_cast<std::size_t>(shift_) + i) % 4] = gridCorners[i];
+  }
+  if (std::getenv("RDBG")) { std::vector<float> pts; std::fprintf(stderr, "final %.0f:", gridAlignment(gridCorners, pts)); for (auto& p : gridCorners) std::fprintf(stderr, " (%.2f,%.2f)", p.X(), p.Y()); std::fprintf(stderr, "\n"); }
+  auto bits = sampleGrid(gridCorners[0], gridCorners[1], gridCorners[2], gridCorners[3]);
   if (!bits) return std::nullopt;
   const auto corners = getMatrixCornerPoints(c);
   return AztecDetectorResult(std::make_shared<BitMatrix>(std::move(*bits)),
@@ -97,107 +143,267 @@ std::optional<AztecDetectorResult> Detector::finishDetection(std::array<ResultPo
                              nbLayers_);
 }
 
+float Detector::gridAlignment(const std::array<ResultPoint, 4>& gridCorners, std::vector<float>& points) const {
+  const int dimension = getDimension();
+  const float low = static_cast<float>(dimension) / 2.0f - static_cast<float>(nbCenterLayers_);
+  const float high = static_cast<float>(dimension) / 2.0f + static_cast<float>(nbCenterLayers_);
+  const auto transform = Common::PerspectiveTransform::quadrilateralToQuadrilateral(
+      low, low, high, low, high, high, low, high, gridCorners[0].X(), gridCorners[0].Y(), gridCorners[1].X(),
+      gridCorners[1].Y(), gridCorners[2].X(), gridCorners[2].Y(), gridCorners[3].X(), gridCorners[3].Y());
+  // A sample of about 40 x 40 module centres, each with the eight points round it a third of a
+  // module away along the grid's axes and diagonals.
+  constexpr float OFFSET = 0.3f;
+  const int step = std::max(1, dimension / 40);
+  points.clear();
+  for (int y = 0; y < dimension; y += step) {
+    for (int x = 0; x < dimension; x += step) {
+      const float gx = static_cast<float>(x) + 0.5f;
+      const float gy = static_cast<float>(y) + 0.5f;
+      const float sample[] = {gx,          gy,          gx - OFFSET, gy,          gx + OFFSET, gy,
+                              gx,          gy - OFFSET, gx,          gy + OFFSET, gx - OFFSET, gy - OFFSET,
+                              gx + OFFSET, gy - OFFSET, gx - OFFSET, gy + OFFSET, gx + OFFSET, gy + OFFSET};
+      points.insert(points.end(), std::begin(sample), std::end(sample));
+    }
+  }
+  transform.transformPoints(points);
+  auto at = [&](std::size_t i, bool& inside) {
+    const float px = points[i];
+    const float py = points[i + 1];
+    inside = px >= 0.0f && py >= 0.0f && px < static_cast<float>(image_->Width()) && py < static_cast<float>(image_->Height());
+    return inside && image_->get(static_cast<int>(px), static_cast<int>(py));
+  };
+  int agree = 0;
+  for (std::size_t i = 0; i + 18 <= points.size(); i += 18) {
+    bool inside = false;
+    const bool center = at(i, inside);
+    if (!inside) continue;
+    for (std::size_t k = 2; k < 18; k += 2) {
+      bool near = false;
+      if (at(i + k, near) == center && near) agree++;
+    }
+  }
+  return static_cast<float>(agree);
+}
+
+void Detector::refineGridCorners(std::array<ResultPoint, 4>& gridCorners) const {
+  // A module centre sits in the middle of a module, so off-centre samples agree with it; a grid
+  // that is off by a third of a module far from the bull's-eye (its corners are only 2 rings
+  // modules apart) loses that agreement. A descent over moves of the whole grid (shift, scale,
+  // turn, one side nearer) and of single corners, with shrinking steps.
+  std::vector<float> points;
+  float best = gridAlignment(gridCorners, points);
+  float centerX = 0.0f;
+  float centerY = 0.0f;
+  for (const auto& p : gridCorners) {
+    centerX += p.X() / 4.0f;
+    centerY += p.Y() / 4.0f;
+  }
+  // Each move gives the displacement of corner i for a step of one pixel.
+  auto move = [&](int kind, std::size_t i, float& mx, float& my) {
+    const float rx = gridCorners[i].X() - centerX;
+    const float ry = gridCorners[i].Y() - centerY;
+    const float radius = std::max(1.0f, std::sqrt(rx * rx + ry * ry));
+    mx = 0.0f;
+    my = 0.0f;
+    switch (kind) {
+      case 0: mx = 1.0f; break;                          // shift in x
+      case 1: my = 1.0f; break;                          // shift in y
+      case 2: mx = rx / radius; my = ry / radius; break;  // scale
+      case 3: mx = -ry / radius; my = rx / radius; break; // turn
+      default: {
+        // Kinds 4-7 move corner kind - 4 in x, 8-11 in y; 12-15 pull side kind - 12 (corners
+        // i and i + 1) outward, a perspective change.
+        if (kind < 8) {
+          if (i == static_cast<std::size_t>(kind - 4)) mx = 1.0f;
+        } else if (kind < 12) {
+          if (i == static_cast<std::size_t>(kind - 8)) my = 1.0f;
+        } else if (i == static_cast<std::size_t>(kind - 12) || i == static_cast<std::size_t>(kind - 11) % 4) {
+          mx = rx / radius;
+          my = ry / radius;
+        }
+      }
+    }
+  };
+  if (std::getenv("RDBG")) std::fprintf(stderr, "init %.0f\n", best);
+  for (const float stepSize : {1.0f, 0.5f, 0.25f, 0.12f}) {
+    for (int round = 0; round < 6; round++) {
+      bool improved = false;
+      for (int kind = 0; kind < 16; kind++) {
+        for (const float sign : {-1.0f, 1.0f}) {
+          auto candidate = gridCorners;
+          for (std::size_t i = 0; i < 4; i++) {
+            float mx = 0.0f;
+            float my = 0.0f;
+            move(kind, i, mx, my);
+            candidate[i] = ResultPoint(candidate[i].X() + sign * stepSize * mx, candidate[i].Y() + sign * stepSize * my);
+          }
+          const float score = gridAlignment(candidate, points);
+          if (score > best) {
+            best = score;
+            gridCorners = candidate;
+            improved = true;
+          }
+        }
+      }
+      if (!improved) break;
+    }
+  }
+}
+
 std::optional<std::array<ResultPoint, 4>> Detector::fitRingCorners(Point center, float moduleSize, int rings) const {
   // Along a ray from the centre of the dark centre module, the rings give colour changes of about
-  // equal spacing (the first after half a module). The one at rings - 1.5 modules, from the last
-  // light ring into the outermost dark one, is always there (the outer edge of the dark ring
-  // need not be: the mode message round it may be dark too); it runs round a square, a
-  // quadrilateral in perspective.
-  const int edgeChanges = rings - 1;
-  constexpr int RAYS = 72;
+  // equal spacing (the first after half a module); the rings - 1 changes inside the outermost
+  // dark ring are always there (its outer edge need not be: the mode message round it may be
+  // dark too). Each ring edge runs round a square, a quadrilateral in perspective, and the edges
+  // of one side are near-parallel lines: one direction fitted to all of them is far steadier
+  // than a line through one ring's few points.
+  constexpr int RAYS = 120;
   constexpr float PI = 3.14159265f;
+  const int edgeChanges = rings - 1;
   const float originX = static_cast<float>(center.X) + 0.5f;
   const float originY = static_cast<float>(center.Y) + 0.5f;
   const float maxDistance = moduleSize * 2.0f * static_cast<float>(rings + 2) + 4.0f;
-  struct EdgePoint {
+  struct Ray {
     float angle;
-    float x;
-    float y;
-    float radius;
+    float dx;
+    float dy;
+    std::array<float, 8> changes;  // distances of the colour changes from the origin
   };
-  std::vector<EdgePoint> edges;
-  edges.reserve(RAYS);
-  std::array<float, 8> changes{};
-  for (int ray = 0; ray < RAYS; ray++) {
-    const float angle = 2.0f * PI * static_cast<float>(ray) / RAYS;
-    const float dx = std::cos(angle);
-    const float dy = std::sin(angle);
+  std::vector<Ray> rays;
+  rays.reserve(RAYS);
+  if (!pixel(center.X, center.Y)) return std::nullopt;
+  for (int r = 0; r < RAYS; r++) {
+    Ray ray{};
+    ray.angle = 2.0f * PI * static_cast<float>(r) / RAYS;
+    ray.dx = std::cos(ray.angle);
+    ray.dy = std::sin(ray.angle);
     int found = 0;
     bool color = true;
-    if (!pixel(center.X, center.Y)) break;
-    for (float t = 0.5f; t < maxDistance && found < edgeChanges; t += 0.5f) {
-      const float x = originX + t * dx;
-      const float y = originY + t * dy;
+    for (float t = 0.25f; t < maxDistance && found < edgeChanges; t += 0.25f) {
+      const float x = originX + t * ray.dx;
+      const float y = originY + t * ray.dy;
       if (x < 0.0f || y < 0.0f) break;
       const int px = static_cast<int>(x);
       const int py = static_cast<int>(y);
       if (px >= image_->Width() || py >= image_->Height()) break;
       if (image_->get(px, py) != color) {
-        changes[static_cast<std::size_t>(found++)] = t - 0.25f;
+        ray.changes[static_cast<std::size_t>(found++)] = t - 0.125f;
         color = !color;
       }
     }
     if (found < edgeChanges) continue;
     // Equal spacing, so that noise or a neighbour does not pass for a ring.
-    const float last = changes[static_cast<std::size_t>(edgeChanges - 1)];
-    const float spacing = (last - changes[0]) / static_cast<float>(edgeChanges - 1);
-    bool even = spacing > 0.0f;
+    const float last = ray.changes[static_cast<std::size_t>(edgeChanges - 1)];
+    const float spacing = (last - ray.changes[0]) / static_cast<float>(edgeChanges - 1);
+    bool even = spacing > 0.0f && ray.changes[0] <= 1.3f * spacing;
     for (int i = 1; i < edgeChanges && even; i++) {
-      const float run = changes[static_cast<std::size_t>(i)] - changes[static_cast<std::size_t>(i - 1)];
+      const float run = ray.changes[static_cast<std::size_t>(i)] - ray.changes[static_cast<std::size_t>(i - 1)];
       even = run >= 0.6f * spacing && run <= 1.45f * spacing;
     }
-    if (!even || changes[0] > 1.3f * spacing) continue;
-    edges.push_back({angle, originX + last * dx, originY + last * dy, last});
+    if (even) rays.push_back(ray);
   }
-  if (edges.size() < RAYS / 2) return std::nullopt;
+  if (std::getenv("RDBG")) std::fprintf(stderr, "rings %d rays %zu\n", rings, rays.size());
+  if (rays.size() < RAYS / 2) return std::nullopt;
 
-  // The corners lie where the radius peaks, four times round: the phase of its fourth harmonic.
+  // The corners lie where the distance to the outermost edge peaks, four times round: the phase
+  // of its fourth harmonic.
   float harmonicX = 0.0f;
   float harmonicY = 0.0f;
-  for (const auto& e : edges) {
-    harmonicX += e.radius * std::cos(4.0f * e.angle);
-    harmonicY += e.radius * std::sin(4.0f * e.angle);
+  for (const auto& ray : rays) {
+    const float radius = ray.changes[static_cast<std::size_t>(edgeChanges - 1)];
+    harmonicX += radius * std::cos(4.0f * ray.angle);
+    harmonicY += radius * std::sin(4.0f * ray.angle);
   }
   const float cornerAngle = std::atan2(harmonicY, harmonicX) / 4.0f;
 
-  // One line per side through its edge points away from the corners (total least squares).
+  // Per side: the rays that meet it away from the corners (which blur rounds off), the edge
+  // points of changes 1 .. edgeChanges - 1 on them.
   struct Line {
     float px, py, dx, dy;  // a point and the unit direction
   };
   std::array<Line, 4> lines{};
-  const float tolerance = std::max(1.0f, 0.3f * moduleSize);
+  const float target = static_cast<float>(rings) - 2.0f;  // the middle of the last light ring
   for (int side = 0; side < 4; side++) {
-    const float from = cornerAngle + static_cast<float>(side) * PI / 2.0f + PI / 12.0f;
-    const float span = PI / 2.0f - PI / 6.0f;
-    std::vector<const EdgePoint*> points;
-    for (const auto& e : edges) {
-      float a = std::fmod(e.angle - from, 2.0f * PI);
+    const float from = cornerAngle + static_cast<float>(side) * PI / 2.0f + PI / 9.0f;
+    const float span = PI / 2.0f - 2.0f * PI / 9.0f;
+    std::vector<const Ray*> sideRays;
+    for (const auto& ray : rays) {
+      float a = std::fmod(ray.angle - from, 2.0f * PI);
       if (a < 0.0f) a += 2.0f * PI;
-      if (a <= span) points.push_back(&e);
+      if (a <= span) sideRays.push_back(&ray);
     }
-    // Fit, drop the points far off the line (rays that met a corner or the data), fit again.
-    Line line{};
-    for (int pass = 0; pass < 3; pass++) {
-      float mx = 0.0f, my = 0.0f;
-      for (const auto* e : points) {
-        mx += e->x;
-        my += e->y;
+    if (sideRays.size() < 4) return std::nullopt;
+    // One direction for all edges: the principal axis of the points, each centred on the mean
+    // of its own edge; points far off their edge's line (a ray that met a neighbour) are dropped
+    // and the fit repeated.
+    struct SidePoint {
+      int k;
+      float x;
+      float y;
+    };
+    std::vector<SidePoint> sidePoints;
+    for (const Ray* ray : sideRays)
+      for (int k = 1; k < edgeChanges; k++) {
+        const float t = ray->changes[static_cast<std::size_t>(k)];
+        sidePoints.push_back({k, originX + t * ray->dx, originY + t * ray->dy});
       }
-      mx /= static_cast<float>(points.size());
-      my /= static_cast<float>(points.size());
+    std::array<float, 8> meanX{}, meanY{};
+    float dx = 1.0f;
+    float dy = 0.0f;
+    const float tolerance = std::max(0.75f, 0.25f * moduleSize);
+    for (int pass = 0; pass < 3; pass++) {
+      std::array<float, 8> sumX{}, sumY{};
+      std::array<int, 8> count{};
+      for (const auto& p : sidePoints) {
+        sumX[static_cast<std::size_t>(p.k)] += p.x;
+        sumY[static_cast<std::size_t>(p.k)] += p.y;
+        count[static_cast<std::size_t>(p.k)]++;
+      }
+      for (int k = 1; k < edgeChanges; k++) {
+        const auto i = static_cast<std::size_t>(k);
+        if (count[i] < 2) return std::nullopt;
+        meanX[i] = sumX[i] / static_cast<float>(count[i]);
+        meanY[i] = sumY[i] / static_cast<float>(count[i]);
+      }
       float cxx = 0.0f, cxy = 0.0f, cyy = 0.0f;
-      for (const auto* e : points) {
-        cxx += (e->x - mx) * (e->x - mx);
-        cxy += (e->x - mx) * (e->y - my);
-        cyy += (e->y - my) * (e->y - my);
+      for (const auto& p : sidePoints) {
+        const float ex = p.x - meanX[static_cast<std::size_t>(p.k)];
+        const float ey = p.y - meanY[static_cast<std::size_t>(p.k)];
+        cxx += ex * ex;
+        cxy += ex * ey;
+        cyy += ey * ey;
       }
       const float theta = 0.5f * std::atan2(2.0f * cxy, cxx - cyy);
-      line = {mx, my, std::cos(theta), std::sin(theta)};
-      std::erase_if(points, [&](const EdgePoint* e) {
-        return std::abs((e->x - line.px) * line.dy - (e->y - line.py) * line.dx) > tolerance;
+      dx = std::cos(theta);
+      dy = std::sin(theta);
+      std::erase_if(sidePoints, [&](const SidePoint& p) {
+        return std::abs((p.x - meanX[static_cast<std::size_t>(p.k)]) * -dy + (p.y - meanY[static_cast<std::size_t>(p.k)]) * dx) >
+               tolerance;
       });
     }
-    lines[static_cast<std::size_t>(side)] = line;
+    // Each edge's offset along the normal grows linearly with its ring distance k + 0.5; the
+    // regression through all of them gives the line at the target distance and evens out the
+    // binarizer's bias, which moves rising and falling edges opposite ways.
+    float sumD = 0.0f, sumO = 0.0f, sumDD = 0.0f, sumDO = 0.0f;
+    const int n = edgeChanges - 1;
+    for (int k = 1; k < edgeChanges; k++) {
+      const float d = static_cast<float>(k) + 0.5f;
+      const float o = (meanX[static_cast<std::size_t>(k)] - originX) * -dy + (meanY[static_cast<std::size_t>(k)] - originY) * dx;
+      sumD += d;
+      sumO += o;
+      sumDD += d * d;
+      sumDO += d * o;
+    }
+    const float denominator = static_cast<float>(n) * sumDD - sumD * sumD;
+    if (!(std::abs(denominator) > 0.0f)) return std::nullopt;
+    const float slope = (static_cast<float>(n) * sumDO - sumD * sumO) / denominator;
+    const float intercept = (sumO - slope * sumD) / static_cast<float>(n);
+    const float offset = intercept + slope * target;
+    // The point on the line nearest the mean of the outermost edge, moved to the offset.
+    const float mx = meanX[static_cast<std::size_t>(edgeChanges - 1)] - originX;
+    const float my = meanY[static_cast<std::size_t>(edgeChanges - 1)] - originY;
+    const float along = mx * dx + my * dy;
+    lines[static_cast<std::size_t>(side)] = {originX + along * dx - offset * dy, originY + along * dy + offset * dx, dx, dy};
   }
 
   // Corner k + 1 where side k meets side k + 1; in increasing angle, which is clockwise on screen.
@@ -206,6 +412,7 @@ std::optional<std::array<ResultPoint, 4>> Detector::fitRingCorners(Point center,
     const Line& a = lines[static_cast<std::size_t>(side)];
     const Line& b = lines[static_cast<std::size_t>((side + 1) % 4)];
     const float det = a.dx * b.dy - a.dy * b.dx;
+    if (std::abs(det) < 0.3f) return std::nullopt;  // nearly parallel: not a square's sides
     const float t = ((b.px - a.px) * b.dy - (b.py - a.py) * b.dx) / det;
     corners[static_cast<std::size_t>(side)] = ResultPoint(a.px + t * a.dx, a.py + t * a.dy);
   }

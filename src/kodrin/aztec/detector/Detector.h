@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "kodrin/aztec/AztecDetectorResult.h"
 #include "kodrin/core/BitMatrix.h"
@@ -54,7 +55,12 @@ class Detector {
  private:
   std::optional<Point> getMatrixCenter() const;
   std::optional<std::array<ResultPoint, 4>> fitRingCorners(Point center, float moduleSize, int rings) const;
-  std::optional<AztecDetectorResult> finishDetection(std::array<ResultPoint, 4> bullsEyeCorners, bool isMirror);
+  // `refine`: move the grid's corners to where module centres fall mid-module (the ring fit's
+  // corners are close to the centre, so small errors there grow across a large symbol).
+  std::optional<AztecDetectorResult> finishDetection(std::array<ResultPoint, 4> bullsEyeCorners, bool isMirror,
+                                                     bool refine);
+  void refineGridCorners(std::array<ResultPoint, 4>& gridCorners) const;
+  float gridAlignment(const std::array<ResultPoint, 4>& gridCorners, std::vector<float>& points) const;
   std::optional<std::array<ResultPoint, 4>> getBullsEyeCorners(Point center);
   bool extractParameters(const std::array<ResultPoint, 4>& bullsEyeCorners);
   std::optional<BitMatrix> sampleGrid(const ResultPoint& topLeft, const ResultPoint& topRight,

@@ -9,16 +9,18 @@ namespace Kodrin::Common::Detector {
 
 namespace {
 
-// Each run within [0.5, 1.6] of the mean: binarization widens dark runs a little, blur more.
+// The inner runs each within [0.5, 1.6] of their mean (binarization widens dark runs a little,
+// blur more); the two outermost at least half of it, and longer when what lies beyond the target
+// has their colour.
 bool equalRuns(const int* lengths, int count, float& mean) {
   int total = 0;
-  for (int i = 0; i < count; i++) total += lengths[i];
-  mean = static_cast<float>(total) / static_cast<float>(count);
-  for (int i = 0; i < count; i++) {
+  for (int i = 1; i < count - 1; i++) total += lengths[i];
+  mean = static_cast<float>(total) / static_cast<float>(count - 2);
+  for (int i = 1; i < count - 1; i++) {
     const float l = static_cast<float>(lengths[i]);
     if (l < 0.5f * mean || l > 1.6f * mean) return false;
   }
-  return true;
+  return static_cast<float>(lengths[0]) >= 0.5f * mean && static_cast<float>(lengths[count - 1]) >= 0.5f * mean;
 }
 
 // Run lengths along the column through (x, y), `half` runs above and below the centre run (which
@@ -116,12 +118,14 @@ std::vector<RingCenter> ConcentricRingFinder::find(const BitMatrix& image, int r
                std::abs(c.y - cy) <= static_cast<int>(mean * 2.0f) + 1;
       });
       if (near != centers.end()) {
-        // The running mean of the hits keeps the centre in the middle of the dark module.
-        near->x = (near->x * near->hits + cx) / (near->hits + 1);
-        near->y = (near->y * near->hits + cy) / (near->hits + 1);
+        // The rounded mean of the hits keeps the centre in the middle of the dark module.
         near->hits++;
+        near->sumX += cx;
+        near->sumY += cy;
+        near->x = static_cast<int>((near->sumX + near->hits / 2) / near->hits);
+        near->y = static_cast<int>((near->sumY + near->hits / 2) / near->hits);
       } else if (centers.size() < 4 * MAX_CANDIDATES) {
-        centers.push_back({cx, cy, mean, 1});
+        centers.push_back({cx, cy, mean, 1, cx, cy});
       }
     }
   }

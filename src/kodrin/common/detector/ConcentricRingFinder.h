@@ -7,6 +7,7 @@
 // pixel. Never throws for any image.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "kodrin/core/BitMatrix.h"
@@ -18,6 +19,8 @@ struct RingCenter {
   int y = 0;
   float moduleSize = 0.0f;  // the mean run length along the row that found it
   int hits = 0;             // rows that found (about) the same centre
+  std::int64_t sumX = 0;    // the sums of the hits' coordinates
+  std::int64_t sumY = 0;
 };
 
 class ConcentricRingFinder final {
