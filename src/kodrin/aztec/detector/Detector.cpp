@@ -2,8 +2,6 @@
 #include "kodrin/aztec/detector/Detector.h"
 
 #include <bit>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <memory>
 
@@ -124,7 +122,7 @@ std::optional<AztecDetectorResult> Detector::detectByRingSides(Point center, flo
 std::optional<AztecDetectorResult> Detector::finishDetection(std::array<ResultPoint, 4> bullsEyeCorners, bool isMirror,
                                                              bool refine) {
   if (isMirror) std::swap(bullsEyeCorners[0], bullsEyeCorners[2]);
-  if (!extractParameters(bullsEyeCorners)) { if (std::getenv("RDBG")) std::fprintf(stderr, "params fail\n"); return std::nullopt; }
+  if (!extractParameters(bullsEyeCorners)) return std::nullopt;
 
   auto& c = bullsEyeCorners;
   std::array<ResultPoint, 4> gridCorners = {c[static_cast<std::size_t>(shift_ % 4)], c[static_cast<std::size_t>((shift_ + 1) % 4)],
@@ -134,7 +132,6 @@ std::optional<AztecDetectorResult> Detector::finishDetection(std::array<ResultPo
     refineGridCorners(gridCorners);
     for (std::size_t i = 0; i < 4; i++) c[(static_cast<std::size_t>(shift_) + i) % 4] = gridCorners[i];
   }
-  if (std::getenv("RDBG")) { std::vector<float> pts; std::fprintf(stderr, "final %.0f:", gridAlignment(gridCorners, pts)); for (auto& p : gridCorners) std::fprintf(stderr, " (%.2f,%.2f)", p.X(), p.Y()); std::fprintf(stderr, "\n"); }
   auto bits = sampleGrid(gridCorners[0], gridCorners[1], gridCorners[2], gridCorners[3]);
   if (!bits) return std::nullopt;
   const auto corners = getMatrixCornerPoints(c);
@@ -143,20 +140,24 @@ std::optional<AztecDetectorResult> Detector::finishDetection(std::array<ResultPo
                              nbLayers_);
 }
 
-float Detector::gridAlignment(const std::array<ResultPoint, 4>& gridCorners, std::vector<float>& points) const {
+float Detector::gridAlignment(const std::array<ResultPoint, 4>& gridCorners, int radius, std::vector<float>& points) const {
   const int dimension = getDimension();
   const float low = static_cast<float>(dimension) / 2.0f - static_cast<float>(nbCenterLayers_);
   const float high = static_cast<float>(dimension) / 2.0f + static_cast<float>(nbCenterLayers_);
   const auto transform = Common::PerspectiveTransform::quadrilateralToQuadrilateral(
       low, low, high, low, high, high, low, high, gridCorners[0].X(), gridCorners[0].Y(), gridCorners[1].X(),
       gridCorners[1].Y(), gridCorners[2].X(), gridCorners[2].Y(), gridCorners[3].X(), gridCorners[3].Y());
-  // A sample of about 40 x 40 module centres, each with the eight points round it a third of a
-  // module away along the grid's axes and diagonals.
+  // A sample of about 40 x 40 module centres no further than `radius` modules from the centre,
+  // each with the eight points round it a third of a module away along the grid's axes and
+  // diagonals.
   constexpr float OFFSET = 0.3f;
-  const int step = std::max(1, dimension / 40);
+  const int center = dimension / 2;
+  const int first = std::max(0, center - radius);
+  const int last = std::min(dimension - 1, center + radius);
+  const int step = std::max(1, (last - first + 1) / 40);
   points.clear();
-  for (int y = 0; y < dimension; y += step) {
-    for (int x = 0; x < dimension; x += step) {
+  for (int y = first; y <= last; y += step) {
+    for (int x = first; x <= last; x += step) {
       const float gx = static_cast<float>(x) + 0.5f;
       const float gy = static_cast<float>(y) + 0.5f;
       const float sample[] = {gx,          gy,          gx - OFFSET, gy,          gx + OFFSET, gy,
@@ -191,7 +192,6 @@ void Detector::refineGridCorners(std::array<ResultPoint, 4>& gridCorners) const 
   // modules apart) loses that agreement. A descent over moves of the whole grid (shift, scale,
   // turn, one side nearer) and of single corners, with shrinking steps.
   std::vector<float> points;
-  float best = gridAlignment(gridCorners, points);
   float centerX = 0.0f;
   float centerY = 0.0f;
   for (const auto& p : gridCorners) {
@@ -224,29 +224,35 @@ void Detector::refineGridCorners(std::array<ResultPoint, 4>& gridCorners) const 
       }
     }
   };
-  if (std::getenv("RDBG")) std::fprintf(stderr, "init %.0f\n", best);
-  for (const float stepSize : {1.0f, 0.5f, 0.25f, 0.12f}) {
-    for (int round = 0; round < 6; round++) {
-      bool improved = false;
-      for (int kind = 0; kind < 16; kind++) {
-        for (const float sign : {-1.0f, 1.0f}) {
-          auto candidate = gridCorners;
-          for (std::size_t i = 0; i < 4; i++) {
-            float mx = 0.0f;
-            float my = 0.0f;
-            move(kind, i, mx, my);
-            candidate[i] = ResultPoint(candidate[i].X() + sign * stepSize * mx, candidate[i].Y() + sign * stepSize * my);
-          }
-          const float score = gridAlignment(candidate, points);
-          if (score > best) {
-            best = score;
-            gridCorners = candidate;
-            improved = true;
+  // From the bull's-eye outward, so that each stage starts close enough for the next.
+  const int halfDimension = getDimension() / 2;
+  for (int radius = 2 * nbCenterLayers_;; radius *= 2) {
+    const int stageRadius = std::min(radius, halfDimension);
+    float best = gridAlignment(gridCorners, stageRadius, points);
+    for (const float stepSize : {1.0f, 0.5f, 0.25f, 0.12f}) {
+      for (int round = 0; round < 6; round++) {
+        bool improved = false;
+        for (int kind = 0; kind < 16; kind++) {
+          for (const float sign : {-1.0f, 1.0f}) {
+            auto candidate = gridCorners;
+            for (std::size_t i = 0; i < 4; i++) {
+              float mx = 0.0f;
+              float my = 0.0f;
+              move(kind, i, mx, my);
+              candidate[i] = ResultPoint(candidate[i].X() + sign * stepSize * mx, candidate[i].Y() + sign * stepSize * my);
+            }
+            const float score = gridAlignment(candidate, stageRadius, points);
+            if (score > best) {
+              best = score;
+              gridCorners = candidate;
+              improved = true;
+            }
           }
         }
+        if (!improved) break;
       }
-      if (!improved) break;
     }
+    if (stageRadius == halfDimension) break;
   }
 }
 
@@ -302,7 +308,6 @@ std::optional<std::array<ResultPoint, 4>> Detector::fitRingCorners(Point center,
     }
     if (even) rays.push_back(ray);
   }
-  if (std::getenv("RDBG")) std::fprintf(stderr, "rings %d rays %zu\n", rings, rays.size());
   if (rays.size() < RAYS / 2) return std::nullopt;
 
   // The corners lie where the distance to the outermost edge peaks, four times round: the phase

@@ -60,7 +60,9 @@ class Detector {
   std::optional<AztecDetectorResult> finishDetection(std::array<ResultPoint, 4> bullsEyeCorners, bool isMirror,
                                                      bool refine);
   void refineGridCorners(std::array<ResultPoint, 4>& gridCorners) const;
-  float gridAlignment(const std::array<ResultPoint, 4>& gridCorners, std::vector<float>& points) const;
+  // Off-centre samples that agree with their module centre, within `radius` modules of the
+  // symbol's centre.
+  float gridAlignment(const std::array<ResultPoint, 4>& gridCorners, int radius, std::vector<float>& points) const;
   std::optional<std::array<ResultPoint, 4>> getBullsEyeCorners(Point center);
   bool extractParameters(const std::array<ResultPoint, 4>& bullsEyeCorners);
   std::optional<BitMatrix> sampleGrid(const ResultPoint& topLeft, const ResultPoint& topRight,
