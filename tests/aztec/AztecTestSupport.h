@@ -2,6 +2,7 @@
 // message of an upright grid, and reading grey images with the library's reader.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,18 @@ inline BitMatrix zintAztec(const std::string& text, const std::vector<std::strin
     for (int x = 0; x < size; x++)
       if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '1') grid.set(x, y);
   return grid;
+}
+
+// A text that fills roughly half of a symbol of `layers` layers, through every mode.
+inline std::string fillText(bool compact, int layers) {
+  static const std::string pattern = "Aztec 2026: MIXED case, digits 0123456789 & punct!? @home\r\n";
+  const std::size_t length =
+      static_cast<std::size_t>(Aztec::Internal::totalBitsInLayer(layers, compact)) / 14;
+  std::string text;
+  while (text.size() < length) text += pattern;
+  text.resize(std::max<std::size_t>(length, 3));
+  while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
 }
 
 struct ModeMessage {

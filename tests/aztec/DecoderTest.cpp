@@ -140,18 +140,6 @@ TEST(AztecDecoderTest, GridOfTheWrongSizeIsRefused) {
   EXPECT_FALSE(Decoder::extractBits(BitMatrix(129), false, 27));
 }
 
-// A text that fills roughly half of a symbol of `layers` layers, through every mode.
-std::string fillText(bool compact, int layers) {
-  static const std::string pattern = "Aztec 2026: MIXED case, digits 0123456789 & punct!? @home\r\n";
-  const std::size_t length =
-      static_cast<std::size_t>(Aztec::Internal::totalBitsInLayer(layers, compact)) / 14;
-  std::string text;
-  while (text.size() < length) text += pattern;
-  text.resize(std::max<std::size_t>(length, 3));
-  while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  return text;
-}
-
 TEST(AztecDecoderTest, ZintGridsOfEverySize) {
   for (int vers = 1; vers <= 36; vers++) {
     const bool compact = vers <= 4;

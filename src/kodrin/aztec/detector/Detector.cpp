@@ -70,7 +70,8 @@ std::optional<AztecDetectorResult> Detector::detectAt(Point center, bool isMirro
   return finishDetection(*bullsEyeCorners, isMirror, false);
 }
 
-std::optional<AztecDetectorResult> Detector::detectByRingSides(Point center, float moduleSize, bool isMirror) {
+std::optional<AztecDetectorResult> Detector::detectByRingSides(Point center, float moduleSize,
+                                                               bool isMirror) {
   if (!isValid(center.X, center.Y) || !(moduleSize > 0.0f)) return std::nullopt;
   // The rays start in the middle of the dark centre module: the nearest dark pixel, then the
   // middle of its dark runs along the row and the column.
@@ -108,7 +109,8 @@ std::optional<AztecDetectorResult> Detector::detectByRingSides(Point center, flo
     const float h = static_cast<float>(rings) - 2.0f;
     const auto& r = *ringCorners;
     const auto transform = Common::PerspectiveTransform::quadrilateralToQuadrilateral(
-        -h, -h, h, -h, h, h, -h, h, r[0].X(), r[0].Y(), r[1].X(), r[1].Y(), r[2].X(), r[2].Y(), r[3].X(), r[3].Y());
+        -h, -h, h, -h, h, h, -h, h, r[0].X(), r[0].Y(), r[1].X(), r[1].Y(), r[2].X(), r[2].Y(), r[3].X(),
+        r[3].Y());
     const float n = static_cast<float>(rings);
     std::array<float, 8> modeRing = {-n, -n, n, -n, n, n, -n, n};
     transform.transformPoints(modeRing);
@@ -119,15 +121,15 @@ std::optional<AztecDetectorResult> Detector::detectByRingSides(Point center, flo
   return std::nullopt;
 }
 
-std::optional<AztecDetectorResult> Detector::finishDetection(std::array<ResultPoint, 4> bullsEyeCorners, bool isMirror,
-                                                             bool refine) {
+std::optional<AztecDetectorResult> Detector::finishDetection(std::array<ResultPoint, 4> bullsEyeCorners,
+                                                             bool isMirror, bool refine) {
   if (isMirror) std::swap(bullsEyeCorners[0], bullsEyeCorners[2]);
   if (!extractParameters(bullsEyeCorners)) return std::nullopt;
 
   auto& c = bullsEyeCorners;
-  std::array<ResultPoint, 4> gridCorners = {c[static_cast<std::size_t>(shift_ % 4)], c[static_cast<std::size_t>((shift_ + 1) % 4)],
-                                            c[static_cast<std::size_t>((shift_ + 2) % 4)],
-                                            c[static_cast<std::size_t>((shift_ + 3) % 4)]};
+  std::array<ResultPoint, 4> gridCorners = {
+      c[static_cast<std::size_t>(shift_ % 4)], c[static_cast<std::size_t>((shift_ + 1) % 4)],
+      c[static_cast<std::size_t>((shift_ + 2) % 4)], c[static_cast<std::size_t>((shift_ + 3) % 4)]};
   if (refine) {
     refineGridCorners(gridCorners);
     for (std::size_t i = 0; i < 4; i++) c[(static_cast<std::size_t>(shift_) + i) % 4] = gridCorners[i];
@@ -136,11 +138,12 @@ std::optional<AztecDetectorResult> Detector::finishDetection(std::array<ResultPo
   if (!bits) return std::nullopt;
   const auto corners = getMatrixCornerPoints(c);
   return AztecDetectorResult(std::make_shared<BitMatrix>(std::move(*bits)),
-                             std::vector<ResultPoint>(corners.begin(), corners.end()), compact_, nbDataBlocks_,
-                             nbLayers_);
+                             std::vector<ResultPoint>(corners.begin(), corners.end()), compact_,
+                             nbDataBlocks_, nbLayers_);
 }
 
-float Detector::gridAlignment(const std::array<ResultPoint, 4>& gridCorners, int radius, std::vector<float>& points) const {
+float Detector::gridAlignment(const std::array<ResultPoint, 4>& gridCorners, int radius,
+                              std::vector<float>& points) const {
   const int dimension = getDimension();
   const float low = static_cast<float>(dimension) / 2.0f - static_cast<float>(nbCenterLayers_);
   const float high = static_cast<float>(dimension) / 2.0f + static_cast<float>(nbCenterLayers_);
@@ -170,7 +173,8 @@ float Detector::gridAlignment(const std::array<ResultPoint, 4>& gridCorners, int
   auto at = [&](std::size_t i, bool& inside) {
     const float px = points[i];
     const float py = points[i + 1];
-    inside = px >= 0.0f && py >= 0.0f && px < static_cast<float>(image_->Width()) && py < static_cast<float>(image_->Height());
+    inside = px >= 0.0f && py >= 0.0f && px < static_cast<float>(image_->Width()) &&
+             py < static_cast<float>(image_->Height());
     return inside && image_->get(static_cast<int>(px), static_cast<int>(py));
   };
   int agree = 0;
@@ -206,10 +210,20 @@ void Detector::refineGridCorners(std::array<ResultPoint, 4>& gridCorners) const 
     mx = 0.0f;
     my = 0.0f;
     switch (kind) {
-      case 0: mx = 1.0f; break;                          // shift in x
-      case 1: my = 1.0f; break;                          // shift in y
-      case 2: mx = rx / radius; my = ry / radius; break;  // scale
-      case 3: mx = -ry / radius; my = rx / radius; break; // turn
+      case 0:
+        mx = 1.0f;
+        break;  // shift in x
+      case 1:
+        my = 1.0f;
+        break;  // shift in y
+      case 2:
+        mx = rx / radius;
+        my = ry / radius;
+        break;  // scale
+      case 3:
+        mx = -ry / radius;
+        my = rx / radius;
+        break;  // turn
       default: {
         // Kinds 4-7 move corner kind - 4 in x, 8-11 in y; 12-15 pull side kind - 12 (corners
         // i and i + 1) outward, a perspective change.
@@ -239,7 +253,8 @@ void Detector::refineGridCorners(std::array<ResultPoint, 4>& gridCorners) const 
               float mx = 0.0f;
               float my = 0.0f;
               move(kind, i, mx, my);
-              candidate[i] = ResultPoint(candidate[i].X() + sign * stepSize * mx, candidate[i].Y() + sign * stepSize * my);
+              candidate[i] = ResultPoint(candidate[i].X() + sign * stepSize * mx,
+                                         candidate[i].Y() + sign * stepSize * my);
             }
             const float score = gridAlignment(candidate, stageRadius, points);
             if (score > best) {
@@ -256,7 +271,8 @@ void Detector::refineGridCorners(std::array<ResultPoint, 4>& gridCorners) const 
   }
 }
 
-std::optional<std::array<ResultPoint, 4>> Detector::fitRingCorners(Point center, float moduleSize, int rings) const {
+std::optional<std::array<ResultPoint, 4>> Detector::fitRingCorners(Point center, float moduleSize,
+                                                                   int rings) const {
   // Along a ray from the centre of the dark centre module, the rings give colour changes of about
   // equal spacing (the first after half a module); the rings - 1 changes inside the outermost
   // dark ring are always there (its outer edge need not be: the mode message round it may be
@@ -303,7 +319,8 @@ std::optional<std::array<ResultPoint, 4>> Detector::fitRingCorners(Point center,
     const float spacing = (last - ray.changes[0]) / static_cast<float>(edgeChanges - 1);
     bool even = spacing > 0.0f && ray.changes[0] <= 1.3f * spacing;
     for (int i = 1; i < edgeChanges && even; i++) {
-      const float run = ray.changes[static_cast<std::size_t>(i)] - ray.changes[static_cast<std::size_t>(i - 1)];
+      const float run =
+          ray.changes[static_cast<std::size_t>(i)] - ray.changes[static_cast<std::size_t>(i - 1)];
       even = run >= 0.6f * spacing && run <= 1.45f * spacing;
     }
     if (even) rays.push_back(ray);
@@ -382,8 +399,8 @@ std::optional<std::array<ResultPoint, 4>> Detector::fitRingCorners(Point center,
       dx = std::cos(theta);
       dy = std::sin(theta);
       std::erase_if(sidePoints, [&](const SidePoint& p) {
-        return std::abs((p.x - meanX[static_cast<std::size_t>(p.k)]) * -dy + (p.y - meanY[static_cast<std::size_t>(p.k)]) * dx) >
-               tolerance;
+        return std::abs((p.x - meanX[static_cast<std::size_t>(p.k)]) * -dy +
+                        (p.y - meanY[static_cast<std::size_t>(p.k)]) * dx) > tolerance;
       });
     }
     // Each edge's offset along the normal grows linearly with its ring distance k + 0.5; the
@@ -393,7 +410,8 @@ std::optional<std::array<ResultPoint, 4>> Detector::fitRingCorners(Point center,
     const int n = edgeChanges - 1;
     for (int k = 1; k < edgeChanges; k++) {
       const float d = static_cast<float>(k) + 0.5f;
-      const float o = (meanX[static_cast<std::size_t>(k)] - originX) * -dy + (meanY[static_cast<std::size_t>(k)] - originY) * dx;
+      const float o = (meanX[static_cast<std::size_t>(k)] - originX) * -dy +
+                      (meanY[static_cast<std::size_t>(k)] - originY) * dx;
       sumD += d;
       sumO += o;
       sumDD += d * d;
@@ -408,7 +426,8 @@ std::optional<std::array<ResultPoint, 4>> Detector::fitRingCorners(Point center,
     const float mx = meanX[static_cast<std::size_t>(edgeChanges - 1)] - originX;
     const float my = meanY[static_cast<std::size_t>(edgeChanges - 1)] - originY;
     const float along = mx * dx + my * dy;
-    lines[static_cast<std::size_t>(side)] = {originX + along * dx - offset * dy, originY + along * dy + offset * dx, dx, dy};
+    lines[static_cast<std::size_t>(side)] = {originX + along * dx - offset * dy,
+                                             originY + along * dy + offset * dx, dx, dy};
   }
 
   // Corner k + 1 where side k meets side k + 1; in increasing angle, which is clockwise on screen.

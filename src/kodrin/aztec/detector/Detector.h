@@ -57,12 +57,13 @@ class Detector {
   std::optional<std::array<ResultPoint, 4>> fitRingCorners(Point center, float moduleSize, int rings) const;
   // `refine`: move the grid's corners to where module centres fall mid-module (the ring fit's
   // corners are close to the centre, so small errors there grow across a large symbol).
-  std::optional<AztecDetectorResult> finishDetection(std::array<ResultPoint, 4> bullsEyeCorners, bool isMirror,
-                                                     bool refine);
+  std::optional<AztecDetectorResult> finishDetection(std::array<ResultPoint, 4> bullsEyeCorners,
+                                                     bool isMirror, bool refine);
   void refineGridCorners(std::array<ResultPoint, 4>& gridCorners) const;
   // Off-centre samples that agree with their module centre, within `radius` modules of the
   // symbol's centre.
-  float gridAlignment(const std::array<ResultPoint, 4>& gridCorners, int radius, std::vector<float>& points) const;
+  float gridAlignment(const std::array<ResultPoint, 4>& gridCorners, int radius,
+                      std::vector<float>& points) const;
   std::optional<std::array<ResultPoint, 4>> getBullsEyeCorners(Point center);
   bool extractParameters(const std::array<ResultPoint, 4>& bullsEyeCorners);
   std::optional<BitMatrix> sampleGrid(const ResultPoint& topLeft, const ResultPoint& topRight,

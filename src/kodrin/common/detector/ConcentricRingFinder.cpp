@@ -20,7 +20,8 @@ bool equalRuns(const int* lengths, int count, float& mean) {
     const float l = static_cast<float>(lengths[i]);
     if (l < 0.5f * mean || l > 1.6f * mean) return false;
   }
-  return static_cast<float>(lengths[0]) >= 0.5f * mean && static_cast<float>(lengths[count - 1]) >= 0.5f * mean;
+  return static_cast<float>(lengths[0]) >= 0.5f * mean &&
+         static_cast<float>(lengths[count - 1]) >= 0.5f * mean;
 }
 
 // Run lengths along the column through (x, y), `half` runs above and below the centre run (which
