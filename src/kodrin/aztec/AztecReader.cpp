@@ -60,7 +60,7 @@ Decoded search(const BitMatrix& matrix) {
 // Symbols of one or two pixels per module leave too few pixels for the ring edges; the same
 // search on the image drawn three times larger reads them. Only small images are enlarged.
 constexpr int UPSCALE = 3;
-constexpr std::int64_t MAX_UPSCALED_PIXELS = 640 * 480;
+constexpr std::int64_t MAX_UPSCALED_PIXELS = 400 * 400;
 
 BitMatrix upscaled(const BitMatrix& matrix) {
   BitMatrix big(matrix.Width() * UPSCALE, matrix.Height() * UPSCALE);
