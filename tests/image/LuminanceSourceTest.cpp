@@ -248,6 +248,25 @@ TEST(BaseLuminanceSourceTest, RotateCounterClockwise) {
       "This luminance source does not support rotation by 45 degrees.");
 }
 
+// The turn is done in tiles: sizes below, at and beyond a tile, and not multiples of it, must
+// all move every pixel (x, y) to column y of row W - 1 - x.
+TEST(BaseLuminanceSourceTest, RotateCounterClockwiseAcrossTileEdges) {
+  for (auto [width, height] : {std::pair{1, 1}, {1, 70}, {64, 64}, {65, 63}, {131, 70}, {200, 3}}) {
+    Bytes pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    auto rotated = gray(pixels, width, height)->rotateCounterClockwise();
+    ASSERT_EQ(rotated->Width(), height);
+    ASSERT_EQ(rotated->Height(), width);
+    const auto turned = rotated->Matrix();
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        wrong += turned[static_cast<std::size_t>(width - 1 - x) * static_cast<std::size_t>(height) +
+                        static_cast<std::size_t>(y)] != pixels[static_cast<std::size_t>(y * width + x)];
+    EXPECT_EQ(wrong, 0) << width << "x" << height;
+  }
+}
+
 TEST(InvertedLuminanceSourceTest, InvertsRowsAndMatrixAndUnwraps) {
   auto source = gray({0, 10, 200, 255, 1, 2}, 3, 2);
   ASSERT_TRUE(source->InversionSupported());

@@ -5,6 +5,7 @@
 
 #include "kodrin/aztec/AztecReader.h"
 #include "kodrin/core/Errors.h"
+#include "kodrin/maxicode/MaxiCodeReader.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
 #include "kodrin/qrcode/QRCodeReader.h"
 
@@ -33,6 +34,7 @@ void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vec
   };
   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
   if (wants(BarcodeFormat::AZTEC)) readers.push_back(std::make_shared<Aztec::AztecReader>());
+  if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
 }
 
 }  // namespace
