@@ -259,3 +259,69 @@ TEST(AztecReaderTest, NothingReadWhereThereIsNoAztecSymbol) {
 
 }  // namespace
 }  // namespace Kodrin::Testing
+
+namespace Kodrin::Testing {
+namespace {
+
+// `image` on a white border of `border` pixels.
+GreyImage padded(const GreyImage& image, int border) {
+  GreyImage out;
+  out.width = image.width + 2 * border;
+  out.height = image.height + 2 * border;
+  out.pixels.assign(static_cast<std::size_t>(out.width * out.height), 255);
+  for (int y = 0; y < image.height; y++)
+    for (int x = 0; x < image.width; x++)
+      out.pixels[static_cast<std::size_t>((y + border) * out.width + x + border)] =
+          image.pixels[static_cast<std::size_t>(y * image.width + x)];
+  return out;
+}
+
+TEST(AztecReaderTest, BwipJsSymbolsOfEverySize) {
+  struct Job {
+    bool compact;
+    int layers;
+    std::string text;
+  };
+  std::vector<Job> jobs;
+  std::vector<BwipJob> bwipJobs;
+  for (int vers = 1; vers <= 36; vers++) {
+    const bool compact = vers <= 4;
+    const int layers = compact ? vers : vers - 4;
+    std::string text = fillText(compact, layers);
+    text.resize(text.size() * 2 / 3);
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    jobs.push_back({compact, layers, text});
+    bwipJobs.push_back({"azteccode",
+                        text,
+                        {{"format", compact ? "compact" : "full"}, {"layers", std::to_string(layers)}},
+                        4});
+  }
+  // A GS1 element string (FNC1 in front and as a separator).
+  jobs.push_back({false, 0,
+                  "0109501101530008\x1d"
+                  "10ABC"});
+  bwipJobs.push_back({"azteccode", "^FNC10109501101530008^FNC110ABC", {{"parsefnc", ""}}, 4});
+
+  const auto images = bwipRenderAll(bwipJobs);
+  Tally pure;
+  Tally rotated;
+  Tally busy;
+  for (std::size_t i = 0; i < jobs.size(); i++) {
+    const std::string what =
+        bwipJobs[i].text.substr(0, 20) + (jobs[i].layers ? " layers " + std::to_string(jobs[i].layers) : "");
+    ASSERT_TRUE(images[i]) << "bwip-js refused " << what;
+    const GreyImage image = padded(*images[i], 12);
+    check(pure, image, jobs[i].text, what);
+    check(rotated, rotateImage(image, 30), jobs[i].text, what);
+    check(busy,
+          pasteIntoBusy(image, 1024, 768, 100 + static_cast<int>(i * 13) % 400,
+                        60 + static_cast<int>(i * 7) % 200, static_cast<std::uint32_t>(i), 12),
+          jobs[i].text, what);
+  }
+  report("bwip-js, pure, 4 px/module", pure, 1.0);
+  report("bwip-js, rotated 30 degrees", rotated, 0.7);
+  report("bwip-js, on a busy page", busy, 0.75);
+}
+
+}  // namespace
+}  // namespace Kodrin::Testing

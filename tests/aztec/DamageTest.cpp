@@ -57,7 +57,9 @@ TEST(AztecDamageTest, UpToCapacityDecodesBeyondFailsCleanly) {
     AztecDetectorResult beyond(std::make_shared<BitMatrix>(damaged), {}, compact, code.CodeWords, l);
     std::shared_ptr<Common::DecoderResult> beyondResult;
     EXPECT_NO_THROW(beyondResult = Decoder().decode(beyond));
-    if (beyondResult) EXPECT_NE(beyondResult->Text(), text) << layers;
+    if (beyondResult) {
+      EXPECT_NE(beyondResult->Text(), text) << layers;
+    }
     beyondTotal++;
     if (!beyondResult) beyondRefused++;
   }
