@@ -21,6 +21,7 @@
 #include "kodrin/ImageInput.h"
 #include "kodrin/ParsedOutput.h"
 #include "kodrin/Version.h"
+#include "kodrin/aztec/AztecResultMetadata.h"
 #include "kodrin/client/result/ResultParser.h"
 #include "kodrin/common/CharacterSets.h"
 #include "kodrin/core/BarcodeFormat.h"
@@ -149,8 +150,8 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-// The metadata values that have a JSON form: numbers, texts and byte segments (as hex). The
-// symbology records (PDF417, Aztec) are left out.
+// The metadata values that have a JSON form: numbers, texts, byte segments (as hex) and the
+// Aztec size record. The PDF417 record is left out.
 nlohmann::json metadataJson(const Kodrin::Result& result) {
   auto json = nlohmann::json::object();
   if (!result.ResultMetadata()) return json;
@@ -163,6 +164,11 @@ nlohmann::json metadataJson(const Kodrin::Result& result) {
       auto list = nlohmann::json::array();
       for (const auto& segment : *segments) list.push_back(hex(segment));
       json[metadataName(type)] = list;
+    } else if (const auto* aztec =
+                   std::get_if<std::shared_ptr<const Kodrin::Aztec::Internal::AztecResultMetadata>>(&value);
+               aztec && *aztec) {
+      json[metadataName(type)] = {
+          {"compact", (*aztec)->Compact()}, {"datablocks", (*aztec)->Datablocks()}, {"layers", (*aztec)->Layers()}};
     }
   }
   return json;

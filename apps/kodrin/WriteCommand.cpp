@@ -90,6 +90,16 @@ Kodrin::HintValue parseEncodation(const std::string& text) {
   for (int i = 0; i < 6; i++)
     if (name == names[i]) return i;
   throw std::invalid_argument("expected ascii, c40, text, x12, edifact or base256, got '" + text + "'");
+// A whole number, kept as text for the writer to range-check with its own message.
+Kodrin::HintValue parseInteger(const std::string& text) {
+  std::size_t used = 0;
+  try {
+    (void)std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size()) throw std::invalid_argument("expected a whole number, got '" + text + "'");
+  return std::stoi(text);
 }
 
 // A character set the library can convert to, under any of its names.
@@ -144,8 +154,9 @@ const std::vector<HintOption>& hintOptions() {
        &parseEcLevel,
        {BarcodeFormat::QR_CODE},
        "QR Code: error-correction level L (7 %), M (15 %), Q (25 %) or H (30 %); default L"},
-      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset, {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417},
-       "QR Code, PDF417: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default: ASCII as it is, other text as UTF-8)"},
+      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset,
+       {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417, BarcodeFormat::AZTEC},
+       "QR Code, PDF417, Aztec: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default: ASCII as it is, other text as UTF-8)"},
       {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr, {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417},
        "QR Code, PDF417: do not announce the character set with an ECI header"},
       {"--level", EncodeHintType::ERROR_CORRECTION, &parsePdf417Level, {BarcodeFormat::PDF_417},
@@ -174,6 +185,10 @@ const std::vector<HintOption>& hintOptions() {
        &parseEncodation,
        {BarcodeFormat::DATA_MATRIX},
        "Data Matrix: encodation to start in: ascii (default), c40, text, x12, edifact or base256"},
+      {"--ec-percent", EncodeHintType::ERROR_CORRECTION, &parseInteger, {BarcodeFormat::AZTEC},
+       "Aztec: minimum share of check words in percent, 0-95 (default 33)"},
+      {"--layers", EncodeHintType::AZTEC_LAYERS, &parseInteger, {BarcodeFormat::AZTEC},
+       "Aztec: symbol size: 1-32 full-range layers, -1 to -4 compact layers, 0 the smallest that fits (default)"},
   };
   return options;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kodrin/aztec/AztecReader.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/datamatrix/DataMatrixReader.h"
 #include "kodrin/maxicode/MaxiCodeReader.h"
@@ -22,19 +23,14 @@ constexpr BarcodeFormat ONE_D_FORMATS[] = {
 };
 
 // The two-dimensional readers in their fixed order (all of them when there is no format list).
-// Each takes no hints when built and reads them in decode; a symbology adds one line here and its
-// #include above, in this order:
-//   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
-//   if (wants(BarcodeFormat::DATA_MATRIX)) readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>());
-//   if (wants(BarcodeFormat::AZTEC)) readers.push_back(std::make_shared<Aztec::AztecReader>());
-//   if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
-//   if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
+// Each takes no hints when built and reads them in decode.
 void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vector<BarcodeFormat>* formats) {
   [[maybe_unused]] auto wants = [formats](BarcodeFormat f) {
     return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
   };
   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
   if (wants(BarcodeFormat::DATA_MATRIX)) readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>());
+  if (wants(BarcodeFormat::AZTEC)) readers.push_back(std::make_shared<Aztec::AztecReader>());
   if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
   if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
 }

@@ -2,6 +2,7 @@
 #include "kodrin/writer/MultiFormatWriter.h"
 
 
+#include "kodrin/aztec/AztecWriter.h"
 #include "kodrin/core/Errors.h"
 
 // One include per symbology writer in the table below.
@@ -54,6 +55,7 @@ const std::vector<FormatWriter>& formatMap() {
       {BarcodeFormat::MSI, &create<OneD::MSIWriter>},
       {BarcodeFormat::PLESSEY, &create<OneD::PlesseyWriter>},
       {BarcodeFormat::DATA_MATRIX, &create<DataMatrix::DataMatrixWriter>},
+      {BarcodeFormat::AZTEC, &create<Aztec::AztecWriter>},
   };
   return table;
 }
