@@ -143,7 +143,7 @@ TEST(RGBLuminanceSourceTest, UnknownFormatIsGuessedFromBytesPerPixel) {
       [&] { RGBLuminanceSource(Bytes(5 * w * h), w, h, BitmapFormat::Unknown); }, undetermined);
   expectThrowWithMessage<ArgumentException>(
       [&] { RGBLuminanceSource(Bytes(w * h - 1), w, h, BitmapFormat::Unknown); }, undetermined);
-  // An empty image has no bytes per pixel: the design's division by zero, raised as such.
+  // An empty image has no bytes per pixel: a division by zero, raised as such.
   expectThrowWithMessage<ArithmeticException>(
       [&] { RGBLuminanceSource(Bytes(4), 0, 5, BitmapFormat::Unknown); }, "Attempted to divide by zero.");
   EXPECT_THROW(RGBLuminanceSource::DetermineBitmapFormat({}, 7, 0), ArithmeticException);

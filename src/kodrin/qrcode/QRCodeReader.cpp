@@ -104,10 +104,10 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeGrid(const Common::De
 }
 
 std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeMatrix(
-    const BitMatrix& matrix, const DecodeHints* hints, bool runDesignDetector, int rowStep,
+    const BitMatrix& matrix, const DecodeHints* hints, bool runFinderDetector, int rowStep,
     std::size_t maxTriples, std::vector<ResultPoint>& points, float* smallestModule) {
   std::shared_ptr<Common::DecoderResult> decoded;
-  if (runDesignDetector) {
+  if (runFinderDetector) {
     Internal::Detector detector(matrix);
     if (auto grid = detector.detect(hints)) decoded = decodeGrid(*grid, hints, points);
     if (decoded) return decoded;

@@ -49,10 +49,10 @@ class QRCodeReader : public Reader {
                                                                const BitMatrix& blackMatrix,
                                                                const DecodeHints* hints,
                                                                std::vector<ResultPoint>& points);
-  // The design's detector (when asked) and then the fallback detector on one matrix; the
+  // The finder-pattern detector (when asked) and then the fallback detector on one matrix; the
   // smallest finder candidate's module size goes to `smallestModule` when it is given.
   std::shared_ptr<Common::DecoderResult> decodeMatrix(const BitMatrix& matrix, const DecodeHints* hints,
-                                                      bool runDesignDetector, int rowStep,
+                                                      bool runFinderDetector, int rowStep,
                                                       std::size_t maxTriples,
                                                       std::vector<ResultPoint>& points,
                                                       float* smallestModule);

@@ -128,7 +128,7 @@ bool FallbackDetector::detect(const std::vector<FinderPattern>& found, std::size
                               const std::function<bool(const Common::DetectorResult&)>& accept) {
   if (found.size() < 3) return false;
   for (const auto& info : rankTriples(found, maxTriples)) {
-    // The design's sampling of this triple first.
+    // The standard sampling of this triple first.
     auto detected = processFinderPatternInfo(info);
     if (detected && accept(*detected)) return true;
 
