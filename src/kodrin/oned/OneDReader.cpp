@@ -174,10 +174,6 @@ bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool 
   // quarter, a half, one and two thirty-seconds of the symbol's width away (at least 2 pixels),
   // nearest first: near enough for a short or slanted symbol, far enough to leave the module
   // row of most matrix symbols.
-  // The RSS readers pair their own sightings over rows (each RSS-14 half twice, the rows of a
-  // stacked Expanded symbol in turn): their result is confirmed already.
-  if (found.BarcodeFormat() == BarcodeFormat::RSS_14 || found.BarcodeFormat() == BarcodeFormat::RSS_EXPANDED)
-    return true;
   float symbolWidth = 0.0f;
   if (const auto& points = found.ResultPoints(); points && points->size() >= 2)
     symbolWidth = std::abs((*points)[1].X() - (*points)[0].X());
