@@ -128,6 +128,8 @@ std::vector<NativeResult> decode(py::buffer buffer, int width, int height, int c
   auto options = reader.Options();
   options->setTryHarder(o.tryHarder);
   options->setPureBarcode(o.pure);
+  // Python text is what was encoded: line feeds stay line feeds.
+  options->setKeepLineBreaks(true);
   if (o.charset) options->setCharacterSet(*o.charset);
   if (o.formats) {
     std::vector<BarcodeFormat> formats;
