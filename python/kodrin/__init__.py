@@ -183,7 +183,7 @@ def write(format: Union[Format, str], text: str, width: int = 0, height: int = 0
     return _kodrin.encode(value, text, width, height, margin, format_options)
 
 
-_UNICODE_FORMATS = {int(Format[n]) for n in ("QR_CODE", "AZTEC", "PDF_417", "DATA_MATRIX") if n in Format.__members__}
+_UNICODE_FORMATS = {int(Format[n]) for n in ("QR_CODE", "AZTEC", "PDF_417")}
 
 
 def _grey(matrix: np.ndarray, scale: int) -> np.ndarray:
