@@ -1,5 +1,5 @@
 // kodrin write -f DATA_MATRIX: the shape, size and encodation options, the quiet zone the tool
-// adds around the bare symbol, and read-back by dmtxread.
+// around the bare symbol, and read-back by dmtxread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +25,8 @@ std::pair<int, int> textSize(const CommandResult& r) {
 }  // namespace
 
 TEST(WriteDataMatrix, ShapeSizeAndMarginOptionsChooseTheSymbol) {
-  // Two modules of quiet zone by default; -m changes it.
-  EXPECT_EQ(textSize(kodrin({"123456", "-t", "txt"})), std::make_pair(14, 14));
+  // One module of quiet zone by default; -m changes it.
+  EXPECT_EQ(textSize(kodrin({"123456", "-t", "txt"})), std::make_pair(12, 12));
   EXPECT_EQ(textSize(kodrin({"123456", "-t", "txt", "-m", "0"})), std::make_pair(10, 10));
   EXPECT_EQ(textSize(kodrin({"abc", "-t", "txt", "-m", "0", "--shape", "rectangle"})), std::make_pair(8, 18));
   EXPECT_EQ(textSize(kodrin({"abc", "-t", "txt", "-m", "0", "--min-size", "24x24"})), std::make_pair(24, 24));
