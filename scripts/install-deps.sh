@@ -10,6 +10,9 @@ packages=(
   libpcre2-dev
   # command-line tool
   libstb-dev libcli11-dev nlohmann-json3-dev
+  # the Python package, built and tested with Debian's Python
+  python3-dev python3-venv python3-pip python3-setuptools python3-wheel pybind11-dev python3-numpy python3-pil
+  python3-pytest
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # independent peers the tests cross-check against
