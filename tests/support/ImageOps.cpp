@@ -153,6 +153,15 @@ GreyImage pasteIntoBusy(const GreyImage& image, int width, int height, int x, in
   return out;
 }
 
+GreyImage withMargin(const GreyImage& image, int margin) {
+  GreyImage out{image.width + 2 * margin, image.height + 2 * margin, {}};
+  out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 255);
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width, image.width,
+                out.pixels.begin() + static_cast<std::ptrdiff_t>(y + margin) * out.width + margin);
+  return out;
+}
+
 GreyImage loadGrey(const std::string& path) {
   PixelImage image = loadGreyImage(path);
   GreyImage out;

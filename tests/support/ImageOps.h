@@ -29,6 +29,10 @@ GreyImage jpegRoundTrip(const GreyImage& image, int quality);
 GreyImage pasteIntoBusy(const GreyImage& image, int width, int height, int x, int y, std::uint32_t seed,
                         int clearance = 8);
 
+// `image` on a white canvas `margin` pixels wider on every side (a quiet zone for drawings that
+// come without one).
+GreyImage withMargin(const GreyImage& image, int margin);
+
 // A grey image loaded from a file (PNG, PGM, ...); std::runtime_error when unreadable.
 GreyImage loadGrey(const std::string& path);
 

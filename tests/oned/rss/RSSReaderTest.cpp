@@ -54,15 +54,6 @@ const std::vector<Gtin> GTINS = {
     {"2001234567890", "20012345678909"},
 };
 
-GreyImage withMargin(const GreyImage& image, int margin) {
-  GreyImage out{image.width + 2 * margin, image.height + 2 * margin, {}};
-  out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 255);
-  for (int y = 0; y < image.height; ++y)
-    std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width, image.width,
-                out.pixels.begin() + static_cast<std::ptrdiff_t>(y + margin) * out.width + margin);
-  return out;
-}
-
 std::shared_ptr<Result> readRss(const GreyImage& image, bool tryHarder = true) {
   return readLinear(image, std::nullopt, tryHarder);
 }
