@@ -36,6 +36,8 @@ enum class DecodeHintType : std::int32_t {
   ASSUME_GS1 = 12,
   RETURN_CODABAR_START_END = 13,
   ALLOWED_EAN_EXTENSIONS = 14,
+  // A std::chrono::steady_clock::time_point after which readers stop and return what they have.
+  DEADLINE = 15,
 };
 
 enum class EncodeHintType : std::int32_t {

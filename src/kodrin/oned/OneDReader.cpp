@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kodrin/core/Deadline.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
 
@@ -67,6 +68,7 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   const int maxLines = tryHarder ? height : 15;
 
   for (int x = 0; x < maxLines; ++x) {
+    if (deadlineReached(hints.get())) break;
     // Middle-out: middle, middle - step, middle + step, middle - 2 step, ...
     const int stepsAway = (x + 1) >> 1;
     const bool isAbove = (x & 1) == 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kodrin/core/Deadline.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
 #include "kodrin/qrcode/QRCodeReader.h"
@@ -83,6 +84,7 @@ std::shared_ptr<Result> MultiFormatReader::decodeInternal(BinaryBitmap& image) {
   if (!readers_) return nullptr;
   auto& readers = *readers_;
   for (std::size_t i = 0; i < readers.size(); ++i) {
+    if (deadlineReached(hints_.get())) break;
     auto reader = readers[i];
     reader->reset();
     std::shared_ptr<Result> result;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "kodrin/core/Checked.h"
+#include "kodrin/core/Deadline.h"
 
 namespace Kodrin::QrCode::Internal {
 
@@ -44,6 +45,7 @@ std::optional<FinderPatternInfo> FinderPatternFinder::find(const DecodeHints* hi
   bool done = false;
   std::array<int, 5> stateCount{};
   for (int i = iSkip - 1; i < maxI && !done; i += iSkip) {
+    if (deadlineReached(hints)) return std::nullopt;
     stateCount.fill(0);
     int currentState = 0;
     for (int j = 0; j < maxJ; j++) {
