@@ -518,7 +518,13 @@ void decodeTiff(std::span<const std::uint8_t> encoded, const ImageLimits& limits
     }
     std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> end(&image, TIFFRGBAImageEnd);
     image.req_orientation = ORIENTATION_TOPLEFT;
-    const std::uint32_t bandRows = tiffBandRows(width);
+    // A band holds whole strips (or rows of tiles): the library decodes a strip from its start
+    // for every band that reaches into it, so smaller bands would decode tall strips again and
+    // again.
+    std::uint32_t blockRows = 0;
+    if (!TIFFGetField(tiff.get(), TIFFIsTiled(tiff.get()) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &blockRows))
+      blockRows = height;
+    const std::uint32_t bandRows = std::max(tiffBandRows(width), std::min(blockRows, height));
     std::vector<std::uint32_t> band(static_cast<std::size_t>(width) * bandRows);
     for (std::uint32_t y = 0; y < height; y += bandRows) {
       const std::uint32_t rows = std::min(bandRows, height - y);
