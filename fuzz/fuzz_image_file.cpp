@@ -11,14 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KodrinCli::ImageLimits limits;
   limits.maxPixels = 1 << 22;  // keeps each input quick; the checks are the same at any limit
   try {
-    KodrinCli::decodeImagePages(std::span<const std::uint8_t>(data, size), limits, [](KodrinCli::GreyPage&& page) {
-      // Touch every pixel, so a page shorter than it claims shows up under ASan.
-      unsigned sum = 0;
-      for (auto p : page.pixels) sum += p;
-      if (page.pixels.size() != static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height))
-        __builtin_trap();
-      (void)sum;
-    });
+    KodrinCli::decodeImagePages(
+        std::span<const std::uint8_t>(data, size), limits, [](KodrinCli::GreyPage&& page) {
+          // Touch every pixel, so a page shorter than it claims shows up under ASan.
+          unsigned sum = 0;
+          for (auto p : page.pixels) sum += p;
+          if (page.pixels.size() !=
+              static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height))
+            __builtin_trap();
+          (void)sum;
+        });
   } catch (const KodrinCli::ImageError&) {
   }
   return 0;

@@ -4,9 +4,14 @@
 #include "kodrin/ImageInput.h"
 
 #include <fcntl.h>
+#include <gif_lib.h>
+#include <jpeglib.h>
 #include <poll.h>
+#include <spng.h>
 #include <sys/stat.h>
+#include <tiffio.h>
 #include <unistd.h>
+#include <webp/decode.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,12 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-
-#include <gif_lib.h>
-#include <jpeglib.h>
-#include <spng.h>
-#include <tiffio.h>
-#include <webp/decode.h>
 
 #include "kodrin/image/BaseLuminanceSource.h"
 
@@ -62,7 +61,9 @@ constexpr std::size_t SNIFF_BYTES = 12;
   throw ImageError("not an image of a known type (JPEG, PNG, GIF, TIFF, WebP, BMP or PNM)");
 }
 
-std::string systemError(int error) { return std::strerror(error); }
+std::string systemError(int error) {
+  return std::strerror(error);
+}
 
 std::string lowerFirst(std::string text) {
   if (text.size() > 1 && std::isupper(static_cast<unsigned char>(text[0])) &&
@@ -90,7 +91,8 @@ class FileDescriptor {
 void awaitData(int fd, const Deadline& deadline) {
   if (!deadline) return;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) throw ImageError("no data arrived within the time limit (--timeout)");
     pollfd p{fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000 * 60)));
@@ -119,8 +121,9 @@ std::vector<std::uint8_t> readInputFile(const std::string& path, std::size_t max
   if (S_ISDIR(info.st_mode)) throw ImageError("it is a directory");
   const bool regular = S_ISREG(info.st_mode);
   if (regular && static_cast<unsigned long long>(info.st_size) > maxBytes)
-    throw ImageError("the file is too large: " + std::to_string(info.st_size) + " bytes exceeds the limit of " +
-                     std::to_string(maxBytes) + " bytes (raise --max-pixels)");
+    throw ImageError("the file is too large: " + std::to_string(info.st_size) +
+                     " bytes exceeds the limit of " + std::to_string(maxBytes) +
+                     " bytes (raise --max-pixels)");
   if (!isStdin) {
     // Back to blocking reads; waiting is bounded by poll() below instead.
     const int flags = ::fcntl(fd, F_GETFL);
@@ -176,8 +179,8 @@ void checkSize(long long width, long long height, const ImageLimits& limits) {
                      std::to_string(height));
   // Compared without multiplying, so no product can overflow.
   if (width > limits.maxPixels || height > limits.maxPixels / width)
-    throw ImageError("image too large: " + std::to_string(width) + "\u00d7" + std::to_string(height) + " exceeds " +
-                     std::to_string(limits.maxPixels) + " pixels (raise --max-pixels)");
+    throw ImageError("image too large: " + std::to_string(width) + "\u00d7" + std::to_string(height) +
+                     " exceeds " + std::to_string(limits.maxPixels) + " pixels (raise --max-pixels)");
 }
 
 GreyPage newPage(long long width, long long height, const ImageLimits& limits) {
@@ -220,7 +223,8 @@ constexpr long MAX_JPEG_WARNINGS = 1000;
 
 // Runs one step of libjpeg work with its errors caught: false when the library gave up. Only
 // this frame holds the jump point, and it has no object for the jump to skip.
-bool jpegGuarded(JpegError& error, void (*step)(j_decompress_ptr, void*), j_decompress_ptr cinfo, void* context) {
+bool jpegGuarded(JpegError& error, void (*step)(j_decompress_ptr, void*), j_decompress_ptr cinfo,
+                 void* context) {
   if (setjmp(error.jump)) return false;
   step(cinfo, context);
   return true;
@@ -254,7 +258,8 @@ void decodeJpeg(std::span<const std::uint8_t> encoded, const ImageLimits& limits
     }
   };
   jpeg_create_decompress(&cinfo);
-  std::unique_ptr<jpeg_decompress_struct, void (*)(j_decompress_ptr)> destroy(&cinfo, jpeg_destroy_decompress);
+  std::unique_ptr<jpeg_decompress_struct, void (*)(j_decompress_ptr)> destroy(&cinfo,
+                                                                              jpeg_destroy_decompress);
   auto fail = [&error]() {
     if (error.tooManyScans) return ImageError("the JPEG data is damaged: it holds too many scans");
     return ImageError("the JPEG data is damaged: " + lowerFirst(error.message));
@@ -265,7 +270,8 @@ void decodeJpeg(std::span<const std::uint8_t> encoded, const ImageLimits& limits
   cinfo.mem->max_memory_to_use =
       static_cast<long>(std::min<long long>(limits.maxPixels, 1LL << 40) * 8 + (16 << 20));
   jpeg_mem_src(&cinfo, encoded.data(), static_cast<unsigned long>(encoded.size()));
-  if (!jpegGuarded(error, [](j_decompress_ptr c, void*) { jpeg_read_header(c, TRUE); }, &cinfo, nullptr))
+  if (!jpegGuarded(
+          error, [](j_decompress_ptr c, void*) { jpeg_read_header(c, TRUE); }, &cinfo, nullptr))
     throw fail();
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_GRAYSCALE;
@@ -300,7 +306,9 @@ void decodeJpeg(std::span<const std::uint8_t> encoded, const ImageLimits& limits
 
 // --- PNG (libspng) ---------------------------------------------------------------------------
 
-std::string spngError(int code) { return lowerFirst(spng_strerror(code)); }
+std::string spngError(int code) {
+  return lowerFirst(spng_strerror(code));
+}
 
 void decodePng(std::span<const std::uint8_t> encoded, const ImageLimits& limits,
                const std::function<void(GreyPage&&)>& onPage) {
@@ -372,10 +380,11 @@ void decodeGif(std::span<const std::uint8_t> encoded, const ImageLimits& limits,
     s->at += count;
     return static_cast<int>(count);
   };
-  std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpen(&source, read, &error), [](GifFileType* g) {
-    int ignored = 0;
-    DGifCloseFile(g, &ignored);
-  });
+  std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpen(&source, read, &error),
+                                                           [](GifFileType* g) {
+                                                             int ignored = 0;
+                                                             DGifCloseFile(g, &ignored);
+                                                           });
   if (!gif) throw ImageError("the GIF data is damaged: " + gifError(error));
   auto damaged = [&gif]() { return ImageError("the GIF data is damaged: " + gifError(gif->Error)); };
 
@@ -403,7 +412,8 @@ void decodeGif(std::span<const std::uint8_t> encoded, const ImageLimits& limits,
       throw ImageError("the GIF data is damaged: the image has no pixels");
     // A screen smaller than its image (common in the wild) grows to hold it.
     const long long width = std::max<long long>(gif->SWidth, static_cast<long long>(desc.Left) + desc.Width);
-    const long long height = std::max<long long>(gif->SHeight, static_cast<long long>(desc.Top) + desc.Height);
+    const long long height =
+        std::max<long long>(gif->SHeight, static_cast<long long>(desc.Top) + desc.Height);
     GreyPage page = newPage(width, height, limits);
     std::fill(page.pixels.begin(), page.pixels.end(), 255);
 
@@ -419,7 +429,8 @@ void decodeGif(std::span<const std::uint8_t> encoded, const ImageLimits& limits,
     std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
     auto put = [&](int y) {
       if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) throw damaged();
-      std::uint8_t* out = page.pixels.data() + static_cast<std::size_t>(desc.Top + y) * page.width + desc.Left;
+      std::uint8_t* out =
+          page.pixels.data() + static_cast<std::size_t>(desc.Top + y) * page.width + desc.Left;
       for (int x = 0; x < desc.Width; ++x) out[x] = grey[line[x]];
     };
     if (desc.Interlace) {
@@ -445,17 +456,21 @@ struct TiffSource {
 // A file may list pages without end; so many are not a document to scan.
 constexpr int MAX_TIFF_PAGES = 1000;
 // Rows converted at a time from the library's RGBA rendering: up to 64, in about 4 MB.
-std::uint32_t tiffBandRows(std::uint32_t width) { return std::clamp<std::uint32_t>((1u << 20) / width, 1, 64); }
+std::uint32_t tiffBandRows(std::uint32_t width) {
+  return std::clamp<std::uint32_t>((1u << 20) / width, 1, 64);
+}
 
 void decodeTiff(std::span<const std::uint8_t> encoded, const ImageLimits& limits,
                 const std::function<void(GreyPage&&)>& onPage) {
   TiffSource source{encoded, 0, {}};
-  std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+  std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                       TIFFOpenOptionsFree);
   if (!options) throw std::bad_alloc();
   // No single allocation of the library beyond the RGBA band we ask for and a strip or tile of
   // the largest image allowed.
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
-                                      static_cast<tmsize_t>(std::min<long long>(limits.maxPixels, 1LL << 36) * 8 + (16 << 20)));
+  TIFFOpenOptionsSetMaxSingleMemAlloc(
+      options.get(),
+      static_cast<tmsize_t>(std::min<long long>(limits.maxPixels, 1LL << 36) * 8 + (16 << 20)));
   TIFFOpenOptionsSetErrorHandlerExtR(
       options.get(),
       [](TIFF*, void* user, const char*, const char* format, va_list args) -> int {
@@ -474,7 +489,8 @@ void decodeTiff(std::span<const std::uint8_t> encoded, const ImageLimits& limits
   auto read = [](thandle_t h, tdata_t out, tmsize_t n) -> tmsize_t {
     auto* s = static_cast<TiffSource*>(h);
     if (n < 0 || s->at >= s->bytes.size()) return 0;
-    const std::size_t count = std::min(static_cast<std::size_t>(n), static_cast<std::size_t>(s->bytes.size() - s->at));
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(n), static_cast<std::size_t>(s->bytes.size() - s->at));
     std::memcpy(out, s->bytes.data() + s->at, count);
     s->at += count;
     return static_cast<tmsize_t>(count);
@@ -493,17 +509,21 @@ void decodeTiff(std::span<const std::uint8_t> encoded, const ImageLimits& limits
   auto unmap = [](thandle_t, tdata_t, toff_t) {};
 
   std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(
-      TIFFClientOpenExt("input", "rm", &source, read, write, seek, close, size, map, unmap, options.get()), TIFFClose);
+      TIFFClientOpenExt("input", "rm", &source, read, write, seek, close, size, map, unmap, options.get()),
+      TIFFClose);
   auto damaged = [&source](const char* what) {
-    return ImageError(std::string("the TIFF data is damaged") +
-                      (source.firstError.empty() ? std::string(": ") + what : ": " + lowerFirst(source.firstError)));
+    return ImageError(std::string("the TIFF data is damaged") + (source.firstError.empty()
+                                                                     ? std::string(": ") + what
+                                                                     : ": " + lowerFirst(source.firstError)));
   };
   if (!tiff) throw damaged("no readable header");
 
   const int pages = TIFFNumberOfDirectories(tiff.get());
-  if (pages > MAX_TIFF_PAGES) throw ImageError("the TIFF file holds too many pages (" + std::to_string(pages) + ")");
+  if (pages > MAX_TIFF_PAGES)
+    throw ImageError("the TIFF file holds too many pages (" + std::to_string(pages) + ")");
   for (int index = 0; index < pages; ++index) {
-    if (index > 0 && !TIFFSetDirectory(tiff.get(), static_cast<tdir_t>(index))) throw damaged("a page cannot be found");
+    if (index > 0 && !TIFFSetDirectory(tiff.get(), static_cast<tdir_t>(index)))
+      throw damaged("a page cannot be found");
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
@@ -522,7 +542,8 @@ void decodeTiff(std::span<const std::uint8_t> encoded, const ImageLimits& limits
     // for every band that reaches into it, so smaller bands would decode tall strips again and
     // again.
     std::uint32_t blockRows = 0;
-    if (!TIFFGetField(tiff.get(), TIFFIsTiled(tiff.get()) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &blockRows))
+    if (!TIFFGetField(tiff.get(), TIFFIsTiled(tiff.get()) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP,
+                      &blockRows))
       blockRows = height;
     const std::uint32_t bandRows = std::max(tiffBandRows(width), std::min(blockRows, height));
     std::vector<std::uint32_t> band(static_cast<std::size_t>(width) * bandRows);
@@ -575,7 +596,8 @@ void decodeWebP(std::span<const std::uint8_t> encoded, const ImageLimits& limits
   yuva.a_size = alpha.size();
   const VP8StatusCode status = WebPDecode(encoded.data(), encoded.size(), &config);
   WebPFreeDecBuffer(&config.output);
-  if (status != VP8_STATUS_OK) throw ImageError("the WebP data is damaged (status " + std::to_string(status) + ")");
+  if (status != VP8_STATUS_OK)
+    throw ImageError("the WebP data is damaged (status " + std::to_string(status) + ")");
 
   // Luma is stored in the video range 16..235; stretch it to 0..255.
   for (std::size_t i = 0; i < page.pixels.size(); ++i) {
@@ -591,14 +613,22 @@ void decodeImagePages(std::span<const std::uint8_t> encoded, const ImageLimits& 
                       const std::function<void(GreyPage&&)>& onPage) {
   if (encoded.empty()) throw ImageError("it is empty");
   switch (sniff(encoded)) {
-    case FileType::Jpeg: return decodeJpeg(encoded, limits, onPage);
-    case FileType::Png: return decodePng(encoded, limits, onPage);
-    case FileType::Gif: return decodeGif(encoded, limits, onPage);
-    case FileType::Tiff: return decodeTiff(encoded, limits, onPage);
-    case FileType::WebP: return decodeWebP(encoded, limits, onPage);
-    case FileType::Bmp: return Detail::decodeBmp(encoded, limits, onPage);
-    case FileType::Pnm: return Detail::decodePnm(encoded, limits, onPage);
-    case FileType::Unknown: break;
+    case FileType::Jpeg:
+      return decodeJpeg(encoded, limits, onPage);
+    case FileType::Png:
+      return decodePng(encoded, limits, onPage);
+    case FileType::Gif:
+      return decodeGif(encoded, limits, onPage);
+    case FileType::Tiff:
+      return decodeTiff(encoded, limits, onPage);
+    case FileType::WebP:
+      return decodeWebP(encoded, limits, onPage);
+    case FileType::Bmp:
+      return Detail::decodeBmp(encoded, limits, onPage);
+    case FileType::Pnm:
+      return Detail::decodePnm(encoded, limits, onPage);
+    case FileType::Unknown:
+      break;
   }
   notAnImage();
 }

@@ -43,7 +43,7 @@ struct GreyPage {
   int height = 0;
   // 1-based page number in a file that holds several images (TIFF); 0 when it holds one.
   int page = 0;
-  std::vector<std::uint8_t> pixels;  // width * height bytes, row by row, top row first
+  std::vector<std::uint8_t> pixels;   // width * height bytes, row by row, top row first
   std::shared_ptr<void> reservation;  // what ImageLimits::reserve returned for this page
 };
 
@@ -51,7 +51,8 @@ struct GreyPage {
 // deadline is given, once the deadline passes while waiting for data (a FIFO without a writer
 // waits no longer than that). A stream that starts with no known image signature is refused after
 // its first bytes, so an endless stream of other data is not read to its end.
-std::vector<std::uint8_t> readInputFile(const std::string& path, std::size_t maxBytes, Deadline deadline = {});
+std::vector<std::uint8_t> readInputFile(const std::string& path, std::size_t maxBytes,
+                                        Deadline deadline = {});
 
 // Decodes every image in the bytes, calling onPage for each, one page at a time.
 void decodeImagePages(std::span<const std::uint8_t> encoded, const ImageLimits& limits,

@@ -17,8 +17,12 @@ namespace {
 class LittleEndian {
  public:
   explicit LittleEndian(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  bool has(std::size_t offset, std::size_t n) const { return offset <= bytes_.size() && n <= bytes_.size() - offset; }
-  std::uint32_t u16(std::size_t offset) const { return need(offset, 2), bytes_[offset] | (bytes_[offset + 1] << 8); }
+  bool has(std::size_t offset, std::size_t n) const {
+    return offset <= bytes_.size() && n <= bytes_.size() - offset;
+  }
+  std::uint32_t u16(std::size_t offset) const {
+    return need(offset, 2), bytes_[offset] | (bytes_[offset + 1] << 8);
+  }
   std::uint32_t u32(std::size_t offset) const {
     need(offset, 4);
     return bytes_[offset] | (bytes_[offset + 1] << 8) | (bytes_[offset + 2] << 16) |
@@ -53,9 +57,10 @@ struct Channel {
 
 // Run-length compressed rows (8 or 4 bits per pixel), bottom row first. Pixels the data never
 // reaches keep colour 0; runs past the edge are dropped; the data may end early.
-void decodeRunLength(std::span<const std::uint8_t> data, std::uint32_t bpp, const std::uint8_t (&palette)[256],
-                     GreyPage& page) {
-  const std::size_t width = static_cast<std::size_t>(page.width), height = static_cast<std::size_t>(page.height);
+void decodeRunLength(std::span<const std::uint8_t> data, std::uint32_t bpp,
+                     const std::uint8_t (&palette)[256], GreyPage& page) {
+  const std::size_t width = static_cast<std::size_t>(page.width),
+                    height = static_cast<std::size_t>(page.height);
   std::fill(page.pixels.begin(), page.pixels.end(), palette[0]);
   std::size_t x = 0, row = 0, at = 0;  // row counts from the bottom
   auto put = [&](std::uint8_t index) {
@@ -119,14 +124,16 @@ void decodeBmpImpl(std::span<const std::uint8_t> encoded, const ImageLimits& lim
       if (headerSize == 40) paletteAt += 4 * static_cast<std::size_t>(count);
     }
   } else {
-    throw ImageError("the BMP data is damaged: its header size " + std::to_string(headerSize) + " is unknown");
+    throw ImageError("the BMP data is damaged: its header size " + std::to_string(headerSize) +
+                     " is unknown");
   }
   const bool topDown = height < 0;
   height = topDown ? -height : height;
   checkSize(width, height, limits);
   const bool runLength = compression == 1 || compression == 2;
   if (runLength && (bpp != (compression == 1 ? 8u : 4u) || topDown))
-    throw ImageError("the BMP data is damaged: run-length compression with " + std::to_string(bpp) + " bits per pixel");
+    throw ImageError("the BMP data is damaged: run-length compression with " + std::to_string(bpp) +
+                     " bits per pixel");
   if (compression > 3 && compression != 6)
     throw ImageError("the BMP compression " + std::to_string(compression) + " is not supported");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
@@ -146,7 +153,8 @@ void decodeBmpImpl(std::span<const std::uint8_t> encoded, const ImageLimits& lim
   if (bpp <= 8) {
     const std::size_t maxColours = std::size_t{1} << bpp;
     const std::size_t count = colours == 0 ? maxColours : std::min<std::size_t>(colours, maxColours);
-    if (!in.has(paletteAt, count * paletteEntry)) throw ImageError("the BMP data ends early, inside its palette");
+    if (!in.has(paletteAt, count * paletteEntry))
+      throw ImageError("the BMP data ends early, inside its palette");
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint8_t* c = encoded.data() + paletteAt + i * paletteEntry;
       palette[i] = greyOf(c[2], c[1], c[0]);
@@ -174,10 +182,18 @@ void decodeBmpImpl(std::span<const std::uint8_t> encoded, const ImageLimits& lim
     std::uint8_t* out = page.pixels.data() + outY * w;
     for (std::size_t x = 0; x < w; ++x) {
       switch (bpp) {
-        case 1: out[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
-        case 4: out[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15]; break;
-        case 8: out[x] = palette[row[x]]; break;
-        case 24: out[x] = greyOf(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+        case 1:
+          out[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1];
+          break;
+        case 4:
+          out[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 15];
+          break;
+        case 8:
+          out[x] = palette[row[x]];
+          break;
+        case 24:
+          out[x] = greyOf(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+          break;
         default: {
           const std::uint32_t p = bpp == 16 ? row[2 * x] | (row[2 * x + 1] << 8)
                                             : row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16) |
@@ -219,7 +235,8 @@ class PnmHeader {
   }
   // The single whitespace byte that ends a binary file's header.
   void endOfHeader() {
-    if (at_ >= bytes_.size() || !std::isspace(bytes_[at_])) throw ImageError("the PNM data ends early, in its header");
+    if (at_ >= bytes_.size() || !std::isspace(bytes_[at_]))
+      throw ImageError("the PNM data ends early, in its header");
     ++at_;
   }
   std::size_t at() const { return at_; }
@@ -259,9 +276,10 @@ void decodePnmImpl(std::span<const std::uint8_t> encoded, const ImageLimits& lim
   // Bytes the data needs at the least, checked before anything is allocated.
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   const std::size_t bytesPerSample = maxValue > 255 ? 2 : 1;
-  const std::size_t needed = kind == 4   ? (static_cast<std::size_t>(width) + 7) / 8 * static_cast<std::size_t>(height)
-                             : plain     ? pixels * static_cast<std::size_t>(samples)  // one digit each at the least
-                                         : pixels * static_cast<std::size_t>(samples) * bytesPerSample;
+  const std::size_t needed =
+      kind == 4 ? (static_cast<std::size_t>(width) + 7) / 8 * static_cast<std::size_t>(height)
+      : plain   ? pixels * static_cast<std::size_t>(samples)  // one digit each at the least
+                : pixels * static_cast<std::size_t>(samples) * bytesPerSample;
   if (header.left() < needed)
     throw ImageError("the PNM data ends early: " + std::to_string(width) + "\u00d7" + std::to_string(height) +
                      " pixels need " + (plain ? "at least " : "") + std::to_string(needed) + " bytes");
@@ -286,7 +304,8 @@ void decodePnmImpl(std::span<const std::uint8_t> encoded, const ImageLimits& lim
       const std::uint8_t byte = data[y * ((w + 7) / 8) + x / 8];
       v[0] = (byte >> (7 - x % 8)) & 1 ? 0 : 255;
     } else {
-      for (int s = 0; s < samples; ++s) v[s] = scale(plain ? header.number("pixel value", 65535) : rawSample());
+      for (int s = 0; s < samples; ++s)
+        v[s] = scale(plain ? header.number("pixel value", 65535) : rawSample());
     }
     page.pixels[i] = samples == 3 ? greyOf(v[0], v[1], v[2]) : static_cast<std::uint8_t>(v[0]);
   }

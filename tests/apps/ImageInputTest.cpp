@@ -2,15 +2,13 @@
 // read back by the tool, lossless types decoded to the exact grey values, every page of a TIFF,
 // and hostile inputs (bombs, damaged and truncated files, endless streams, a FIFO without a
 // writer) refused with a sentence naming the file.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "kodrin/ImageInput.h"
 #include "kodrin/writer/MultiFormatWriter.h"
@@ -40,12 +38,13 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
 }
 
 void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 GreyImage symbol(const std::string& text, BarcodeFormat format, int scale) {
-  return renderMatrix(MultiFormatWriter().encode(text, format, 0, 0), scale, 10, format == BarcodeFormat::QR_CODE ? 1 : 60);
+  return renderMatrix(MultiFormatWriter().encode(text, format, 0, 0), scale, 10,
+                      format == BarcodeFormat::QR_CODE ? 1 : 60);
 }
 
 struct TypeCase {
@@ -148,26 +147,28 @@ TEST_F(ImageInput, LosslessTypesGiveTheExactGreyValues) {
   // Noise over the whole grey range, an odd width (row padding) and height.
   GreyImage grey{37, 23, {}};
   std::mt19937 random(7);
-  for (int i = 0; i < grey.width * grey.height; ++i) grey.pixels.push_back(static_cast<std::uint8_t>(random()));
+  for (int i = 0; i < grey.width * grey.height; ++i)
+    grey.pixels.push_back(static_cast<std::uint8_t>(random()));
   TempDir dir;
   const auto source = dir.file("source.pgm");
   writePgm(grey, source);
   const std::vector<TypeCase> lossless = {
-           {"grey.png", {}},
-           {"interlaced.png", {"-interlace", "PNG"}},
-           {"grey16.png", {"-depth", "16"}},
-           {"grey.tif", {"-compress", "none"}},
-           {"grey8.bmp", {"-type", "Palette", "-compress", "none"}},
-           {"rle8.bmp", {"-type", "Palette", "-compress", "RLE"}},
-           {"grey.bmp", {"-type", "TrueColor"}},
-           {"plain.pgm", {"-compress", "none"}},
-           {"grey16.pgm", {"-depth", "16"}},
-           {"grey.ppm", {}},
-           {"lossless.webp", {"-define", "webp:lossless=true", "-type", "TrueColor"}},
+      {"grey.png", {}},
+      {"interlaced.png", {"-interlace", "PNG"}},
+      {"grey16.png", {"-depth", "16"}},
+      {"grey.tif", {"-compress", "none"}},
+      {"grey8.bmp", {"-type", "Palette", "-compress", "none"}},
+      {"rle8.bmp", {"-type", "Palette", "-compress", "RLE"}},
+      {"grey.bmp", {"-type", "TrueColor"}},
+      {"plain.pgm", {"-compress", "none"}},
+      {"grey16.pgm", {"-depth", "16"}},
+      {"grey.ppm", {}},
+      {"lossless.webp", {"-define", "webp:lossless=true", "-type", "TrueColor"}},
   };
   const auto files = writeTypes(dir, source, lossless);
   // ImageMagick's own reading of each file (a palette may have merged a few greys) is the truth.
-  std::vector<std::string> mogrify{"mogrify", "-path", dir.file("reference").string(), "-depth", "8", "-format", "pgm"};
+  std::vector<std::string> mogrify{"mogrify", "-path", dir.file("reference").string(), "-depth", "8",
+                                   "-format", "pgm"};
   std::filesystem::create_directory(dir.file("reference"));
   mogrify.insert(mogrify.end(), files.begin(), files.end());
   auto r = runCommand(mogrify);
@@ -175,12 +176,14 @@ TEST_F(ImageInput, LosslessTypesGiveTheExactGreyValues) {
   for (const auto& [file, options] : lossless) {
     SCOPED_TRACE(file);
     const auto page = KodrinCli::decodeImage(readBytes(dir.file(file)));
-    const auto reference = loadGreyImage(dir.file("reference") / std::filesystem::path(file).replace_extension(".pgm"));
+    const auto reference =
+        loadGreyImage(dir.file("reference") / std::filesystem::path(file).replace_extension(".pgm"));
     ASSERT_EQ(page.width, reference.width);
     ASSERT_EQ(page.height, reference.height);
     if (file == "lossless.webp") {
       // WebP hands out luma in the video range: within a step or two of the grey after stretching.
-      for (std::size_t i = 0; i < grey.pixels.size(); ++i) ASSERT_NEAR(page.pixels[i], reference.pixels[i], 2) << i;
+      for (std::size_t i = 0; i < grey.pixels.size(); ++i)
+        ASSERT_NEAR(page.pixels[i], reference.pixels[i], 2) << i;
     } else {
       EXPECT_EQ(page.pixels, reference.pixels);
     }
@@ -221,7 +224,8 @@ TEST_F(ImageInput, HostileFilesAreRefusedWithASentenceNamingThem) {
     std::string message;  // what the line after "kodrin read: PATH: " starts with
   };
   std::vector<Case> cases = {
-      {testData("images/oversized-dht.jpg").string(), "the JPEG data is damaged: bogus Huffman table definition"},
+      {testData("images/oversized-dht.jpg").string(),
+       "the JPEG data is damaged: bogus Huffman table definition"},
       {testData("images/header-bomb-65535.png").string(),
        "image too large: 65535\u00d765535 exceeds 100000000 pixels (raise --max-pixels)"},
   };
@@ -264,14 +268,16 @@ TEST_F(ImageInput, HostileFilesAreRefusedWithASentenceNamingThem) {
   // passes) read to what it holds; no file is passed over in silence and none crashes the tool.
   for (const auto& c : cases) {
     const std::string prefix = "kodrin read: " + c.path + ": " + c.message;
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }))
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }))
         << "no line starting \"" << prefix << "\" in\n"
         << r.err;
   }
   for (const auto& path : full) {
     const auto name = std::filesystem::path(path).filename().string();
     const std::string head = "kodrin read: " + dir.file("head-" + name).string() + ": ";
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.rfind(head, 0) == 0; }))
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [&](const std::string& e) { return e.rfind(head, 0) == 0; }))
         << "the first 20 bytes of " << name << " were not refused:\n"
         << r.err;
   }
@@ -286,14 +292,17 @@ TEST_F(ImageInput, EndlessAndSilentStreamsEnd) {
   // /dev/zero has no image signature: refused after its first bytes.
   auto zero = kodrinRead({"/dev/zero"});
   EXPECT_EQ(zero.exitCode, 2);
-  EXPECT_EQ(zero.err, "kodrin read: /dev/zero: not an image of a known type (JPEG, PNG, GIF, TIFF, WebP, BMP or PNM)\n");
+  EXPECT_EQ(
+      zero.err,
+      "kodrin read: /dev/zero: not an image of a known type (JPEG, PNG, GIF, TIFF, WebP, BMP or PNM)\n");
 
   // A PNG signature followed by more bytes than the limit allows is refused while it is read.
   std::string endless = "\x89PNG\r\n\x1a\n";
   endless += std::string(3 << 20, '\0');
   auto large = kodrinRead({"--max-pixels", "1", "-"}, endless);
   EXPECT_EQ(large.exitCode, 2);
-  EXPECT_EQ(large.err.rfind("kodrin read: -: the input is too large: it exceeds the limit of", 0), 0u) << large.err;
+  EXPECT_EQ(large.err.rfind("kodrin read: -: the input is too large: it exceeds the limit of", 0), 0u)
+      << large.err;
 
   // A FIFO nobody writes to is given up at the time limit instead of waiting forever.
   TempDir dir;
@@ -314,7 +323,8 @@ TEST_F(ImageInput, PixelLimitAndTimeLimitAreTheUsers) {
   auto small = kodrinRead({"--max-pixels", limit, qr});
   EXPECT_EQ(small.exitCode, 2);
   EXPECT_EQ(small.err, "kodrin read: " + qr + ": image too large: " + std::to_string(image.width) + "\u00d7" +
-                           std::to_string(image.height) + " exceeds " + limit + " pixels (raise --max-pixels)\n");
+                           std::to_string(image.height) + " exceeds " + limit +
+                           " pixels (raise --max-pixels)\n");
   EXPECT_EQ(kodrinRead({"--max-pixels", std::to_string(image.width * image.height), qr}).out, "Limits\n");
 
   // Noise with every pass asked for and no time to spend: the read stops and says so.
@@ -325,7 +335,8 @@ TEST_F(ImageInput, PixelLimitAndTimeLimitAreTheUsers) {
   writePgm(noise, noisy);
   auto stopped = kodrinRead({"-t", "-i", "-r", "--timeout", "0.000001", noisy});
   EXPECT_EQ(stopped.exitCode, 1);
-  EXPECT_EQ(stopped.err, "kodrin read: " + noisy +
-                             ": stopped at the time limit of 1e-06 s (--timeout); the results may be incomplete\n");
+  EXPECT_EQ(stopped.err,
+            "kodrin read: " + noisy +
+                ": stopped at the time limit of 1e-06 s (--timeout); the results may be incomplete\n");
   EXPECT_EQ(kodrinRead({"--timeout", "0", qr}).out, "Limits\n");
 }

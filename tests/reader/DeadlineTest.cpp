@@ -27,8 +27,10 @@ TEST(Deadline, APassedDeadlineStopsTheReadAndAFutureOneChangesNothing) {
     for (const auto* image : {&qr, &code128}) {
       reader.Options()->setDeadline(Clock::now() - std::chrono::seconds(1));
       EXPECT_TRUE(reader.Options()->deadlineReached());
-      EXPECT_EQ(reader.Decode(image->Pixel(), image->Width(), image->Height(), BitmapFormat::BGRA32), nullptr);
-      EXPECT_FALSE(reader.DecodeMultiple(image->Pixel(), image->Width(), image->Height(), BitmapFormat::BGRA32));
+      EXPECT_EQ(reader.Decode(image->Pixel(), image->Width(), image->Height(), BitmapFormat::BGRA32),
+                nullptr);
+      EXPECT_FALSE(
+          reader.DecodeMultiple(image->Pixel(), image->Width(), image->Height(), BitmapFormat::BGRA32));
 
       reader.Options()->setDeadline(Clock::now() + std::chrono::hours(1));
       auto found = reader.Decode(image->Pixel(), image->Width(), image->Height(), BitmapFormat::BGRA32);
@@ -38,7 +40,8 @@ TEST(Deadline, APassedDeadlineStopsTheReadAndAFutureOneChangesNothing) {
       reader.Options()->setDeadline(std::nullopt);
       EXPECT_FALSE(reader.Options()->Deadline().has_value());
       EXPECT_FALSE(reader.Options()->Hints().has(DecodeHintType::DEADLINE));
-      EXPECT_NE(reader.Decode(image->Pixel(), image->Width(), image->Height(), BitmapFormat::BGRA32), nullptr);
+      EXPECT_NE(reader.Decode(image->Pixel(), image->Width(), image->Height(), BitmapFormat::BGRA32),
+                nullptr);
     }
   }
 }

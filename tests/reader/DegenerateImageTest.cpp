@@ -24,14 +24,11 @@ struct Buffer {
 TEST(DegenerateImage, NoPixelsOrTooFewBytesFindNothingWithoutThrowing) {
   const std::vector<Buffer> buffers = {
       {16, 0, BitmapFormat::Gray8, 1},  // the reproducer fuzzing found
-      {0, 16, BitmapFormat::Gray8, 1},
-      {0, 0, BitmapFormat::Gray8, 1},
-      {16, 0, BitmapFormat::RGB24, 3},
-      {0, 5, BitmapFormat::RGBA32, 4},
-      {16, 16, BitmapFormat::Gray8, 1},     // short: the rest reads as black
-      {1, 1, BitmapFormat::Gray8, 1},
-      {1, 3000, BitmapFormat::Gray8, 3000},  // one column
-      {3000, 1, BitmapFormat::Gray8, 3000},  // one row
+      {0, 16, BitmapFormat::Gray8, 1},      {0, 0, BitmapFormat::Gray8, 1},
+      {16, 0, BitmapFormat::RGB24, 3},      {0, 5, BitmapFormat::RGBA32, 4},
+      {16, 16, BitmapFormat::Gray8, 1},  // short: the rest reads as black
+      {1, 1, BitmapFormat::Gray8, 1},       {1, 3000, BitmapFormat::Gray8, 3000},  // one column
+      {3000, 1, BitmapFormat::Gray8, 3000},                                        // one row
       {2, 2, BitmapFormat::RGB24, 12},
   };
   for (int mode = 0; mode < 16; ++mode) {
@@ -41,8 +38,9 @@ TEST(DegenerateImage, NoPixelsOrTooFewBytesFindNothingWithoutThrowing) {
     reader.setAutoRotate(mode & 4);
     reader.setPureBarcode(mode & 8);
     for (const auto& b : buffers) {
-      SCOPED_TRACE(::testing::Message() << b.width << "x" << b.height << " format " << static_cast<int>(b.format)
-                                        << " bytes " << b.bytes << " mode " << mode);
+      SCOPED_TRACE(::testing::Message()
+                   << b.width << "x" << b.height << " format " << static_cast<int>(b.format) << " bytes "
+                   << b.bytes << " mode " << mode);
       const std::vector<std::uint8_t> pixels(b.bytes, 0x80);
       EXPECT_NO_THROW(EXPECT_EQ(reader.Decode(pixels, b.width, b.height, b.format), nullptr));
       EXPECT_NO_THROW(EXPECT_FALSE(reader.DecodeMultiple(pixels, b.width, b.height, b.format).has_value()));

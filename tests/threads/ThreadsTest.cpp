@@ -30,9 +30,12 @@ struct Symbol {
 Symbol symbolFor(int t, int r) {
   const std::string tag = std::to_string(t) + "-" + std::to_string(r);
   switch ((t + r) % 3) {
-    case 0: return {BarcodeFormat::QR_CODE, "Thread " + tag};
-    case 1: return {BarcodeFormat::CODE_128, "T" + tag};
-    default: return {BarcodeFormat::EAN_13, "590123412345" + std::to_string((t + r) % 10)};
+    case 0:
+      return {BarcodeFormat::QR_CODE, "Thread " + tag};
+    case 1:
+      return {BarcodeFormat::CODE_128, "T" + tag};
+    default:
+      return {BarcodeFormat::EAN_13, "590123412345" + std::to_string((t + r) % 10)};
   }
 }
 
