@@ -1,6 +1,7 @@
 // QR Code reading speed and read rate next to zbar, on the same in-memory grey images: symbols of
 // versions 1 to 10 placed on a textured page at 640x480 and 1920x1080, clean and degraded
-// (turned, in perspective, blurred with noise, low contrast). Before the timed benchmarks a
+// (turned, in perspective, blurred with noise, low contrast), at 2 pixels per module, dense
+// symbols (version 25 and up), pages without any symbol, and a 12 MP page with and without one. Before the timed benchmarks a
 // summary prints, per image set, each reader's read rate and the time ratio (ours / zbar).
 #include <benchmark/benchmark.h>
 #include <zbar.h>
@@ -24,18 +25,13 @@
 #include "kodrin/qrcode/QRCodeWriter.h"
 #include "kodrin/reader/BarcodeReader.h"
 #include "kodrin/writer/EncodingOptions.h"
+#include "BenchImages.h"
 
 namespace {
 
 using namespace Kodrin;
+using namespace Kodrin::Bench;
 using Clock = std::chrono::steady_clock;
-
-struct Grey {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-  std::string text;  // what the symbol holds
-};
 
 // The module grid of `text` (one pixel per module, quiet zone included).
 BitMatrix symbolOf(const std::string& text, int level) {
@@ -48,71 +44,7 @@ BitMatrix symbolOf(const std::string& text, int level) {
   return writer.encode(text, BarcodeFormat::QR_CODE, 0, 0, &hints);
 }
 
-// A page: light paper with a gradient and text-like grey strokes, seeded.
-Grey page(int width, int height, std::uint32_t seed) {
-  Grey g{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)), ""};
-  std::mt19937 random(seed);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-          static_cast<std::uint8_t>(225 - 50 * (x + y) / (width + height));
-  for (int line = 10; line + 12 < height; line += 22)
-    for (int x = 10; x < width - 10;) {
-      const int w = 2 + static_cast<int>(random() % 9);
-      if (random() % 10 < 6)
-        for (int y = line; y < line + 10; ++y)
-          for (int k = 0; k < w && x + k < width; ++k)
-            g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x + k)] = 60;
-      x += w + 3;
-    }
-  return g;
-}
-
-// The symbol drawn on the page through `transform` (module coordinates -> page pixels, inverse
-// mapped and bilinearly sampled inside its bounding box), with contrast `dark`..`light`.
-void draw(Grey& target, const BitMatrix& symbol, const Common::PerspectiveTransform& toPage, int dark, int light) {
-  const int n = symbol.Width();
-  // Corners of the symbol on the page give the area to paint.
-  std::vector<float> corners = {0, 0, static_cast<float>(n), 0, static_cast<float>(n), static_cast<float>(n), 0, static_cast<float>(n)};
-  toPage.transformPoints(corners);
-  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-  for (std::size_t i = 0; i < 8; i += 2) {
-    minX = std::min(minX, corners[i]), maxX = std::max(maxX, corners[i]);
-    minY = std::min(minY, corners[i + 1]), maxY = std::max(maxY, corners[i + 1]);
-  }
-  const auto toModules = toPage.buildAdjoint();
-  auto module = [&](int x, int y) { return x >= 0 && y >= 0 && x < n && y < n && symbol.get(x, y); };
-  for (int y = std::max(0, static_cast<int>(minY)); y <= std::min(target.height - 1, static_cast<int>(maxY)); ++y)
-    for (int x = std::max(0, static_cast<int>(minX)); x <= std::min(target.width - 1, static_cast<int>(maxX)); ++x) {
-      std::vector<float> p = {x + 0.5f, y + 0.5f};
-      toModules.transformPoints(p);
-      const float mx = p[0] - 0.5f, my = p[1] - 0.5f;
-      if (!(mx > -1 && my > -1 && mx < n && my < n)) continue;
-      const int x0 = static_cast<int>(std::floor(mx)), y0 = static_cast<int>(std::floor(my));
-      const float fx = mx - x0, fy = my - y0;
-      const float ink = (module(x0, y0) * (1 - fx) + module(x0 + 1, y0) * fx) * (1 - fy) +
-                        (module(x0, y0 + 1) * (1 - fx) + module(x0 + 1, y0 + 1) * fx) * fy;
-      target.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width) + static_cast<std::size_t>(x)] =
-          static_cast<std::uint8_t>(std::lround(light - (light - dark) * ink));
-    }
-}
-
-void blurAndNoise(Grey& g, std::uint32_t seed) {
-  std::vector<std::uint8_t> out = g.pixels;
-  std::mt19937 random(seed);
-  std::normal_distribution<float> noise(0, 12);
-  for (int y = 1; y + 1 < g.height; ++y)
-    for (int x = 1; x + 1 < g.width; ++x) {
-      int sum = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) sum += g.pixels[static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x + dx)];
-      out[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(x)] =
-          static_cast<std::uint8_t>(std::clamp(static_cast<int>(std::lround(sum / 9.0f + noise(random))), 0, 255));
-    }
-  g.pixels = std::move(out);
-}
-
-enum class Variant { Clean, Turned, Perspective, BlurNoise, LowContrast };
+enum class Variant { Clean, Turned, Perspective, BlurNoise, LowContrast, TwoPixels, Dense, Empty };
 const char* name(Variant v) {
   switch (v) {
     case Variant::Clean: return "clean";
@@ -120,6 +52,9 @@ const char* name(Variant v) {
     case Variant::Perspective: return "perspective";
     case Variant::BlurNoise: return "blur+noise";
     case Variant::LowContrast: return "low-contrast";
+    case Variant::TwoPixels: return "2px/module";
+    case Variant::Dense: return "dense v25+";
+    case Variant::Empty: return "no symbol";
   }
   return "?";
 }
@@ -133,11 +68,23 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
   std::mt19937 random(static_cast<std::uint32_t>(width * 31 + static_cast<int>(variant)));
   for (int k = 0; k < 8; ++k) {
     Grey g = page(width, height, random());
+    if (variant == Variant::Empty) {
+      set.push_back(std::move(g));
+      continue;
+    }
     g.text = TEXTS[k];
+    if (variant == Variant::Dense) {
+      // About 1000 characters: version 25 to 31 depending on the level.
+      g.text.clear();
+      while (g.text.size() < 1000) g.text += TEXTS[(k + g.text.size()) % std::size(TEXTS)];
+      g.text.resize(1000);
+    }
     const BitMatrix symbol = symbolOf(g.text, k);
     const float n = static_cast<float>(symbol.Width());
     // About a third of the page height, at least 2 pixels per module.
-    const float side = std::max(2.0f * n, height * (0.25f + 0.02f * static_cast<float>(random() % 8)));
+    float side = std::max(2.0f * n, height * (0.25f + 0.02f * static_cast<float>(random() % 8)));
+    if (variant == Variant::TwoPixels) side = 2.0f * n;
+    if (variant == Variant::Dense) side = 3.0f * n;
     const float cx = width * (0.3f + 0.4f * static_cast<float>(random() % 100) / 100.0f);
     const float cy = height * 0.5f;
     const float angle = variant == Variant::Turned ? (10.0f + static_cast<float>(random() % 70)) * 3.14159265f / 180.0f : 0.0f;
@@ -177,6 +124,16 @@ struct OursHarder : Ours {
   OursHarder() : Ours(true) {}
 };
 
+// Every format with TRY_HARDER, as `kodrin read` reads: what a page costs when any symbol may be on it.
+struct OursAllHarder {
+  BarcodeReader reader;
+  OursAllHarder() { reader.setTryHarder(true); }
+  bool read(const Grey& g) {
+    auto result = reader.Decode(g.pixels, g.width, g.height, BitmapFormat::Gray8);
+    return result && result->Text() == g.text;
+  }
+};
+
 // zbar's scanner with only QR Code enabled.
 struct Zbar {
   zbar::ImageScanner scanner;
@@ -195,15 +152,34 @@ struct Zbar {
   }
 };
 
+// zbar with every symbology it knows enabled (its default).
+struct ZbarAll {
+  zbar::ImageScanner scanner;
+  bool read(const Grey& g) {
+    zbar::Image image(static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), "Y800", g.pixels.data(),
+                      static_cast<unsigned long>(g.pixels.size()));
+    bool found = false;
+    if (scanner.scan(image) > 0)
+      for (auto s = image.symbol_begin(); s != image.symbol_end(); ++s) found |= s->get_data() == g.text;
+    image.set_data(nullptr, 0);
+    return found;
+  }
+};
+
 struct SetSpec {
   int width;
   int height;
   Variant variant;
 };
-const SetSpec SETS[] = {{640, 480, Variant::Clean},       {640, 480, Variant::Turned},       {640, 480, Variant::Perspective},
-                        {640, 480, Variant::BlurNoise},   {640, 480, Variant::LowContrast},  {1920, 1080, Variant::Clean},
-                        {1920, 1080, Variant::Turned},    {1920, 1080, Variant::Perspective}, {1920, 1080, Variant::BlurNoise},
-                        {1920, 1080, Variant::LowContrast}};
+const SetSpec SETS[] = {{640, 480, Variant::Clean},        {640, 480, Variant::Turned},
+                        {640, 480, Variant::Perspective},  {640, 480, Variant::BlurNoise},
+                        {640, 480, Variant::LowContrast},  {640, 480, Variant::TwoPixels},
+                        {640, 480, Variant::Empty},        {1920, 1080, Variant::Clean},
+                        {1920, 1080, Variant::Turned},     {1920, 1080, Variant::Perspective},
+                        {1920, 1080, Variant::BlurNoise},  {1920, 1080, Variant::LowContrast},
+                        {1920, 1080, Variant::TwoPixels},  {1920, 1080, Variant::Dense},
+                        {1920, 1080, Variant::Empty},      {4000, 3000, Variant::Clean},
+                        {4000, 3000, Variant::Empty}};
 
 const std::vector<Grey>& images(int index) {
   static std::vector<std::vector<Grey>> cache(std::size(SETS));
@@ -248,8 +224,8 @@ void dumpDisagreements(const std::string& label, const std::vector<Grey>& set) {
 }
 
 void printSummary() {
-  std::printf("%-22s %10s %10s %8s %8s %7s %11s %8s\n", "image set (8 each)", "ours ms", "zbar ms", "ours", "zbar", "ratio",
-              "harder ms", "harder");
+  std::printf("%-22s %10s %10s %8s %8s %7s %11s %8s %11s %11s\n", "image set (8 each)", "ours ms", "zbar ms", "ours",
+              "zbar", "ratio", "harder ms", "harder", "all -t ms", "zbar all ms");
   double oursTotal = 0, zbarTotal = 0, harderTotal = 0;
   int oursRead = 0, zbarRead = 0, harderRead = 0, count = 0;
   for (std::size_t i = 0; i < std::size(SETS); ++i) {
@@ -260,11 +236,18 @@ void printSummary() {
     const auto [oursTime, oursN] = measure(ours, set);
     const auto [zbarTime, zbarN] = measure(zbar, set);
     const auto [harderTime, harderN] = measure(harder, set);
+    OursAllHarder all;
+    ZbarAll zbarAll;
+    const auto [allTime, allN] = measure(all, set, 1);
+    const auto [zbarAllTime, zbarAllN] = measure(zbarAll, set, 1);
     const std::string label = std::to_string(SETS[i].width) + "x" + std::to_string(SETS[i].height) + " " + name(SETS[i].variant);
-    std::printf("%-22s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f %11.2f %5d/%-2zu\n", label.c_str(),
+    std::printf("%-22s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f %11.2f %5d/%-2zu %11.2f %11.2f\n", label.c_str(),
                 1e3 * oursTime / static_cast<double>(set.size()), 1e3 * zbarTime / static_cast<double>(set.size()), oursN,
                 set.size(), zbarN, set.size(), oursTime / zbarTime, 1e3 * harderTime / static_cast<double>(set.size()),
-                harderN, set.size());
+                harderN, set.size(), 1e3 * allTime / static_cast<double>(set.size()),
+                1e3 * zbarAllTime / static_cast<double>(set.size()));
+    (void)allN;
+    (void)zbarAllN;
     dumpDisagreements(label, set);
     oursTotal += oursTime, zbarTotal += zbarTime, harderTotal += harderTime;
     oursRead += oursN, zbarRead += zbarN, harderRead += harderN, count += static_cast<int>(set.size());

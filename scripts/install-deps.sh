@@ -16,10 +16,10 @@ packages=(
   # independent peers the tests cross-check against
   zbar-tools libzbar-dev zint libzint-dev qrencode libqrencode-dev python3-segno python3-qrcode
   dmtx-utils libdmtx-dev
-  # ImageMagick draws the SVGs the tool writes, so zbar can scan them
-  imagemagick
+  # ImageMagick draws the SVGs the tool writes, so zbar can scan them. Its own SVG renderer needs
+  # the standard PostScript fonts for the captions ("unable to read font helvetica" without them)
+  imagemagick fonts-urw-base35
 )
-
 # bwip-js, the peer that writes the symbologies no Debian tool writes, comes from npm into the
 # work tree (ignored by git), pinned so every machine draws the same symbols.
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kodrin/core/BitMatrix.h"
 
@@ -19,13 +21,27 @@ std::optional<OutputType> outputTypeForPath(std::string_view path);
 std::optional<OutputType> parseOutputType(std::string_view name);
 const char* outputTypeName(OutputType type);
 
+// Text centred under the cells [fromCell, toCell) of a linear symbol.
+struct CaptionPiece {
+  std::string text;
+  int fromCell = 0;
+  int toCell = 0;
+};
+
 // How a matrix is drawn. Each cell becomes `scale` x `scale` pixels (SVG: user units). A matrix of
 // a single row is a linear symbol: it is drawn `barHeight` cells tall (terminal: half-lines), and
-// `caption`, when not empty, is printed under it as human-readable text (printable ASCII only).
+// its caption (printable ASCII only) goes under it whole: `pieces` where given, else `caption`
+// centred under the bars; the image widens when the text is wider than the symbol. Bars in the
+// cell ranges of `longBars` reach down between the caption's pieces, as retail symbols' guards do.
+// An image smaller than `width` x `height` pixels is centred on a light canvas of that size.
 struct RenderOptions {
   int scale = 1;
   int barHeight = 1;
   std::string caption;
+  std::vector<CaptionPiece> pieces;
+  std::vector<std::pair<int, int>> longBars;
+  int width = 0;
+  int height = 0;
 };
 
 // 8-bit grey pixels (0 black, 255 white), rows top to bottom.
@@ -38,6 +54,10 @@ struct GreyImage {
 // The picture every raster output shares. Kodrin::ArgumentException when it would exceed the
 // library's size cap.
 GreyImage rasterize(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
+
+// `text` (printable ASCII) in the tool's caption font, `fontScale` pixels per font unit, cropped
+// to its ink.
+GreyImage drawText(const std::string& text, int fontScale);
 
 // Lossless PNG (8-bit grey) of the picture.
 std::string toPng(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
@@ -54,8 +74,10 @@ std::string toText(const Kodrin::BitMatrix& matrix);
 // above and below, and the caption under it.
 std::string toHalfBlocks(const Kodrin::BitMatrix& matrix, const RenderOptions& options);
 
-// Writes `data` to `path` through a temporary file in the same directory renamed over it, so a
-// failure never leaves a partial file. std::runtime_error "cannot write '<path>': <reason>".
+// Writes `data` to `path`. A plain file (or a new one) is written through a temporary file in the
+// same directory renamed over it, so a failure never leaves a partial file, nor does a signal the
+// process can catch. Anything else (a FIFO, a device, a symlink such as /dev/stdout) is written
+// into directly. std::runtime_error "cannot write '<path>': <reason>".
 void writeFileAtomically(const std::string& path, std::string_view data);
 
 }  // namespace KodrinCli

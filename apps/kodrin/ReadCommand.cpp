@@ -1,30 +1,33 @@
 // kodrin read: decode the barcodes in image files and print them as text or JSON Lines.
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include "kodrin/Commands.h"
 #include "kodrin/ImageInput.h"
 #include "kodrin/ParsedOutput.h"
 #include "kodrin/Version.h"
+#include "kodrin/aztec/AztecResultMetadata.h"
 #include "kodrin/client/result/ResultParser.h"
+#include "kodrin/common/CharacterSets.h"
 #include "kodrin/core/BarcodeFormat.h"
 #include "kodrin/reader/BarcodeReader.h"
+#include "kodrin/reader/MultiFormatReader.h"
 
 namespace KodrinCli {
 
@@ -32,6 +35,7 @@ namespace {
 
 struct ReadSettings {
   std::vector<Kodrin::BarcodeFormat> formats;
+  bool fast = false;
   bool tryHarder = false;
   bool pure = false;
   bool tryInverted = false;
@@ -88,6 +92,13 @@ std::string squash(std::string_view name) {
   return out;
 }
 
+// The formats -f accepts: those some reader decodes, and All_1D for every linear one.
+bool readable(Kodrin::BarcodeFormat format) {
+  const auto& formats = Kodrin::MultiFormatReader::SupportedReaders();
+  return format == Kodrin::BarcodeFormat::All_1D ||
+         std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+
 std::optional<Kodrin::BarcodeFormat> formatNamed(std::string_view name) {
   if (squash(name) == squash("All_1D")) return Kodrin::BarcodeFormat::All_1D;
   for (auto f : Kodrin::allBarcodeFormats())
@@ -97,7 +108,8 @@ std::optional<Kodrin::BarcodeFormat> formatNamed(std::string_view name) {
 
 std::string formatNames() {
   std::string names;
-  for (auto f : Kodrin::allBarcodeFormats()) names += (names.empty() ? "" : ", ") + Kodrin::toString(f);
+  for (auto f : Kodrin::MultiFormatReader::SupportedReaders())
+    names += (names.empty() ? "" : ", ") + Kodrin::toString(f);
   return names + ", All_1D";
 }
 
@@ -106,30 +118,54 @@ std::vector<Kodrin::BarcodeFormat> parseFormats(const std::string& list) {
   std::string item;
   std::istringstream in(list);
   while (std::getline(in, item, ',')) {
-    item.erase(std::remove_if(item.begin(), item.end(), [](unsigned char c) { return std::isspace(c); }), item.end());
+    item.erase(std::remove_if(item.begin(), item.end(), [](unsigned char c) { return std::isspace(c); }),
+               item.end());
     if (item.empty()) continue;
     auto f = formatNamed(item);
-    if (!f) throw CLI::ValidationError("--formats", "unknown format '" + item + "' (known: " + formatNames() + ")");
+    if (!f)
+      throw CLI::ValidationError("--formats", "unknown format '" + item + "'; formats: " + formatNames());
+    if (!readable(*f))
+      throw CLI::ValidationError("--formats",
+                                 "no reader for " + Kodrin::toString(*f) + "; formats: " + formatNames());
     formats.push_back(*f);
   }
   return formats;
 }
 
+// Whether a result is of a format asked for (every format when none was named).
+bool wanted(const std::vector<Kodrin::BarcodeFormat>& formats, Kodrin::BarcodeFormat format) {
+  if (formats.empty() || std::find(formats.begin(), formats.end(), format) != formats.end()) return true;
+  return std::find(formats.begin(), formats.end(), Kodrin::BarcodeFormat::All_1D) != formats.end() &&
+         (static_cast<std::int32_t>(format) & static_cast<std::int32_t>(Kodrin::BarcodeFormat::All_1D)) != 0;
+}
+
 const char* metadataName(Kodrin::ResultMetadataType type) {
   using T = Kodrin::ResultMetadataType;
   switch (type) {
-    case T::OTHER: return "OTHER";
-    case T::ORIENTATION: return "ORIENTATION";
-    case T::BYTE_SEGMENTS: return "BYTE_SEGMENTS";
-    case T::ERROR_CORRECTION_LEVEL: return "ERROR_CORRECTION_LEVEL";
-    case T::ISSUE_NUMBER: return "ISSUE_NUMBER";
-    case T::SUGGESTED_PRICE: return "SUGGESTED_PRICE";
-    case T::POSSIBLE_COUNTRY: return "POSSIBLE_COUNTRY";
-    case T::UPC_EAN_EXTENSION: return "UPC_EAN_EXTENSION";
-    case T::STRUCTURED_APPEND_SEQUENCE: return "STRUCTURED_APPEND_SEQUENCE";
-    case T::STRUCTURED_APPEND_PARITY: return "STRUCTURED_APPEND_PARITY";
-    case T::PDF417_EXTRA_METADATA: return "PDF417_EXTRA_METADATA";
-    case T::AZTEC_EXTRA_METADATA: return "AZTEC_EXTRA_METADATA";
+    case T::OTHER:
+      return "OTHER";
+    case T::ORIENTATION:
+      return "ORIENTATION";
+    case T::BYTE_SEGMENTS:
+      return "BYTE_SEGMENTS";
+    case T::ERROR_CORRECTION_LEVEL:
+      return "ERROR_CORRECTION_LEVEL";
+    case T::ISSUE_NUMBER:
+      return "ISSUE_NUMBER";
+    case T::SUGGESTED_PRICE:
+      return "SUGGESTED_PRICE";
+    case T::POSSIBLE_COUNTRY:
+      return "POSSIBLE_COUNTRY";
+    case T::UPC_EAN_EXTENSION:
+      return "UPC_EAN_EXTENSION";
+    case T::STRUCTURED_APPEND_SEQUENCE:
+      return "STRUCTURED_APPEND_SEQUENCE";
+    case T::STRUCTURED_APPEND_PARITY:
+      return "STRUCTURED_APPEND_PARITY";
+    case T::PDF417_EXTRA_METADATA:
+      return "PDF417_EXTRA_METADATA";
+    case T::AZTEC_EXTRA_METADATA:
+      return "AZTEC_EXTRA_METADATA";
   }
   return "UNKNOWN";
 }
@@ -145,8 +181,8 @@ std::string hex(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-// The metadata values that have a JSON form: numbers, texts and byte segments (as hex). The
-// symbology records (PDF417, Aztec) are left out.
+// The metadata values that have a JSON form: numbers, texts, byte segments (as hex) and the
+// Aztec size record. The PDF417 record is left out.
 nlohmann::json metadataJson(const Kodrin::Result& result) {
   auto json = nlohmann::json::object();
   if (!result.ResultMetadata()) return json;
@@ -159,6 +195,11 @@ nlohmann::json metadataJson(const Kodrin::Result& result) {
       auto list = nlohmann::json::array();
       for (const auto& segment : *segments) list.push_back(hex(segment));
       json[metadataName(type)] = list;
+    } else if (const auto* aztec =
+                   std::get_if<std::shared_ptr<const Kodrin::Aztec::Internal::AztecResultMetadata>>(&value);
+               aztec && *aztec) {
+      json[metadataName(type)] = {
+          {"compact", (*aztec)->Compact()}, {"datablocks", (*aztec)->Datablocks()}, {"layers", (*aztec)->Layers()}};
     }
   }
   return json;
@@ -195,7 +236,8 @@ void appendTextLines(std::vector<std::string>& lines, const std::string& prefix,
                      bool parse) {
   std::string text = result.Text().value_or(result.ToString());
   if (parse)
-    if (auto parsed = Kodrin::Client::Result::ResultParser::parseResult(result)) text = parsedDisplay(*parsed);
+    if (auto parsed = Kodrin::Client::Result::ResultParser::parseResult(result))
+      text = parsedDisplay(*parsed);
   std::size_t start = 0;
   do {
     std::size_t end = text.find('\n', start);
@@ -206,13 +248,17 @@ void appendTextLines(std::vector<std::string>& lines, const std::string& prefix,
 
 std::unique_ptr<Kodrin::BarcodeReader> makeReader(const ReadSettings& settings) {
   auto reader = std::make_unique<Kodrin::BarcodeReader>();
-  reader->setTryHarder(settings.tryHarder);
+  // A file is read once, so the tool is thorough unless told otherwise; --fast gives the
+  // library's defaults, to which -t and -i add their passes again.
+  reader->setTryHarder(settings.tryHarder || !settings.fast);
   reader->setPureBarcode(settings.pure);
-  reader->setTryInverted(settings.tryInverted);
+  reader->setTryInverted(settings.tryInverted || !settings.fast);
   reader->setAutoRotate(settings.autoRotate);
   if (!settings.charset.empty()) reader->setCharacterSet(settings.charset);
   if (!settings.formats.empty()) reader->setPossibleFormats(settings.formats);
   if (settings.gs1) reader->Options()->Hints().set(Kodrin::DecodeHintType::ASSUME_GS1, true);
+  // A vCard or a note prints as it was written, not with every line break turned into CR LF.
+  reader->Options()->setKeepLineBreaks(true);
   return reader;
 }
 
@@ -226,7 +272,9 @@ void appendResults(FileOutcome& outcome, const std::string& file, int page,
                              : settings.files.size() > 1 ? name + ":"
                                                          : "";
   for (const auto& result : *results) {
-    if (!result) continue;
+    // The library falls back to every reader when none of the named formats has one: the tool
+    // reports only what was asked for.
+    if (!result || !wanted(settings.formats, result->BarcodeFormat())) continue;
     if (settings.json) {
       outcome.lines.push_back(resultJson(name, page, *result, settings.parse)
                                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
@@ -367,30 +415,70 @@ int runAll(const ReadSettings& settings) {
   return status;
 }
 
+std::string charsetNames() {
+  std::string names;
+  for (const auto& name : Kodrin::Common::CharacterSets::supportedNames())
+    names += (names.empty() ? "" : ", ") + name;
+  return names;
+}
+
+// One line on standard error in the tool's words, pointing to the help; the usage-error status.
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "kodrin read: %s (kodrin read --help shows the usage)\n", message.c_str());
+  return 2;
+}
+
 }  // namespace
 
 int runRead(int argc, char** argv) {
-  CLI::App app{"Decode the barcodes in image files (JPEG, PNG, GIF, TIFF, WebP, BMP, PNM; '-' reads standard\n"
-               "input; every page of a TIFF). Prints each barcode's text on a line (prefixed 'FILE:' when\n"
-               "several files are given, 'FILE:page N:' for a page of a multi-page file),\n"
-               "or JSON Lines with --json. Exit status: 0 when every input held a barcode, 1 when some\n"
-               "held none, 2 when some could not be read.",
-               "kodrin read"};
+  CLI::App app{
+      "Decode the barcodes in image files (JPEG, PNG, GIF, TIFF, WebP, BMP, PNM; '-' reads standard\n"
+      "input; every page of a TIFF). Prints each barcode's text on a line (prefixed 'FILE:' when\n"
+      "several files are given, 'FILE:page N:' for a page of a multi-page file),\n"
+      "or JSON Lines with --json. Exit status: 0 when every input held a barcode, 1 when some\n"
+      "held none, 2 when some could not be read.\n"
+      "\n"
+      "Reading is thorough by default: every row and the image turned by 90 degrees for linear\n"
+      "symbols, all extra QR Code passes (every finder combination, a second binarization, half\n"
+      "and double size), and light-on-dark symbols. --fast reads as the library does by default:\n"
+      "a sample of rows, QR Code detection with its cheap extra passes, dark-on-light only;\n"
+      "-t and -i add their passes back to --fast.",
+      "kodrin read"};
   app.set_version_flag("-V,--version", versionText());
   ReadSettings settings;
   std::string formats;
   app.add_option("-f,--formats", formats, "Formats to look for, comma separated (e.g. QR_CODE,CODE_128)");
-  app.add_flag("-t,--try-harder", settings.tryHarder, "Spend more time: scan every row and the turned image");
+  app.add_flag("--fast", settings.fast,
+               "Library defaults: fewer rows and passes, no turned or inverted image");
+  app.add_flag("-t,--try-harder", settings.tryHarder,
+               "With --fast: every row, the turned image, all QR passes (the default without --fast)");
   app.add_flag("-p,--pure", settings.pure, "The image holds one unrotated symbol and nothing else");
-  app.add_flag("-i,--try-inverted", settings.tryInverted, "Also try the inverted image (light bars on dark)");
-  app.add_flag("-r,--auto-rotate", settings.autoRotate, "Also try the image turned by 90, 180 and 270 degrees");
+  app.add_flag("-i,--try-inverted", settings.tryInverted,
+               "With --fast: also the inverted image, light on dark (the default without --fast)");
+  app.add_flag("-r,--auto-rotate", settings.autoRotate,
+               "Also try the image turned by 90, 180 and 270 degrees");
   app.add_flag("--gs1", settings.gs1, "Read GS1 symbols: FNC1 gives the ]C1 prefix and group separators");
-  app.add_option("-c,--charset", settings.charset, "Character set for byte content without a declared one");
+  app.add_option("-c,--charset", settings.charset, "Character set for byte content without a declared one")
+      ->check(CLI::Validator(
+          [](std::string& name) {
+            return Kodrin::Common::CharacterSets::isSupported(name)
+                       ? std::string()
+                       : "unknown character set '" + name + "'; known: " + charsetNames();
+          },
+          "CHARSET"));
   app.add_flag("--json", settings.json, "Print JSON Lines, one object per barcode");
   app.add_flag("--parse", settings.parse,
-               "Interpret the content (URL, contact, Wi-Fi, ...): its display text, or a \"parsed\" object with --json");
+               "Interpret the content (URL, contact, Wi-Fi, ...): its display text, or a \"parsed\" object "
+               "with --json");
   app.add_option("-j,--jobs", settings.jobs, "Decode N files in parallel (0: one per processor)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            return value.find_first_not_of("0123456789") == std::string::npos && value.size() < 6
+                       ? std::string()
+                       : "expected a number of files to decode at once, or 0 for one per processor; got '" +
+                             value + "'";
+          },
+          "N"));
   app.add_option("--max-pixels", settings.maxPixels,
                  "Refuse images larger than N pixels, and decode no more than N pixels at once across jobs")
       ->check(CLI::PositiveNumber)
@@ -399,7 +487,10 @@ int runRead(int argc, char** argv) {
                  "Stop reading a file after SECONDS and report what was found (0: no limit)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
-  app.add_option("files", settings.files, "Image files ('-' for standard input)")->required();
+  app.add_option("files", settings.files,
+                 "Image files ('-' for standard input; put -- before a name that starts with '-')");
+  app.footer("Formats: " + formatNames());
+  app.allow_extras();
 
   try {
     app.parse(argc, argv);
@@ -409,9 +500,24 @@ int runRead(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "kodrin read: %s\nRun 'kodrin read --help' for usage.\n", e.what());
-    return 2;
+    return usageError(e.what());
   }
+  // What the parser left: files after "--", an unknown option, or a file named like an option.
+  const std::vector<std::string> extras = app.remaining();
+  for (auto it = extras.begin(); it != extras.end(); ++it) {
+    if (*it == "--") {
+      settings.files.insert(settings.files.end(), it + 1, extras.end());
+      break;
+    }
+    if (it->size() < 2 || (*it)[0] != '-') {
+      settings.files.push_back(*it);
+    } else if (std::filesystem::exists(*it)) {
+      return usageError("'" + *it + "' looks like an option; to read a file of that name, put -- before it");
+    } else {
+      return usageError("unknown option '" + *it + "'");
+    }
+  }
+  if (settings.files.empty()) return usageError("no image file given");
   if (settings.jobs == 0) settings.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return runAll(settings);
 }

@@ -4,18 +4,22 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kodrin/Commands.h"
 #include "kodrin/Output.h"
+#include "kodrin/SymbolLayout.h"
 #include "kodrin/Version.h"
 #include "kodrin/common/CharacterSets.h"
+#include "kodrin/core/Checked.h"
 #include "kodrin/core/HintMap.h"
 #include "kodrin/oned/OneDimensionalCodeWriter.h"
 #include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
@@ -39,31 +43,152 @@ struct HintOption {
   const char* help;
 };
 
+std::string lowerCase(const std::string& text) {
+  std::string s = text;
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 // QR Code error-correction level by name, in either case.
 Kodrin::HintValue parseEcLevel(const std::string& text) {
   for (int ordinal = 0; ordinal < 4; ordinal++) {
     const auto& level = Kodrin::QrCode::Internal::ErrorCorrectionLevel::forOrdinal(ordinal);
-    if (text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == level->Name()[0]) return level;
+    if (text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == level->Name()[0])
+      return level;
   }
   throw std::invalid_argument("expected L, M, Q or H, got '" + text + "'");
 }
 
+// Data Matrix symbol shape: square, rectangle or auto (the smallest of either).
+Kodrin::HintValue parseShape(const std::string& text) {
+  const std::string name = lowerCase(text);
+  if (name == "square") return Kodrin::SymbolShapeHint::FORCE_SQUARE;
+  if (name == "rectangle" || name == "rect") return Kodrin::SymbolShapeHint::FORCE_RECTANGLE;
+  if (name == "auto" || name == "any") return Kodrin::SymbolShapeHint::FORCE_NONE;
+  throw std::invalid_argument("expected square, rectangle or auto, got '" + text + "'");
+}
+
+// A symbol size in modules, COLUMNSxROWS (e.g. 24x24 or 36x12), or one number for a square.
+Kodrin::HintValue parseSize(const std::string& text) {
+  const std::size_t x = lowerCase(text).find('x');
+  const std::string w = x == std::string::npos ? text : text.substr(0, x);
+  const std::string h = x == std::string::npos ? text : text.substr(x + 1);
+  auto number = [&](const std::string& s) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || value < 0 || value > 1000)
+      throw std::invalid_argument("expected a size such as 24x24 or 36x12, got '" + text + "'");
+    return value;
+  };
+  return std::make_shared<const Kodrin::Dimension>(number(w), number(h));
+}
+
+// The Data Matrix encodation the encoder starts in.
+Kodrin::HintValue parseEncodation(const std::string& text) {
+  static const char* const names[] = {"ascii", "c40", "text", "x12", "edifact", "base256"};
+  const std::string name = lowerCase(text);
+  for (int i = 0; i < 6; i++)
+    if (name == names[i]) return i;
+  throw std::invalid_argument("expected ascii, c40, text, x12, edifact or base256, got '" + text + "'");
+// A whole number, kept as text for the writer to range-check with its own message.
+Kodrin::HintValue parseInteger(const std::string& text) {
+  std::size_t used = 0;
+  try {
+    (void)std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size()) throw std::invalid_argument("expected a whole number, got '" + text + "'");
+  return std::stoi(text);
+}
+
 // A character set the library can convert to, under any of its names.
 Kodrin::HintValue parseCharset(const std::string& text) {
-  if (!Kodrin::Common::CharacterSets::isSupported(text)) throw std::invalid_argument("unknown character set '" + text + "'");
+  if (!Kodrin::Common::CharacterSets::isSupported(text))
+    throw std::invalid_argument("unknown character set '" + text + "'");
   return text;
+}
+
+// PDF417 error-correction level, 0 to 8.
+Kodrin::HintValue parsePdf417Level(const std::string& text) {
+  if (text.size() == 1 && text[0] >= '0' && text[0] <= '8') return text[0] - '0';
+  throw std::invalid_argument("expected a level from 0 to 8, got '" + text + "'");
+}
+
+// PDF417 compaction by name, in any case.
+Kodrin::HintValue parseCompaction(const std::string& text) {
+  std::string upper;
+  for (char c : text) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "AUTO") return Kodrin::Compaction::AUTO;
+  if (upper == "TEXT") return Kodrin::Compaction::TEXT;
+  if (upper == "BYTE") return Kodrin::Compaction::BYTE;
+  if (upper == "NUMERIC") return Kodrin::Compaction::NUMERIC;
+  throw std::invalid_argument("expected auto, text, byte or numeric, got '" + text + "'");
+}
+
+// "N" or "MIN-MAX" within [lowest, highest].
+std::pair<int, int> parseRange(const std::string& text, int lowest, int highest) {
+  const auto dash = text.find('-');
+  auto number = [&](const std::string& part) {
+    if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      throw std::invalid_argument("expected N or MIN-MAX, got '" + text + "'");
+    return std::stoi(part);
+  };
+  const int low = number(text.substr(0, dash));
+  const int high = dash == std::string::npos ? low : number(text.substr(dash + 1));
+  if (low < lowest || high > highest || low > high)
+    throw std::invalid_argument("expected numbers from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                                ", smallest first, got '" + text + "'");
+  return {low, high};
 }
 
 const std::vector<HintOption>& hintOptions() {
   static const std::vector<HintOption> options = {
-      {"--code-set-b", EncodeHintType::CODE128_FORCE_CODESET_B, nullptr, {BarcodeFormat::CODE_128},
+      {"--code-set-b",
+       EncodeHintType::CODE128_FORCE_CODESET_B,
+       nullptr,
+       {BarcodeFormat::CODE_128},
        "Code 128: use code set B only, never the digit-pair set C"},
-      {"-e,--ec-level", EncodeHintType::ERROR_CORRECTION, &parseEcLevel, {BarcodeFormat::QR_CODE},
+      {"-e,--ec-level",
+       EncodeHintType::ERROR_CORRECTION,
+       &parseEcLevel,
+       {BarcodeFormat::QR_CODE},
        "QR Code: error-correction level L (7 %), M (15 %), Q (25 %) or H (30 %); default L"},
-      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset, {BarcodeFormat::QR_CODE},
-       "QR Code: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default ISO-8859-1, or UTF-8 when the text needs it)"},
-      {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr, {BarcodeFormat::QR_CODE},
-       "QR Code: do not announce the character set with an ECI header"},
+      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset,
+       {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417, BarcodeFormat::AZTEC},
+       "QR Code, PDF417, Aztec: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default: ASCII as it is, other text as UTF-8)"},
+      {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr, {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417},
+       "QR Code, PDF417: do not announce the character set with an ECI header"},
+      {"--level", EncodeHintType::ERROR_CORRECTION, &parsePdf417Level, {BarcodeFormat::PDF_417},
+       "PDF417: error-correction level 0 to 8 (2^(level+1) codewords); default 2"},
+      {"--compaction", EncodeHintType::PDF417_COMPACTION, &parseCompaction, {BarcodeFormat::PDF_417},
+       "PDF417: auto (default), text, byte or numeric"},
+      {"--compact", EncodeHintType::PDF417_COMPACT, nullptr, {BarcodeFormat::PDF_417},
+       "PDF417: compact symbol (no right row indicator, a one-module stop bar)"},
+      {"--shape",
+       EncodeHintType::DATA_MATRIX_SHAPE,
+       &parseShape,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: symbol shape square, rectangle or auto (default: the smallest of either)"},
+      {"--min-size",
+       EncodeHintType::MIN_SIZE,
+       &parseSize,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: smallest symbol in modules, COLUMNSxROWS (e.g. 24x24)"},
+      {"--max-size",
+       EncodeHintType::MAX_SIZE,
+       &parseSize,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: largest symbol in modules, COLUMNSxROWS (e.g. 48x48)"},
+      {"--encodation",
+       EncodeHintType::DATA_MATRIX_DEFAULT_ENCODATION,
+       &parseEncodation,
+       {BarcodeFormat::DATA_MATRIX},
+       "Data Matrix: encodation to start in: ascii (default), c40, text, x12, edifact or base256"},
+      {"--ec-percent", EncodeHintType::ERROR_CORRECTION, &parseInteger, {BarcodeFormat::AZTEC},
+       "Aztec: minimum share of check words in percent, 0-95 (default 33)"},
+      {"--layers", EncodeHintType::AZTEC_LAYERS, &parseInteger, {BarcodeFormat::AZTEC},
+       "Aztec: symbol size: 1-32 full-range layers, -1 to -4 compact layers, 0 the smallest that fits (default)"},
   };
   return options;
 }
@@ -76,7 +201,7 @@ const std::map<BarcodeFormat, const char*>& formatNotes() {
       {BarcodeFormat::UPC_A, "11 digits (check digit added) or 12 with a valid check digit"},
       {BarcodeFormat::QR_CODE, "any text"},
       {BarcodeFormat::CODE_39, "up to 80 of 0-9 A-Z - . space $ / + %"},
-      {BarcodeFormat::CODE_128, "1 to 80 ASCII characters"},
+      {BarcodeFormat::CODE_128, "1 to 80 printable ASCII characters (space to ~; no TAB or line feed)"},
       {BarcodeFormat::ITF, "an even number of digits, up to 80"},
       {BarcodeFormat::PDF_417, "any text"},
       {BarcodeFormat::CODABAR, "digits and - $ : / . + between start/stop letters A-D (e.g. A1234B)"},
@@ -109,7 +234,7 @@ std::string normalizedName(const std::string& name) {
 }
 
 std::optional<BarcodeFormat> findFormat(const std::string& name) {
-  for (BarcodeFormat f : Kodrin::allBarcodeFormats())
+  for (BarcodeFormat f : Kodrin::MultiFormatWriter::SupportedWriters())
     if (normalizedName(Kodrin::toString(f)) == normalizedName(name)) return f;
   return std::nullopt;
 }
@@ -132,20 +257,49 @@ std::string helpFooter() {
     s += it != formatNotes().end() ? it->second : "";
     s += "\n";
   }
-  s +=
-      "\nOutput:\n"
-      "  The type follows the extension of -o FILE: .png (lossless image), .svg (vector, one\n"
-      "  rectangle per run of dark modules), .pbm (portable bitmap) or .txt (the module matrix,\n"
-      "  '#' dark and '.' light). Without -o the symbol goes to standard output: drawn with\n"
-      "  Unicode half blocks when that is a terminal, else as .txt; --type chooses another form.\n"
-      "  Without --width and --height an image has 4 pixels per module (--scale changes that).\n"
-      "\nExit status: 0 on success, 2 on a usage error, content the format cannot hold, or a file\n"
-      "that cannot be written (no partial file is left behind).\n"
-      "\nExamples:\n"
-      "  kodrin write -f CODE_128 \"Hello\" -o hello.svg\n"
-      "  kodrin write -f EAN_13 590123412345 -o product.png\n"
-      "  echo 12345670 | kodrin write -f itf - -o box.png\n";
+  s += "\nOutput:\n"
+       "  The type follows the extension of -o FILE: .png (lossless image), .svg (vector, one\n"
+       "  rectangle per run of dark modules), .pbm (portable bitmap) or .txt (the module matrix,\n"
+       "  '#' dark and '.' light). Without -o the symbol goes to standard output: drawn with\n"
+       "  Unicode half blocks when that is a terminal, else as .txt; --type chooses another form.\n"
+       "  Without --width and --height an image has 4 pixels per module (--scale changes that);\n"
+       "  either alone keeps the symbol's shape. The quiet zone is the format's standard one:\n"
+       "  EAN-13 11 modules left and 7 right, EAN-8 7, UPC-A 9, other linear formats 10 a side,\n"
+       "  QR Code 4 all round (--margin sets N modules on each side).\n"
+       "\nExit status: 0 on success, 2 on a usage error, content the format cannot hold, or a file\n"
+       "that cannot be written (no partial file is left behind).\n"
+       "\nExamples:\n"
+       "  kodrin write -f CODE_128 \"Hello\" -o hello.svg\n"
+       "  kodrin write -f EAN_13 590123412345 -o product.png\n"
+       "  echo 12345670 | kodrin write -f itf - -o box.png\n";
   return s;
+}
+
+// Pixels per cell and canvas for the requested size. Without a size: `scale` pixels per module.
+// A width or a height alone keeps the symbol's shape (a 2D symbol's aspect, a linear symbol's bar
+// height); the symbol takes the largest whole scale that fits and is centred, the surplus light.
+// False for a negative size.
+bool sizeToPixels(RenderOptions& render, const Kodrin::BitMatrix& matrix, int width, int height, int scale) {
+  if (width < 0 || height < 0) return false;
+  if (width == 0 && height == 0) {
+    render.scale = scale;
+    return true;
+  }
+  const bool linear = matrix.Height() == 1;
+  const std::int64_t cellsWide = matrix.Width();
+  const std::int64_t cellsHigh = linear ? render.barHeight : matrix.Height();
+  if (width == 0) width = static_cast<int>(std::min<std::int64_t>(INT32_MAX, height * cellsWide / cellsHigh));
+  if (height == 0 && !linear)
+    height = static_cast<int>(std::min<std::int64_t>(INT32_MAX, width * cellsHigh / cellsWide));
+  render.scale = static_cast<int>(std::max<std::int64_t>(1, width / cellsWide));
+  if (!linear)
+    render.scale =
+        static_cast<int>(std::max<std::int64_t>(1, std::min(width / cellsWide, height / cellsHigh)));
+  if (linear && height > 0) render.barHeight = std::max(1, height / render.scale);
+  Kodrin::checkedSize(width, height, 1, "Barcode size");
+  render.width = width;
+  render.height = height;
+  return true;
 }
 
 std::string readStandardInput() {
@@ -164,7 +318,8 @@ int fail(const std::string& message) {
 }  // namespace
 
 int runWrite(int argc, char** argv) {
-  CLI::App app{"Encode TEXT into a barcode and write it as an image, a vector drawing or text.", "kodrin write"};
+  CLI::App app{"Encode TEXT into a barcode and write it as an image, a vector drawing or text.",
+               "kodrin write"};
   app.set_version_flag("-V,--version", std::string(versionText()));
   app.footer(helpFooter());
   app.get_formatter()->column_width(26);
@@ -184,22 +339,33 @@ int runWrite(int argc, char** argv) {
   app.add_option("TEXT", text, "Text to encode; - reads it from standard input")->required();
   app.add_option("-o,--output", outputPath, "Write to FILE (type by extension; - for standard output)")
       ->type_name("FILE");
-  app.add_option("-t,--type", typeName, "Output form: png, svg, pbm, txt or terminal (overrides the extension)")
+  app.add_option("-t,--type", typeName,
+                 "Output form: png, svg, pbm, txt or terminal (overrides the extension)")
       ->type_name("TYPE");
   auto* widthOpt =
       app.add_option("-w,--width", width, "Width in pixels (0: smallest; the symbol is scaled and centred)")
           ->type_name("N");
   auto* heightOpt = app.add_option("-H,--height", height, "Height in pixels (0: smallest)")->type_name("N");
-  auto* marginOpt =
-      app.add_option("-m,--margin", margin, "Quiet zone in modules (default: the format's own)")->type_name("N");
+  auto* marginOpt = app.add_option("-m,--margin", margin,
+                                   "Light modules on each side (default: the format's standard quiet zone)")
+                        ->type_name("N");
   auto* scaleOpt =
       app.add_option("-s,--scale", scale, "Pixels per module in images without --width/--height (default 4)")
           ->type_name("N")
           ->check(CLI::Range(1, 1000));
   scaleOpt->excludes(widthOpt)->excludes(heightOpt);
-  app.add_flag(
-      "--pure", pure,
-      "Symbol only: no human-readable text under linear barcodes (there is none with --height, whose image is exactly that tall)");
+  app.add_flag("--pure", pure,
+               "Symbol only: no human-readable text under linear barcodes (there is none with --height, "
+               "whose image is exactly that tall)");
+
+  // PDF417 dimension limits: both go into one hint.
+  std::string columnsText, rowsText;
+  auto* columnsOpt = app.add_option("--columns", columnsText, "PDF417: data columns, N or MIN-MAX within 1-30 (default 2-30)")
+                         ->type_name("N|MIN-MAX")
+                         ->group("Format options");
+  auto* rowsOpt = app.add_option("--rows", rowsText, "PDF417: rows, N or MIN-MAX within 3-90 (default 3-30)")
+                      ->type_name("N|MIN-MAX")
+                      ->group("Format options");
 
   // Format options: flags store "true", valued options their text, until the format is known.
   std::vector<std::string> hintValues(hintOptions().size());
@@ -208,7 +374,8 @@ int runWrite(int argc, char** argv) {
     const HintOption& o = hintOptions()[i];
     std::string help = o.help;
     if (o.parse == nullptr) {
-      hintOpts.push_back(app.add_flag_callback(o.names, [&hintValues, i] { hintValues[i] = "true"; }, help));
+      hintOpts.push_back(app.add_flag_callback(
+          o.names, [&hintValues, i] { hintValues[i] = "true"; }, help));
     } else {
       hintOpts.push_back(app.add_option(o.names, hintValues[i], help)->type_name("VALUE"));
     }
@@ -224,12 +391,20 @@ int runWrite(int argc, char** argv) {
   }
 
   const std::optional<BarcodeFormat> format = findFormat(formatName);
-  if (!format) return fail("unknown format '" + formatName + "'; formats: " + supportedFormatList());
+  if (!format) {
+    for (BarcodeFormat f : Kodrin::allBarcodeFormats())
+      if (normalizedName(Kodrin::toString(f)) == normalizedName(formatName))
+        return fail("no writer for " + Kodrin::toString(f) + "; formats: " + supportedFormatList());
+    return fail("unknown format '" + formatName + "'; formats: " + supportedFormatList());
+  }
 
   if (text == "-") text = readStandardInput();
 
+  if (marginOpt->count() > 0 && margin < 0)
+    return fail("Negative margin is not allowed. Input: " + std::to_string(margin));
   Kodrin::EncodeHints hints;
-  if (marginOpt->count() > 0) hints.set(EncodeHintType::MARGIN, margin);
+  // The writer draws the bare symbol; the tool adds the quiet zone (see SymbolLayout.h).
+  hints.set(EncodeHintType::MARGIN, 0);
   if (pure) hints.set(EncodeHintType::PURE_BARCODE, true);
   for (std::size_t i = 0; i < hintOptions().size(); i++) {
     if (hintOpts[i]->count() == 0) continue;
@@ -246,10 +421,30 @@ int runWrite(int argc, char** argv) {
     }
   }
 
-  // QR Code writes ISO-8859-1 unless told otherwise; text beyond it is written as UTF-8, which the
-  // symbol announces, rather than refused.
-  if (*format == BarcodeFormat::QR_CODE && !hints.has(EncodeHintType::CHARACTER_SET) &&
-      !Kodrin::Common::CharacterSets::tryEncode(text, "ISO-8859-1"))
+  if (columnsOpt->count() > 0 || rowsOpt->count() > 0) {
+    if (*format != BarcodeFormat::PDF_417)
+      return fail(std::string(columnsOpt->count() > 0 ? "--columns" : "--rows") + " applies to PDF_417 only");
+    std::pair<int, int> columns{2, 30}, rows{3, 30};
+    try {
+      if (columnsOpt->count() > 0) columns = parseRange(columnsText, 1, 30);
+    } catch (const std::invalid_argument& e) {
+      return fail(std::string("--columns: ") + e.what());
+    }
+    try {
+      if (rowsOpt->count() > 0) rows = parseRange(rowsText, 3, 90);
+    } catch (const std::invalid_argument& e) {
+      return fail(std::string("--rows: ") + e.what());
+    }
+    hints.set(EncodeHintType::PDF417_DIMENSIONS,
+              std::make_shared<const Kodrin::Dimensions>(columns.first, columns.second, rows.first, rows.second));
+  }
+
+  // The library's QR Code and PDF417 writers take text as ISO-8859-1 without saying so, and readers guess;
+  // phones expect UTF-8. The tool writes any non-ASCII text as UTF-8 and announces it with an ECI,
+  // unless --charset chooses.
+  const bool ascii =
+      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if ((*format == BarcodeFormat::QR_CODE || *format == BarcodeFormat::PDF_417) && !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
     hints.set(EncodeHintType::CHARACTER_SET, std::string("UTF-8"));
 
   // Where the output goes and in which form.
@@ -260,32 +455,50 @@ int runWrite(int argc, char** argv) {
     if (!type) return fail("unknown output type '" + typeName + "'; use png, svg, pbm, txt or terminal");
   } else if (!toStdout) {
     type = outputTypeForPath(outputPath);
-    if (!type) return fail("cannot tell the output type of '" + outputPath + "': use .png, .svg, .pbm or .txt, or --type");
+    if (!type)
+      return fail("cannot tell the output type of '" + outputPath +
+                  "': use .png, .svg, .pbm or .txt, or --type");
   } else {
     type = ::isatty(STDOUT_FILENO) ? OutputType::TERMINAL : OutputType::TXT;
   }
   if (toStdout && ::isatty(STDOUT_FILENO) && (*type == OutputType::PNG || *type == OutputType::PBM))
-    return fail(std::string("not writing a binary ") + outputTypeName(*type) + " image to the terminal; use -o FILE");
+    return fail(std::string("not writing a binary ") + outputTypeName(*type) +
+                " image to the terminal; use -o FILE");
 
   try {
-    const Kodrin::BitMatrix matrix = Kodrin::MultiFormatWriter().encode(text, *format, width, height, &hints);
-    const bool sizeGiven = widthOpt->count() > 0 || heightOpt->count() > 0;
+    const Kodrin::BitMatrix bare = Kodrin::MultiFormatWriter().encode(text, *format, 0, 0, &hints);
+    const bool linear = bare.Height() == 1;
+    const QuietZone zone =
+        marginOpt->count() > 0 ? QuietZone{margin, margin} : standardQuietZone(*format, linear);
+    const Kodrin::BitMatrix matrix = padSymbol(bare, zone);
     RenderOptions render;
-    render.scale = scaleOpt->count() > 0 ? scale : (sizeGiven ? 1 : 4);
-    if (*type == OutputType::TERMINAL)
-      render.barHeight = std::clamp(matrix.Width() / 4, 12, 24);
-    else
-      render.barHeight = std::clamp(matrix.Width() / 3, 24, 240);
-    // Only a linear symbol (a matrix of one row) carries the caption; see RenderOptions.
-    if (!pure) render.caption = captionFor(*format, text);
+    render.barHeight = *type == OutputType::TERMINAL ? std::clamp(matrix.Width() / 4, 12, 24)
+                                                     : std::clamp(matrix.Width() / 3, 24, 240);
+    if (!sizeToPixels(render, matrix, width, height, scaleOpt->count() > 0 ? scale : 4))
+      return fail("Negative size is not allowed. Input: " + std::to_string(width) + "x" +
+                  std::to_string(height));
+    // Only a linear symbol (a matrix of one row) carries the caption; an image of a given height
+    // is exactly that tall, bars only.
+    if (!pure && heightOpt->count() == 0)
+      layoutCaption(*format, captionFor(*format, text), zone.left, render);
 
     std::string data;
     switch (*type) {
-      case OutputType::PNG: data = toPng(matrix, render); break;
-      case OutputType::SVG: data = toSvg(matrix, render); break;
-      case OutputType::PBM: data = toPbm(matrix, render); break;
-      case OutputType::TXT: data = toText(matrix); break;
-      case OutputType::TERMINAL: data = toHalfBlocks(matrix, render); break;
+      case OutputType::PNG:
+        data = toPng(matrix, render);
+        break;
+      case OutputType::SVG:
+        data = toSvg(matrix, render);
+        break;
+      case OutputType::PBM:
+        data = toPbm(matrix, render);
+        break;
+      case OutputType::TXT:
+        data = toText(matrix);
+        break;
+      case OutputType::TERMINAL:
+        data = toHalfBlocks(matrix, render);
+        break;
     }
     if (toStdout) {
       if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0)

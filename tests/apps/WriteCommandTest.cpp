@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "kodrin/Output.h"
+#include "kodrin/SymbolLayout.h"
 #include "kodrin/writer/MultiFormatWriter.h"
 #include "support/PeerTools.h"
 
@@ -37,7 +38,8 @@ std::vector<std::string> zbarFile(const std::filesystem::path& path) {
 // Width and height from a PNG's header.
 std::pair<int, int> pngSize(const std::string& png) {
   auto be32 = [&](std::size_t at) {
-    return (static_cast<unsigned char>(png.at(at)) << 24) | (static_cast<unsigned char>(png.at(at + 1)) << 16) |
+    return (static_cast<unsigned char>(png.at(at)) << 24) |
+           (static_cast<unsigned char>(png.at(at + 1)) << 16) |
            (static_cast<unsigned char>(png.at(at + 2)) << 8) | static_cast<unsigned char>(png.at(at + 3));
   };
   return {be32(16), be32(20)};
@@ -45,9 +47,18 @@ std::pair<int, int> pngSize(const std::string& png) {
 
 std::vector<std::string> entries(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// What the tool draws: the bare symbol inside the format's standard quiet zone.
+BitMatrix drawn(const std::string& text, BarcodeFormat format) {
+  EncodeHints hints;
+  hints.set(EncodeHintType::MARGIN, 0);
+  const BitMatrix bare = MultiFormatWriter().encode(text, format, 0, 0, &hints);
+  return KodrinCli::padSymbol(bare, KodrinCli::standardQuietZone(format, bare.Height() == 1));
 }
 
 }  // namespace
@@ -87,10 +98,11 @@ TEST(WriteCommand, PngIsReadBackByZbar) {
 TEST(WriteCommand, SizesAndCaption) {
   TempDir dir;
   const auto file = dir.file("sized.png");
-  ASSERT_EQ(kodrin({"write", "-f", "CODE_128", "-w", "500", "-H", "80", "sized", "-o", file.string()}).exitCode, 0);
+  ASSERT_EQ(
+      kodrin({"write", "-f", "CODE_128", "-w", "500", "-H", "80", "sized", "-o", file.string()}).exitCode, 0);
   EXPECT_EQ(pngSize(readFile(file)), std::make_pair(500, 80));
   // Without sizes: 4 pixels per module, and the caption adds rows under the bars unless --pure.
-  const BitMatrix m = MultiFormatWriter().encode("Hi", BarcodeFormat::CODE_128, 0, 0);
+  const BitMatrix m = drawn("Hi", BarcodeFormat::CODE_128);
   ASSERT_EQ(kodrin({"write", "-f", "CODE_128", "--pure", "Hi", "-o", file.string()}).exitCode, 0);
   const auto pure = pngSize(readFile(file));
   EXPECT_EQ(pure.first, m.Width() * 4);
@@ -102,7 +114,7 @@ TEST(WriteCommand, SizesAndCaption) {
 
 TEST(WriteCommand, EachOutputType) {
   TempDir dir;
-  const BitMatrix m = MultiFormatWriter().encode("Kodrin", BarcodeFormat::CODE_128, 0, 0);
+  const BitMatrix m = drawn("Kodrin", BarcodeFormat::CODE_128);
   for (const char* name : {"k.txt", "k.svg", "k.pbm", "K.PNG"}) {
     SCOPED_TRACE(name);
     const CommandResult r = kodrin({"write", "-f", "CODE_128", "Kodrin", "-o", dir.file(name).string()});
@@ -120,7 +132,8 @@ TEST(WriteCommand, EachOutputType) {
     EXPECT_EQ(zbarFile(dir.file("K.PNG")), std::vector<std::string>{"Kodrin"});
     // The SVG drawn by ImageMagick, an independent renderer, scans as well.
     if (haveProgram("convert")) {
-      ASSERT_EQ(runCommand({"convert", dir.file("k.svg").string(), dir.file("svg.png").string()}).exitCode, 0);
+      ASSERT_EQ(runCommand({"convert", dir.file("k.svg").string(), dir.file("svg.png").string()}).exitCode,
+                0);
       EXPECT_EQ(zbarFile(dir.file("svg.png")), std::vector<std::string>{"Kodrin"});
     }
   }
@@ -130,7 +143,8 @@ TEST(WriteCommand, SvgOfATwoDimensionalSymbolScans) {
   const auto& supported = MultiFormatWriter::SupportedWriters();
   if (std::find(supported.begin(), supported.end(), BarcodeFormat::QR_CODE) == supported.end())
     GTEST_SKIP() << "no QR Code writer in this build";
-  if (!haveProgram("zbarimg") || !haveProgram("convert")) GTEST_SKIP() << "zbarimg or ImageMagick is not installed";
+  if (!haveProgram("zbarimg") || !haveProgram("convert"))
+    GTEST_SKIP() << "zbarimg or ImageMagick is not installed";
   TempDir dir;
   ASSERT_EQ(kodrin({"write", "-f", "QR_CODE", "Hello QR", "-o", dir.file("q.svg").string()}).exitCode, 0);
   ASSERT_EQ(runCommand({"convert", dir.file("q.svg").string(), dir.file("q.png").string()}).exitCode, 0);
@@ -138,7 +152,7 @@ TEST(WriteCommand, SvgOfATwoDimensionalSymbolScans) {
 }
 
 TEST(WriteCommand, StandardOutputAndInput) {
-  const BitMatrix m = MultiFormatWriter().encode("12345670", BarcodeFormat::ITF, 0, 0);
+  const BitMatrix m = drawn("12345670", BarcodeFormat::ITF);
   // Standard output that is not a terminal gets the text form.
   CommandResult r = kodrin({"write", "-f", "ITF", "12345670"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -164,27 +178,33 @@ TEST(WriteCommand, ErrorsExitWithTwoAndTheMessage) {
     std::string message;  // part of standard error
   };
   const Case cases[] = {
-      // unknown format, and a format without a writer (the library's message)
+      // unknown format, and a format without a writer: both list only the formats it writes
       {{"-f", "NOPE", "x", "-o", out}, "kodrin write: unknown format 'NOPE'; formats: EAN_8, EAN_13"},
-      {{"-f", "CODE_93", "x", "-o", out}, "kodrin write: No encoder available for format CODE_93\n"},
+      {{"-f", "CODE_93", "x", "-o", out}, "kodrin write: no writer for CODE_93; formats: EAN_8, EAN_13"},
       // content the symbology cannot hold
       {{"-f", "EAN_13", "123", "-o", out},
-       "kodrin write: Requested contents should be 12 (without checksum digit) or 13 digits long, but got 3\n"},
+       "kodrin write: Requested contents should be 12 (without checksum digit) or 13 digits long, but got "
+       "3\n"},
       {{"-f", "CODE_39", "lower", "-o", out},
        "kodrin write: Requested contents contains a not encodable character: 'l'\n"},
       {{"-f", "ITF", "-", "-o", out}, "kodrin write: Found empty contents\n"},
       // sizes
-      {{"-f", "CODE_128", "x", "-m", "-1", "-o", out}, "kodrin write: Negative margin is not allowed. Input: -1\n"},
-      {{"-f", "CODE_128", "x", "-w", "-5", "-o", out}, "kodrin write: Negative size is not allowed. Input: -5x0\n"},
+      {{"-f", "CODE_128", "x", "-m", "-1", "-o", out},
+       "kodrin write: Negative margin is not allowed. Input: -1\n"},
+      {{"-f", "CODE_128", "x", "-w", "-5", "-o", out},
+       "kodrin write: Negative size is not allowed. Input: -5x0\n"},
       {{"-f", "CODE_128", "x", "-w", "100000", "-H", "100000", "-o", out},
        "kodrin write: Barcode size exceeds the supported maximum of 268435456 elements\n"},
       // a file that cannot be written, or whose type is unknown
       {{"-f", "CODE_128", "x", "-o", dir.file("missing/out.png").string()},
-       "kodrin write: cannot write '" + dir.file("missing/out.png").string() + "': No such file or directory\n"},
-      {{"-f", "CODE_128", "x", "-o", dir.file("out.jpg").string()}, "kodrin write: cannot tell the output type of"},
+       "kodrin write: cannot write '" + dir.file("missing/out.png").string() +
+           "': No such file or directory\n"},
+      {{"-f", "CODE_128", "x", "-o", dir.file("out.jpg").string()},
+       "kodrin write: cannot tell the output type of"},
       // usage
       {{"x", "-o", out}, "kodrin write: --format is required\n"},
-      {{"-f", "EAN_8", "--code-set-b", "1234567", "-o", out}, "kodrin write: --code-set-b applies to CODE_128 only\n"},
+      {{"-f", "EAN_8", "--code-set-b", "1234567", "-o", out},
+       "kodrin write: --code-set-b applies to CODE_128 only\n"},
       {{"-f", "CODE_128", "x", "-s", "2", "-w", "100", "-o", out}, "kodrin write: "},
       {{"-f", "CODE_128", "x", "--bogus", "-o", out}, "Run 'kodrin write --help' for more information."},
   };
@@ -215,8 +235,8 @@ TEST(WriteCommand, HelpListsTheWritableFormatsAndVersion) {
   EXPECT_EQ(help.exitCode, 0);
   for (BarcodeFormat f : MultiFormatWriter::SupportedWriters())
     EXPECT_NE(help.out.find("\n  " + toString(f) + " "), std::string::npos) << toString(f);
-  for (const char* option : {"-f,--format", "-o,--output", "-w,--width", "-H,--height", "-m,--margin", "--pure",
-                             "--code-set-b", "-V,--version"})
+  for (const char* option : {"-f,--format", "-o,--output", "-w,--width", "-H,--height", "-m,--margin",
+                             "--pure", "--code-set-b", "-V,--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   const CommandResult version = kodrin({"write", "--version"});
   EXPECT_EQ(version.exitCode, 0);

@@ -55,7 +55,7 @@ TEST(Code128ImageTest, ReadsZintSymbolsUnderRealDegradations) {
       {"mixed.png", NONE, "ABC123456789xyz", 0},
       {"latin1.png", NONE, "Gr\u00FC\u00DFe \u00E0 Z\u00FCrich", 0},  // FNC4 upper half
       {"gs1.png", GS1, GS1_TEXT, 0},
-      {"gs1.png", NONE, "011234567890123110ABC12321XYZ", 0},
+      {"gs1.png", NONE, "011234567890123110ABC123\x1d" "21XYZ", 0},  // GS1-128 keeps its separators
       {"rot3.png", NONE, HELLO, 0},
       {"rot-5.png", NONE, HELLO, 0},
       {"rot180.png", NONE, HELLO, 180},

@@ -59,7 +59,8 @@ DecodeHintsPtr gs1Hints() {
   return hints;
 }
 
-constexpr int A = Code128Reader::CODE_START_A, B = Code128Reader::CODE_START_B, C = Code128Reader::CODE_START_C;
+constexpr int A = Code128Reader::CODE_START_A, B = Code128Reader::CODE_START_B,
+              C = Code128Reader::CODE_START_C;
 constexpr int FNC1 = Code128Reader::CODE_FNC_1, SHIFT = Code128Reader::CODE_SHIFT;
 
 struct TextCase {
@@ -93,14 +94,30 @@ TEST(Code128ReaderTest, DecodesCodeSetsShiftAndFnc4) {
   }
 }
 
-TEST(Code128ReaderTest, Fnc1BecomesGs1IdentifierAndSeparatorOnlyWhenAsked) {
+TEST(Code128ReaderTest, Fnc1GivesTheGs1IdentifierOnlyWhenAskedAndSeparatorsInGs1Symbols) {
+  // A GS1-128 symbol (FNC1 first): the separator stays either way, "]C1" only with ASSUME_GS1.
   const std::vector<int> codes{C, FNC1, 1, 12, 34, 56, 78, 90, 12, 31, 10, 100, 33, 66, FNC1, 54};
   auto gs1 = read(rowOf(codes), gs1Hints());
   ASSERT_NE(gs1, nullptr);
-  EXPECT_EQ(gs1->Text(), "]C101123456789012311" "0Ab\x1d" "V");
+  EXPECT_EQ(gs1->Text(),
+            "]C101123456789012311"
+            "0Ab\x1d"
+            "V");
   auto plain = read(rowOf(codes));
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(plain->Text(), "011234567890123110AbV");
+  EXPECT_EQ(plain->Text(),
+            "011234567890123110Ab\x1d"
+            "V");
+  // FNC1 elsewhere in a symbol that does not start with it is a separator only when asked.
+  const std::vector<int> later{B, 33, FNC1, 34};
+  auto asked = read(rowOf(later), gs1Hints());
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->Text(),
+            "A\x1d"
+            "B");
+  auto notAsked = read(rowOf(later));
+  ASSERT_NE(notAsked, nullptr);
+  EXPECT_EQ(notAsked->Text(), "AB");
 }
 
 TEST(Code128ReaderTest, RawBytesHoldEveryCodeAndPointsTheSymbolEnds) {

@@ -20,10 +20,16 @@ TEST(Code39Writer, ModuleSequenceOfOneCharacter) {
   EXPECT_EQ(Code39Writer().encode("CODE39").size(), 25u + 6u + 6u * 12u);
 }
 
-TEST(Code39Writer, AsteriskInsideTheTextIsEncoded) {
-  const std::vector<bool> withStar = Code39Writer().encode("A*B");
-  const std::vector<bool> plain = Code39Writer().encode("AB");
-  EXPECT_EQ(withStar.size(), plain.size() + 13);
+TEST(Code39Writer, AsteriskInsideTheTextIsRefused) {
+  // '*' is the start/stop character: inside the data it ends the symbol for every reader.
+  for (const char* text : {"A*B", "*", "AB*"}) {
+    try {
+      Code39Writer().encode(text);
+      ADD_FAILURE() << text << " was accepted";
+    } catch (const ArgumentException& e) {
+      EXPECT_STREQ(e.what(), "Requested contents contains a not encodable character: '*'");
+    }
+  }
 }
 
 TEST(Code39Writer, ZbarReadsItBack) {
@@ -37,5 +43,6 @@ TEST(Code39Writer, ZbarReadsItBack) {
       "HELLO-WORLD",
   };
   Code39Writer writer;
-  expectReadBack("CODE_39", cases, cases, zbarReadBack(writer, BarcodeFormat::CODE_39, cases, zbarOnly("code39")));
+  expectReadBack("CODE_39", cases, cases,
+                 zbarReadBack(writer, BarcodeFormat::CODE_39, cases, zbarOnly("code39")));
 }

@@ -13,15 +13,25 @@ using namespace Kodrin::Testing;
 TEST(EAN8Writer, LayoutOfGuardsAndDigits) {
   // 9638507 + check digit 4: L digits on the left, R digits (L bars and spaces swapped) on the right.
   const std::string expected =
-      "101" "0001011" "0101111" "0111101" "0110111" "01010" "1001110" "1110010" "1000100" "1011100" "101";
+      "101"
+      "0001011"
+      "0101111"
+      "0111101"
+      "0110111"
+      "01010"
+      "1001110"
+      "1110010"
+      "1000100"
+      "1011100"
+      "101";
   EXPECT_EQ(bitString(EAN8Writer().encode("9638507")), expected);
   EXPECT_EQ(bitString(EAN8Writer().encode("96385074")), expected);
 }
 
-TEST(EAN8Writer, AnEighthDigitIsTakenAsGiven) {
-  // The 8-digit form is not verified: a wrong check digit is written as it stands.
-  EXPECT_NO_THROW(EAN8Writer().encode("96385070"));
-  EXPECT_NE(bitString(EAN8Writer().encode("96385070")), bitString(EAN8Writer().encode("96385074")));
+TEST(EAN8Writer, AnEighthDigitMustBeTheCheckDigit) {
+  // A wrong check digit would make a symbol every reader rejects: it is refused, as for EAN-13.
+  EXPECT_THROW(EAN8Writer().encode("96385070"), ArgumentException);
+  EXPECT_EQ(bitString(EAN8Writer().encode("96385074")), bitString(EAN8Writer().encode("9638507")));
 }
 
 TEST(EAN8Writer, ZbarReadsItBack) {
@@ -31,10 +41,12 @@ TEST(EAN8Writer, ZbarReadsItBack) {
       "96385074",  // check digit given
       "0123456",   // every digit on one side or the other
       "5678901",
-      "0000000",   // check digit 0
+      "0000000",  // check digit 0
       "1234567",
   };
-  const std::vector<std::string> expected = {"96385074", "96385074", "01234565", "56789010", "00000000", "12345670"};
+  const std::vector<std::string> expected = {"96385074", "96385074", "01234565",
+                                             "56789010", "00000000", "12345670"};
   EAN8Writer writer;
-  expectReadBack("EAN_8", cases, expected, zbarReadBack(writer, BarcodeFormat::EAN_8, cases, zbarOnly("ean8")));
+  expectReadBack("EAN_8", cases, expected,
+                 zbarReadBack(writer, BarcodeFormat::EAN_8, cases, zbarOnly("ean8")));
 }

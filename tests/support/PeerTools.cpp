@@ -20,6 +20,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace Kodrin::Testing {
 
 GreyImage renderMatrix(const BitMatrix& matrix, int scale, int quietZone, int barHeight) {
@@ -230,13 +232,14 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
 
 bool haveProgram(const std::string& program) {
   const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::stringstream dirs(path);
+  std::stringstream dirs(path ? path : "");
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
     if (dir.empty()) continue;
     if (::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
   }
+  // A peer that is missing would turn its cross-checks into silent skips: fail the test instead.
+  ADD_FAILURE() << "the peer tool '" << program << "' is not installed; run scripts/install-deps.sh";
   return false;
 }
 

@@ -58,7 +58,8 @@ struct CommandResult {
 // capturing standard output and error. Throws std::runtime_error when the program cannot start.
 CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input = "");
 
-// True when `program` is found in PATH (tests of a peer skip themselves when it is missing).
+// True when `program` is found in PATH. A missing peer also records a test failure that names
+// scripts/install-deps.sh: a cross-check never passes by skipping itself.
 bool haveProgram(const std::string& program);
 
 // The symbols zbarimg reads in `image`, one entry per symbol, raw text (zbarimg --raw -q). Extra

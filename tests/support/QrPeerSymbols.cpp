@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "kodrin/common/CharacterSets.h"
 #include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
 #include "kodrin/qrcode/decoder/Mode.h"
@@ -193,7 +195,10 @@ bool havePeer(QrPeer peer) {
   switch (peer) {
     case QrPeer::Qrencode: return haveProgram("qrencode");
     case QrPeer::Zint: return haveProgram("zint");
-    case QrPeer::Segno: return runCommand({PYTHON, "-c", "import segno"}).exitCode == 0;
+    case QrPeer::Segno:
+      if (runCommand({PYTHON, "-c", "import segno"}).exitCode == 0) return true;
+      ADD_FAILURE() << "the Python module segno is not installed; run scripts/install-deps.sh";
+      return false;
   }
   return false;
 }

@@ -37,7 +37,10 @@ async function run(job) {
     return 'ok ' + path;
   }
   try {
-    const png = await bwipjs.toBuffer(Object.assign({bcid: job.encoder, text: job.text, scale}, optionObject(job.options)));
+    // An opaque white background: the test images are read as grey, where a transparent one
+    // would turn black.
+    const png = await bwipjs.toBuffer(
+        Object.assign({bcid: job.encoder, text: job.text, scale, backgroundcolor: 'FFFFFF'}, optionObject(job.options)));
     const path = job.out + '.png';
     fs.writeFileSync(path, png);
     return 'ok ' + path;

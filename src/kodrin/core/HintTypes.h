@@ -36,8 +36,11 @@ enum class DecodeHintType : std::int32_t {
   ASSUME_GS1 = 12,
   RETURN_CODABAR_START_END = 13,
   ALLOWED_EAN_EXTENSIONS = 14,
+  // bool: text keeps its line breaks exactly as encoded (by default QR Code text turns every line
+  // break into CR LF).
+  KEEP_LINE_BREAKS = 15,
   // A std::chrono::steady_clock::time_point after which readers stop and return what they have.
-  DEADLINE = 15,
+  DEADLINE = 16,
 };
 
 enum class EncodeHintType : std::int32_t {

@@ -157,11 +157,15 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
   bool isNextShifted = false;
   bool done = false;
 
+  // FNC1 as the first data character makes the symbol GS1-128: its later FNC1 characters separate
+  // element strings and stay as the group separator (29) even without ASSUME_GS1, since dropping
+  // them would run the fields together. The "]C1" identifier is only given with ASSUME_GS1.
+  bool gs1Symbol = false;
   auto fnc1 = [&] {
-    if (!convertFNC1) return;
-    if (text.empty()) {
-      text += U"]C1";  // the GS1-128 symbology identifier
-    } else {
+    if (text.empty() && !gs1Symbol) {
+      gs1Symbol = true;
+      if (convertFNC1) text += U"]C1";  // the GS1-128 symbology identifier
+    } else if (convertFNC1 || gs1Symbol) {
       text += char32_t{29};  // group separator between GS1 element strings
     }
   };

@@ -36,7 +36,9 @@ class Code128Reader : public OneDReader {
 
   Code128Reader() = default;
 
-  // Reads ASSUME_GS1 (presence only) and NEED_RESULT_POINT_CALLBACK.
+  // Reads ASSUME_GS1 (presence only: "]C1" before a GS1-128 symbol's text, and FNC1 anywhere as
+  // the group separator 29) and NEED_RESULT_POINT_CALLBACK. A GS1-128 symbol (FNC1 first) keeps
+  // its separators without the hint.
   std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) override;
 
   // [start, end, start code] of the first start character with its leading quiet zone.

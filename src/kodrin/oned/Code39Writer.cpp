@@ -34,6 +34,9 @@ std::vector<bool> Code39Writer::encode(const std::string& contents) {
     throw ArgumentException("Requested contents should be less than 80 digits long, but got " +
                             std::to_string(length));
 
+  // '*' is the start/stop character: inside the data it would end the symbol early.
+  if (text.find(U'*') != std::u32string::npos)
+    throw ArgumentException("Requested contents contains a not encodable character: '*'");
   const std::vector<int> indices = alphabetIndices(text, ALPHABET_STRING);
   int widths[9];
   std::int64_t codeWidth = 25 + static_cast<std::int64_t>(length);  // start, stop and the gaps

@@ -1,6 +1,8 @@
 // EAN-8 encoding: four L digits, the centre guard, four R digits.
 #include "kodrin/oned/EAN8Writer.h"
 
+#include "kodrin/core/Errors.h"
+
 namespace Kodrin::OneD {
 
 using namespace UPCEANTables;
@@ -12,7 +14,10 @@ constexpr int CODE_WIDTH = 3 + (7 * 4) + 5 + (7 * 4) + 3;  // guards and eight 7
 std::vector<bool> EAN8Writer::encode(const std::string& contents) {
   std::string digits = digitsOfLength(
       contents, 7, 8, "Requested contents should be 7 (without checksum digit) or 8 digits long, but got ");
-  if (digits.size() == 7) digits = CalculateChecksumDigitModulo10(digits);
+  if (digits.size() == 7)
+    digits = CalculateChecksumDigitModulo10(digits);
+  else if (!UPCEANTables::checkStandardUPCEANChecksum(digits))
+    throw ArgumentException("Contents do not pass checksum");
 
   std::vector<bool> result(CODE_WIDTH, false);
   int pos = appendPattern(result, 0, START_END_PATTERN, true);

@@ -2,11 +2,15 @@
 #include "kodrin/oned/OneDReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "kodrin/core/Checked.h"
 #include "kodrin/core/Deadline.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/GlobalHistogramBinarizer.h"
+#include "kodrin/image/RGBLuminanceSource.h"
 
 namespace Kodrin::OneD {
 
@@ -28,6 +32,20 @@ int storedOrientation(const Result& result) {
   if (it == metadata->end()) return -1;
   const int* value = std::get_if<int>(&it->second);
   return value ? *value : -1;
+}
+
+// Whether the row changes colour at least `wanted` times; counts a run at a time.
+bool hasEdges(const BitArray& row, int wanted) {
+  const int size = row.Size();
+  if (size == 0) return wanted <= 0;
+  bool black = row.get(0);
+  int i = 0;
+  for (int edges = 0; edges < wanted; ++edges) {
+    i = black ? row.getNextUnset(i) : row.getNextSet(i);
+    if (i >= size) return false;
+    black = !black;
+  }
+  return true;
 }
 
 }  // namespace
@@ -62,11 +80,26 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   // An empty image has no row to scan (and no row can be built for it).
   if (width < 1 || height < 1) return nullptr;
 
-  const int middle = height >> 1;
   const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
   const int rowStep = std::max(1, height >> (tryHarder ? 8 : 5));
   const int maxLines = tryHarder ? height : 15;
+  const RowSource binarized = [&image](int y, BitArray& into) { return image.getBlackRow(y, into); };
+  if (auto result = scanRows(image, hints, rowStep, maxLines, binarized)) return result;
+  if (!screensRowsAndResults()) return nullptr;
 
+  // Nothing read: once more over the rows of the default search, each the average of
+  // AVERAGED_ROWS lines, which evens out noise that breaks up the bars of a single line.
+  const RowSource averaged = [this, &image](int y, BitArray& into) {
+    return averagedBlackRow(image, y, into);
+  };
+  return scanRows(image, hints, std::max(1, height >> 5), 15, averaged);
+}
+
+std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep,
+                                             int maxLines, const RowSource& rowAt) {
+  const int width = image.Width();
+  const int height = image.Height();
+  const int middle = height >> 1;
   for (int x = 0; x < maxLines; ++x) {
     if (deadlineReached(hints.get())) break;
     // Middle-out: middle, middle - step, middle + step, middle - 2 step, ...
@@ -76,16 +109,22 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
     if (rowNumber64 < 0 || rowNumber64 >= height) break;
     const int rowNumber = static_cast<int>(rowNumber64);
 
-    BitArray* row = image.getBlackRow(rowNumber, row_);
+    BitArray* row = rowAt(rowNumber, row_);
     if (row == nullptr) continue;  // too little contrast on this row
+    if (screensRowsAndResults() && !hasEdges(*row, MIN_ROW_EDGES))
+      continue;  // too few bars for any symbology
 
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (attempt == 1) {
         row->reverse();
-        if (hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK)) hints = withoutPointCallback(hints);
+        if (hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK))
+          hints = withoutPointCallback(hints);
       }
       auto result = decodeRow(rowNumber, *row, hints);
       if (!result) continue;
+      if (screensRowsAndResults() && needsAnotherRow(result->BarcodeFormat()) &&
+          !confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, rowAt))
+        continue;
       if (attempt == 1) {
         // Found reading right to left: the symbol is upside down, and its ends were measured
         // on the reversed row.
@@ -103,12 +142,64 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   return nullptr;
 }
 
+BitArray* OneDReader::averagedBlackRow(const BinaryBitmap& image, int y, BitArray& into) {
+  const auto& source = image.Source();
+  const int width = source->Width();
+  const int height = source->Height();
+  const int first = std::max(0, y - AVERAGED_ROWS / 2);
+  const int last = std::min(height - 1, y + AVERAGED_ROWS / 2);
+  sums_.assign(static_cast<std::size_t>(width), 0);
+  for (int line = first; line <= last; ++line) {
+    source->getRow(line, greyRow_);
+    for (std::size_t x = 0; x < sums_.size(); ++x) sums_[x] += greyRow_[x];
+  }
+  const int lines = last - first + 1;
+  averagedRow_.resize(static_cast<std::size_t>(width));
+  for (std::size_t x = 0; x < sums_.size(); ++x)
+    averagedRow_[x] = static_cast<std::uint8_t>((sums_[x] + lines / 2) / lines);
+  // The row's own histogram sets its threshold, as for any row.
+  GlobalHistogramBinarizer binarizer(std::make_shared<RGBLuminanceSource>(averagedRow_, width, 1, true));
+  return binarizer.getBlackRow(0, into);
+}
+
+bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+                                       const DecodeHintsPtr& hints, const RowSource& rowAt) {
+  // A printed barcode is tall: the rows above and below cross the same bars. A text read off one
+  // row of a 2D symbol, a photo or printed text seldom repeats on another. The rows tried lie a
+  // quarter, a half, one and two thirty-seconds of the symbol's width away (at least 2 pixels),
+  // nearest first: near enough for a short or slanted symbol, far enough to leave the module
+  // row of most matrix symbols.
+  float symbolWidth = 0.0f;
+  if (const auto& points = found.ResultPoints(); points && points->size() >= 2)
+    symbolWidth = std::abs((*points)[1].X() - (*points)[0].X());
+  const float unit = symbolWidth / 32.0f;
+  const DecodeHintsPtr quietHints =
+      hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
+  bool anyRowInside = false;
+  for (float quarters : {1.0f, -1.0f, 2.0f, -2.0f, 4.0f, -4.0f, 8.0f, -8.0f}) {
+    const float offset = quarters * unit / 4.0f;
+    const std::int64_t y =
+        rowNumber + (std::abs(offset) < 2.0f ? (quarters > 0 ? 2 : -2) : saturatingToInt(offset));
+    if (y < 0 || y >= image.Height()) continue;
+    anyRowInside = true;
+    BitArray* other = rowAt(static_cast<int>(y), confirmRow_);
+    if (other == nullptr) continue;
+    if (reversed) other->reverse();
+    auto again = decodeRow(static_cast<int>(y), *other, quietHints);
+    if (again && again->BarcodeFormat() == found.BarcodeFormat() && again->Text() == found.Text())
+      return true;
+  }
+  // An image too low for another row (a single scanned line) has only the one reading.
+  return !anyRowInside;
+}
+
 bool OneDReader::recordPattern(const BitArray& row, int start, std::span<int> counters) {
   return recordPattern(row, start, counters, static_cast<int>(counters.size()));
 }
 
 bool OneDReader::recordPattern(const BitArray& row, int start, std::span<int> counters, int numCounters) {
-  if (numCounters < 1 || static_cast<std::size_t>(numCounters) > counters.size()) throw IndexOutOfRangeException();
+  if (numCounters < 1 || static_cast<std::size_t>(numCounters) > counters.size())
+    throw IndexOutOfRangeException();
   std::fill_n(counters.begin(), numCounters, 0);
   const int end = row.Size();
   if (start >= end) return false;

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 
+#include "kodrin/aztec/AztecReader.h"
 #include "kodrin/core/Deadline.h"
 #include "kodrin/core/Errors.h"
+#include "kodrin/datamatrix/DataMatrixReader.h"
+#include "kodrin/maxicode/MaxiCodeReader.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
+#include "kodrin/pdf417/PDF417Reader.h"
 #include "kodrin/qrcode/QRCodeReader.h"
 
 namespace Kodrin {
@@ -20,22 +24,30 @@ constexpr BarcodeFormat ONE_D_FORMATS[] = {
 };
 
 // The two-dimensional readers in their fixed order (all of them when there is no format list).
-// Each takes no hints when built and reads them in decode; a symbology adds one line here and its
-// #include above, in this order:
-//   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
-//   if (wants(BarcodeFormat::DATA_MATRIX)) readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>());
-//   if (wants(BarcodeFormat::AZTEC)) readers.push_back(std::make_shared<Aztec::AztecReader>());
-//   if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
-//   if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
+// Each takes no hints when built and reads them in decode.
 void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vector<BarcodeFormat>* formats) {
   [[maybe_unused]] auto wants = [formats](BarcodeFormat f) {
     return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
   };
   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
-  (void)readers;
+  if (wants(BarcodeFormat::DATA_MATRIX)) readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>());
+  if (wants(BarcodeFormat::AZTEC)) readers.push_back(std::make_shared<Aztec::AztecReader>());
+  if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
+  if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
 }
 
 }  // namespace
+
+const std::vector<BarcodeFormat>& MultiFormatReader::SupportedReaders() {
+  // A symbology that adds its reader above adds its format here too.
+  static const std::vector<BarcodeFormat> formats = {
+      BarcodeFormat::CODABAR, BarcodeFormat::CODE_39,      BarcodeFormat::CODE_93, BarcodeFormat::CODE_128,
+      BarcodeFormat::EAN_8,   BarcodeFormat::EAN_13,       BarcodeFormat::ITF,     BarcodeFormat::QR_CODE,
+      BarcodeFormat::UPC_A,   BarcodeFormat::UPC_E,        BarcodeFormat::MSI,     BarcodeFormat::MAXICODE,
+      BarcodeFormat::RSS_14,  BarcodeFormat::RSS_EXPANDED,
+  };
+  return formats;
+}
 
 void MultiFormatReader::setHints(const DecodeHintsPtr& hints) {
   hints_ = hints;
@@ -44,9 +56,9 @@ void MultiFormatReader::setHints(const DecodeHintsPtr& hints) {
       hints ? hints->get<std::vector<BarcodeFormat>>(DecodeHintType::POSSIBLE_FORMATS) : nullptr;
 
   if (formats) {
-    const bool addOneDReader = std::any_of(std::begin(ONE_D_FORMATS), std::end(ONE_D_FORMATS), [&](BarcodeFormat f) {
-      return std::find(formats->begin(), formats->end(), f) != formats->end();
-    });
+    const bool addOneDReader = std::any_of(
+        std::begin(ONE_D_FORMATS), std::end(ONE_D_FORMATS),
+        [&](BarcodeFormat f) { return std::find(formats->begin(), formats->end(), f) != formats->end(); });
     ReaderList readers;
     // The linear group scans few rows in normal mode, so it goes first; with try-harder it scans
     // many rows and the turned image, so it goes last.

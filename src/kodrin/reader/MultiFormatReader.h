@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "kodrin/core/BarcodeFormat.h"
 #include "kodrin/reader/Reader.h"
 
 namespace Kodrin {
@@ -13,6 +14,9 @@ namespace Kodrin {
 class MultiFormatReader : public Reader {
  public:
   using ReaderList = std::vector<std::shared_ptr<Kodrin::Reader>>;
+
+  // The formats some reader here decodes, in BarcodeFormat order.
+  static const std::vector<BarcodeFormat>& SupportedReaders();
 
   using Reader::decode;
   // Configures with `hints` (nullptr: none), then tries the readers.

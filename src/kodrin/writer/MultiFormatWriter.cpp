@@ -2,9 +2,11 @@
 #include "kodrin/writer/MultiFormatWriter.h"
 
 
+#include "kodrin/aztec/AztecWriter.h"
 #include "kodrin/core/Errors.h"
 
 // One include per symbology writer in the table below.
+#include "kodrin/datamatrix/DataMatrixWriter.h"
 #include "kodrin/oned/CodaBarWriter.h"
 #include "kodrin/oned/Code128Writer.h"
 #include "kodrin/oned/Code39Writer.h"
@@ -14,6 +16,7 @@
 #include "kodrin/oned/MSIWriter.h"
 #include "kodrin/oned/PlesseyWriter.h"
 #include "kodrin/oned/UPCAWriter.h"
+#include "kodrin/pdf417/PDF417Writer.h"
 #include "kodrin/qrcode/QRCodeWriter.h"
 
 namespace Kodrin {
@@ -47,9 +50,12 @@ const std::vector<FormatWriter>& formatMap() {
       {BarcodeFormat::CODE_39, &create<OneD::Code39Writer>},
       {BarcodeFormat::CODE_128, &create<OneD::Code128Writer>},
       {BarcodeFormat::ITF, &create<OneD::ITFWriter>},
+      {BarcodeFormat::PDF_417, &create<PDF417::PDF417Writer>},
       {BarcodeFormat::CODABAR, &create<OneD::CodaBarWriter>},
       {BarcodeFormat::MSI, &create<OneD::MSIWriter>},
       {BarcodeFormat::PLESSEY, &create<OneD::PlesseyWriter>},
+      {BarcodeFormat::DATA_MATRIX, &create<DataMatrix::DataMatrixWriter>},
+      {BarcodeFormat::AZTEC, &create<Aztec::AztecWriter>},
   };
   return table;
 }

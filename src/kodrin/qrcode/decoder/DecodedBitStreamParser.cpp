@@ -65,15 +65,17 @@ bool decodeDoubleByteSegment(BitSource& bits, std::string& result, int count, co
   return appendDecoded(result, buffer, form.encoding);
 }
 
-bool decodeByteSegment(BitSource& bits, std::string& result, int count, const Common::CharacterSetECI* currentCharacterSetECI,
+bool decodeByteSegment(BitSource& bits, std::string& result, int count,
+                       const Common::CharacterSetECI* currentCharacterSetECI,
                        std::vector<Bytes>& byteSegments, const DecodeHints* hints) {
   if (8 * static_cast<std::int64_t>(count) > bits.available()) return false;
   Bytes readBytes(static_cast<std::size_t>(count));
   for (auto& b : readBytes) b = static_cast<std::uint8_t>(bits.readBits(8));
   // Without an ECI designator the standard says ISO-8859-1, but encoders commonly write UTF-8 or
   // Shift_JIS without saying so; guess from the bytes (or take the caller's CHARACTER_SET).
-  const std::string encoding = currentCharacterSetECI == nullptr ? StringUtils::guessEncoding(readBytes, hints)
-                                                                 : currentCharacterSetECI->EncodingName();
+  const std::string encoding = currentCharacterSetECI == nullptr
+                                   ? StringUtils::guessEncoding(readBytes, hints)
+                                   : currentCharacterSetECI->EncodingName();
   if (!appendDecoded(result, readBytes, encoding)) return false;
   byteSegments.push_back(std::move(readBytes));
   return true;
@@ -92,7 +94,8 @@ bool decodeAlphanumericSegment(BitSource& bits, std::string& result, int count, 
   while (count > 1) {
     if (bits.available() < 11) return false;
     const std::uint32_t nextTwoCharsBits = bits.readBits(11);
-    if (!appendAlphanumericChar(result, nextTwoCharsBits / 45) || !appendAlphanumericChar(result, nextTwoCharsBits % 45))
+    if (!appendAlphanumericChar(result, nextTwoCharsBits / 45) ||
+        !appendAlphanumericChar(result, nextTwoCharsBits % 45))
       return false;
     count -= 2;
   }
@@ -247,9 +250,13 @@ std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<
   }
 
   return std::make_shared<Common::DecoderResult>(
-      Bytes(bytes.begin(), bytes.end()), normalizeLineBreaks(result),
+      Bytes(bytes.begin(), bytes.end()),
+      hints != nullptr && hints->getOr<bool>(DecodeHintType::KEEP_LINE_BREAKS, false)
+          ? std::move(result)
+          : normalizeLineBreaks(result),
       byteSegments.empty() ? std::nullopt : std::optional<std::vector<Bytes>>(std::move(byteSegments)),
-      ecLevel == nullptr ? std::nullopt : std::optional<std::string>(ecLevel->Name()), symbolSequence, parityData);
+      ecLevel == nullptr ? std::nullopt : std::optional<std::string>(ecLevel->Name()), symbolSequence,
+      parityData);
 }
 
 }  // namespace Kodrin::QrCode::Internal

@@ -19,7 +19,8 @@ class DecodedBitStreamParser {
 
   // The decoded text and segments, or nullptr for an invalid or truncated stream (a bad mode
   // indicator, an ECI value without a character set, too few bits for a segment, a digit group
-  // out of range). Reads CHARACTER_SET for byte segments that announce no ECI. The level may be
+  // out of range). Reads CHARACTER_SET for byte segments that announce no ECI, and KEEP_LINE_BREAKS
+  // (else every line break becomes CR LF). The level may be
   // null (its name is then absent from the result).
   static std::shared_ptr<Common::DecoderResult> decode(std::span<const std::uint8_t> bytes, const Version& version,
                                                        const ErrorCorrectionLevel* ecLevel, const DecodeHints* hints);

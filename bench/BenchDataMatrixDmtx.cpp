@@ -1,0 +1,241 @@
+// Data Matrix reading and writing next to libdmtx (and writing next to libzint), on the same
+// in-memory grey images: square symbols of 10x10 to 48x48 placed on plain and textured pages of
+// 640x480 and 1920x1080, clean and degraded (turned, in perspective, blurred with noise, low
+// contrast). Before the timed benchmarks a summary prints, per image set, each reader's read rate
+// and mean time per image.
+#include <benchmark/benchmark.h>
+#include <dmtx.h>
+#include <zint.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchImages.h"
+#include "kodrin/datamatrix/DataMatrixWriter.h"
+#include "kodrin/reader/BarcodeReader.h"
+
+namespace {
+
+using namespace Kodrin;
+using namespace Kodrin::Bench;
+using Clock = std::chrono::steady_clock;
+
+const char* const TEXTS[] = {
+    "0123456789",
+    "HELLO WORLD",
+    "https://example.com/item?id=42",
+    "Lot 2024-11 / serial 000123456789",
+    "A Data Matrix symbol with a longer text, in mixed Case and with digits 0123456789.",
+    "\x1D"
+    "0103453120000011"
+    "10ABCD1234",
+    "12345678901234567890123456789012345678901234567890",
+    "kodrin",
+};
+
+enum class Variant { Plain, Textured, Turned, Perspective, BlurNoise, LowContrast };
+const char* name(Variant v) {
+  switch (v) {
+    case Variant::Plain:
+      return "plain";
+    case Variant::Textured:
+      return "textured";
+    case Variant::Turned:
+      return "turned";
+    case Variant::Perspective:
+      return "perspective";
+    case Variant::BlurNoise:
+      return "blur+noise";
+    case Variant::LowContrast:
+      return "low-contrast";
+  }
+  return "?";
+}
+
+// Eight images of one size and variant, each with its own text, place and angle.
+std::vector<Grey> imageSet(int width, int height, Variant variant) {
+  std::vector<Grey> set;
+  std::mt19937 random(static_cast<std::uint32_t>(width * 31 + static_cast<int>(variant)));
+  for (int k = 0; k < 8; ++k) {
+    Grey g = page(width, height, random());
+    if (variant == Variant::Plain) std::fill(g.pixels.begin(), g.pixels.end(), 235);
+    g.text = TEXTS[k];
+    EncodeHints hints;
+    hints.set(EncodeHintType::DATA_MATRIX_SHAPE, SymbolShapeHint::FORCE_SQUARE);
+    const BitMatrix symbol =
+        DataMatrix::DataMatrixWriter().encode(g.text, BarcodeFormat::DATA_MATRIX, 0, 0, &hints);
+    const float n = static_cast<float>(symbol.Width());
+    // A fifth to a third of the page height, at least 3 pixels per module.
+    const float side = std::max(3.0f * n, height * (0.2f + 0.02f * static_cast<float>(random() % 8)));
+    const float cx = width * (0.3f + 0.4f * static_cast<float>(random() % 100) / 100.0f);
+    const float cy = height * 0.5f;
+    const float angle = variant == Variant::Turned
+                            ? (10.0f + static_cast<float>(random() % 70)) * 3.14159265f / 180.0f
+                            : 0.0f;
+    std::vector<float> q;
+    for (auto [u, v] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
+      float px = u * side, py = v * side;
+      if (variant == Variant::Perspective) {
+        px *= 1.0f - 0.25f * (v + 0.5f);
+        py *= 1.0f - 0.1f * (u + 0.5f);
+      }
+      q.push_back(cx + px * std::cos(angle) - py * std::sin(angle));
+      q.push_back(cy + px * std::sin(angle) + py * std::cos(angle));
+    }
+    // A light quiet zone: the page is cleared around the symbol's bounding box, two modules wide.
+    const float margin = 2.0f * side / n;
+    float minX = q[0], maxX = q[0], minY = q[1], maxY = q[1];
+    for (std::size_t i = 0; i < 8; i += 2) {
+      minX = std::min(minX, q[i]), maxX = std::max(maxX, q[i]);
+      minY = std::min(minY, q[i + 1]), maxY = std::max(maxY, q[i + 1]);
+    }
+    for (int y = std::max(0, static_cast<int>(minY - margin));
+         y < std::min(height, static_cast<int>(maxY + margin)); ++y)
+      for (int x = std::max(0, static_cast<int>(minX - margin));
+           x < std::min(width, static_cast<int>(maxX + margin)); ++x)
+        g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)] = 230;
+    const auto toPage = Common::PerspectiveTransform::quadrilateralToQuadrilateral(
+        0, 0, n, 0, n, n, 0, n, q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+    const bool low = variant == Variant::LowContrast;
+    draw(g, symbol, toPage, low ? 100 : 30, low ? 180 : 230);
+    if (variant == Variant::BlurNoise) blurAndNoise(g, random());
+    set.push_back(std::move(g));
+  }
+  return set;
+}
+
+struct Ours {
+  BarcodeReader reader;
+  Ours() { reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::DATA_MATRIX}); }
+  bool read(const Grey& g) {
+    auto result = reader.Decode(g.pixels, g.width, g.height, BitmapFormat::Gray8);
+    if (!result || !result->Text()) return false;
+    // The reader decodes bytes as ISO-8859-1; the texts here are ASCII.
+    return *result->Text() == g.text;
+  }
+};
+
+// libdmtx: the first symbol it finds, within two seconds (it scans a page until it finds one).
+struct Dmtx {
+  bool read(const Grey& g) {
+    std::vector<std::uint8_t> pixels = g.pixels;
+    DmtxImage* image = dmtxImageCreate(pixels.data(), g.width, g.height, DmtxPack8bppK);
+    if (image == nullptr) return false;
+    dmtxImageSetProp(image, DmtxPropImageFlip, DmtxFlipNone);
+    DmtxDecode* decode = dmtxDecodeCreate(image, 1);
+    bool ok = false;
+    DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 2000);
+    if (DmtxRegion* region = dmtxRegionFindNext(decode, &timeout)) {
+      if (DmtxMessage* message = dmtxDecodeMatrixRegion(decode, region, DmtxUndefined)) {
+        ok = std::string(reinterpret_cast<const char*>(message->output), message->outputIdx) == g.text;
+        dmtxMessageDestroy(&message);
+      }
+      dmtxRegionDestroy(&region);
+    }
+    dmtxDecodeDestroy(&decode);
+    dmtxImageDestroy(&image);
+    return ok;
+  }
+};
+
+const std::vector<Grey>& images(int width, Variant variant) {
+  static std::vector<std::vector<Grey>> cache(12);
+  const std::size_t index = static_cast<std::size_t>((width == 640 ? 0 : 6) + static_cast<int>(variant));
+  if (cache[index].empty()) cache[index] = imageSet(width, width == 640 ? 480 : 1080, variant);
+  return cache[index];
+}
+
+constexpr Variant VARIANTS[] = {Variant::Plain,       Variant::Textured,  Variant::Turned,
+                                Variant::Perspective, Variant::BlurNoise, Variant::LowContrast};
+
+template <class R>
+void BM_Read(benchmark::State& state) {
+  const auto& set = images(static_cast<int>(state.range(0)), VARIANTS[state.range(1)]);
+  R reader;
+  int read = 0, tried = 0;
+  for (auto _ : state) {
+    for (const auto& g : set) read += reader.read(g) ? 1 : 0;
+    tried += static_cast<int>(set.size());
+  }
+  state.counters["read_rate"] = tried > 0 ? static_cast<double>(read) / tried : 0.0;
+  state.SetItemsProcessed(tried);
+}
+
+void readArgs(benchmark::internal::Benchmark* b) {
+  for (int width : {640, 1920})
+    for (int v = 0; v < 6; ++v) b->Args({width, v});
+}
+BENCHMARK_TEMPLATE(BM_Read, Ours)->Apply(readArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Read, Dmtx)->Apply(readArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+const std::string ENCODE_TEXT = "Lot 2024-11 / serial 000123456789 / https://example.com/item?id=42";
+
+void BM_EncodeOurs(benchmark::State& state) {
+  DataMatrix::DataMatrixWriter writer;
+  for (auto _ : state) benchmark::DoNotOptimize(writer.encode(ENCODE_TEXT, BarcodeFormat::DATA_MATRIX, 0, 0));
+}
+BENCHMARK(BM_EncodeOurs)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeDmtx(benchmark::State& state) {
+  std::string text = ENCODE_TEXT;
+  for (auto _ : state) {
+    DmtxEncode* enc = dmtxEncodeCreate();
+    dmtxEncodeDataMatrix(enc, static_cast<int>(text.size()), reinterpret_cast<unsigned char*>(text.data()));
+    dmtxEncodeDestroy(&enc);
+  }
+}
+BENCHMARK(BM_EncodeDmtx)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeZint(benchmark::State& state) {
+  for (auto _ : state) {
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = BARCODE_DATAMATRIX;
+    ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(ENCODE_TEXT.data()),
+                    static_cast<int>(ENCODE_TEXT.size()));
+    ZBarcode_Delete(symbol);
+  }
+}
+BENCHMARK(BM_EncodeZint)->Unit(benchmark::kMicrosecond);
+
+// Read rate and mean time per image of both readers on every image set, in one run.
+void printSummary() {
+  std::printf("%-24s %18s %18s %10s\n", "image set", "kodrin read/ms", "libdmtx read/ms", "time ratio");
+  for (int width : {640, 1920}) {
+    for (Variant v : VARIANTS) {
+      const auto& set = images(width, v);
+      Ours ours;
+      Dmtx dmtx;
+      auto measure = [&](auto& reader, int& read) {
+        const auto t0 = Clock::now();
+        for (const auto& g : set) read += reader.read(g) ? 1 : 0;
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() /
+               static_cast<double>(set.size());
+      };
+      int oursRead = 0, dmtxRead = 0;
+      const double oursMs = measure(ours, oursRead);
+      const double dmtxMs = measure(dmtx, dmtxRead);
+      char label[64];
+      std::snprintf(label, sizeof label, "%dx%d %s", width, width == 640 ? 480 : 1080, name(v));
+      std::printf("%-24s %8d/8 %7.2f %8d/8 %7.2f %10.3f\n", label, oursRead, oursMs, dmtxRead, dmtxMs,
+                  oursMs / dmtxMs);
+    }
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  printSummary();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

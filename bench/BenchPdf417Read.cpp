@@ -1,0 +1,88 @@
+// Time per PDF417 read (HybridBinarizer + PDF417Reader) on 640 x 480 and 1920 x 1080 grey
+// pictures: a symbol of our writer on a plain background and on a bar-like texture, and the
+// same pictures without a symbol (the whole search, 180-degree and quarter-turn passes included,
+// finding nothing).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/HybridBinarizer.h"
+#include "kodrin/image/RGBLuminanceSource.h"
+#include "kodrin/pdf417/PDF417Reader.h"
+#include "kodrin/pdf417/PDF417Writer.h"
+#include "support/SyntheticImage.h"
+
+namespace {
+
+using namespace Kodrin;
+
+struct Picture {
+  int width;
+  int height;
+  std::vector<std::uint8_t> pixels;
+};
+
+// A picture with (or without) a level-4 symbol of about 300 characters in its middle; its
+// modules are 2 pixels wide (3 on the large picture) with a quiet zone of plain background.
+Picture picture(int width, int height, bool textured, bool withSymbol) {
+  Picture p{width, height, {}};
+  if (textured)
+    p.pixels = Testing::barcodeLikeImage(width, height, 7, 10, 3, 140);
+  else
+    p.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 230);
+  if (!withSymbol) return p;
+  EncodeHints hints;
+  hints.set(EncodeHintType::ERROR_CORRECTION, 4);
+  hints.set(EncodeHintType::MARGIN, 0);
+  const std::string text =
+      "PDF417 benchmark: a shipping label with an address, 12 Example Street, 12345 Sampletown; order "
+      "0123456789012345678901234567890, weight 1.25 kg, and some free text to fill the symbol up to a "
+      "few hundred characters as labels, tickets and identity cards carry. THE END 0987654321.";
+  const BitMatrix symbol = PDF417::PDF417Writer().encode(text, BarcodeFormat::PDF_417, 0, 0, &hints);
+  const int scale = width >= 1920 ? 2 : 1;  // the writer's modules are 2 x 8 pixels
+  const int w = symbol.Width() * scale, h = symbol.Height() * scale / 2;
+  const int left = (width - w) / 2, top = (height - h) / 2;
+  for (int y = -20; y < h + 20; y++)
+    for (int x = -40; x < w + 40; x++) {
+      const bool inside = x >= 0 && y >= 0 && x < w && y < h;
+      const bool black = inside && symbol.get(x / scale, std::min(symbol.Height() - 1, y * 2 / scale));
+      p.pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(left + x)] = black ? 30 : 230;
+    }
+  return p;
+}
+
+void readLoop(benchmark::State& state, const Picture& p, bool expectFound) {
+  for (auto _ : state) {
+    auto source = std::make_shared<RGBLuminanceSource>(p.pixels, p.width, p.height, BitmapFormat::Gray8);
+    BinaryBitmap bitmap(std::make_shared<HybridBinarizer>(source));
+    PDF417::PDF417Reader reader;
+    auto result = reader.decode(bitmap);
+    if (static_cast<bool>(result) != expectFound) {
+      state.SkipWithError("unexpected read outcome");
+      return;
+    }
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Pdf417(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = width == 640 ? 480 : 1080;
+  const bool textured = state.range(1) != 0;
+  const bool withSymbol = state.range(2) != 0;
+  const Picture p = picture(width, height, textured, withSymbol);
+  readLoop(state, p, withSymbol);
+}
+// Arguments: picture width (640 x 480 or 1920 x 1080), textured, with a symbol.
+BENCHMARK(BM_Pdf417)
+    ->ArgsProduct({{640, 1920}, {0, 1}, {1, 0}})
+    ->ArgNames({"width", "textured", "symbol"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,470 @@
+// Data Matrix detection: the white-rectangle corners, the L analysis, the timing count, the
+// correction of the open top-right corner and the sampling; then the wider search.
+#include "kodrin/datamatrix/detector/Detector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "kodrin/common/GridSampler.h"
+#include "kodrin/common/detector/MathUtils.h"
+#include "kodrin/datamatrix/decoder/Version.h"
+
+namespace Kodrin::DataMatrix::Internal {
+
+using Common::DetectorResult;
+using Common::GridSampler;
+using Common::Detector::MathUtils;
+using Common::Detector::WhiteRectangleDetector;
+
+namespace {
+
+struct ResultPointsAndTransitions {
+  ResultPoint From;
+  ResultPoint To;
+  int Transitions;
+};
+
+// Rounded Euclidean distance, as the corner corrections measure it.
+int distance(const ResultPoint& a, const ResultPoint& b) {
+  return MathUtils::round(ResultPoint::distance(a, b));
+}
+
+}  // namespace
+
+Detector::Detector(const BitMatrix& image)
+    : image_(&image), rectangleDetector_(WhiteRectangleDetector::Create(image)) {}
+
+std::optional<std::array<ResultPoint, 4>> Detector::orientCorners(
+    const std::array<ResultPoint, 4>& cornerPoints) const {
+  const ResultPoint& pointA = cornerPoints[0];
+  const ResultPoint& pointB = cornerPoints[1];
+  const ResultPoint& pointC = cornerPoints[2];
+  const ResultPoint& pointD = cornerPoints[3];
+
+  // The two sides with the fewest colour changes are the solid L; the dotted sides change colour
+  // at every module.
+  std::array<ResultPointsAndTransitions, 4> transitions = {{
+      {pointA, pointB, transitionsBetween(pointA, pointB)},
+      {pointA, pointC, transitionsBetween(pointA, pointC)},
+      {pointB, pointD, transitionsBetween(pointB, pointD)},
+      {pointC, pointD, transitionsBetween(pointC, pointD)},
+  }};
+  std::stable_sort(transitions.begin(), transitions.end(),
+                   [](const auto& a, const auto& b) { return a.Transitions < b.Transitions; });
+  const auto& lSideOne = transitions[0];
+  const auto& lSideTwo = transitions[1];
+
+  // The corner the two L sides share is the bottom-left one.
+  std::vector<std::pair<ResultPoint, int>> pointCount;
+  auto increment = [&](const ResultPoint& p) {
+    for (auto& entry : pointCount)
+      if (entry.first == p) {
+        entry.second++;
+        return;
+      }
+    pointCount.emplace_back(p, 1);
+  };
+  increment(lSideOne.From);
+  increment(lSideOne.To);
+  increment(lSideTwo.From);
+  increment(lSideTwo.To);
+
+  std::optional<ResultPoint> maybeTopLeft, bottomLeft, maybeBottomRight;
+  for (const auto& [point, count] : pointCount) {
+    if (count == 2) {
+      bottomLeft = point;
+    } else if (!maybeTopLeft) {
+      maybeTopLeft = point;
+    } else {
+      maybeBottomRight = point;
+    }
+  }
+  if (!maybeTopLeft || !bottomLeft || !maybeBottomRight) return std::nullopt;
+
+  std::array<ResultPoint, 3> corners = {*maybeTopLeft, *bottomLeft, *maybeBottomRight};
+  ResultPoint::orderBestPatterns(corners);
+  const ResultPoint bottomRight = corners[0];
+  const ResultPoint bl = corners[1];
+  const ResultPoint topLeft = corners[2];
+
+  auto isLEnd = [&](const ResultPoint& p) {
+    return std::any_of(pointCount.begin(), pointCount.end(), [&](const auto& e) { return e.first == p; });
+  };
+  ResultPoint topRight = pointD;
+  if (!isLEnd(pointA)) {
+    topRight = pointA;
+  } else if (!isLEnd(pointB)) {
+    topRight = pointB;
+  } else if (!isLEnd(pointC)) {
+    topRight = pointC;
+  }
+  return std::array<ResultPoint, 4>{topLeft, bl, bottomRight, topRight};
+}
+
+std::shared_ptr<DetectorResult> Detector::detect() const {
+  if (!rectangleDetector_) return nullptr;
+  const auto cornerPoints = rectangleDetector_->detect();
+  if (!cornerPoints) return nullptr;
+  const auto oriented = orientCorners(*cornerPoints);
+  if (!oriented) return nullptr;
+  const auto& [topLeft, bottomLeft, bottomRight, topRight] = *oriented;
+
+  // The timing sides change colour once per module.
+  int dimensionTop = transitionsBetween(topLeft, topRight);
+  int dimensionRight = transitionsBetween(bottomRight, topRight);
+  if ((dimensionTop & 0x01) == 1) dimensionTop++;
+  dimensionTop += 2;
+  if ((dimensionRight & 0x01) == 1) dimensionRight++;
+  dimensionRight += 2;
+
+  std::optional<BitMatrix> bits;
+  ResultPoint correctedTopRight;
+  if (4 * dimensionTop >= 7 * dimensionRight || 4 * dimensionRight >= 7 * dimensionTop) {
+    // Rectangular symbol.
+    correctedTopRight =
+        correctTopRightRectangular(bottomLeft, bottomRight, topLeft, topRight, dimensionTop, dimensionRight)
+            .value_or(topRight);
+    dimensionTop = transitionsBetween(topLeft, correctedTopRight);
+    dimensionRight = transitionsBetween(bottomRight, correctedTopRight);
+    if ((dimensionTop & 0x01) == 1) dimensionTop++;
+    if ((dimensionRight & 0x01) == 1) dimensionRight++;
+    bits = sampleGrid(topLeft, bottomLeft, bottomRight, correctedTopRight, dimensionTop, dimensionRight);
+  } else {
+    // Square symbol.
+    const int dimension = std::min(dimensionRight, dimensionTop);
+    correctedTopRight =
+        correctTopRight(bottomLeft, bottomRight, topLeft, topRight, dimension).value_or(topRight);
+    int dimensionCorrected = std::max(transitionsBetween(topLeft, correctedTopRight),
+                                      transitionsBetween(bottomRight, correctedTopRight));
+    dimensionCorrected++;
+    if ((dimensionCorrected & 0x01) == 1) dimensionCorrected++;
+    bits = sampleGrid(topLeft, bottomLeft, bottomRight, correctedTopRight, dimensionCorrected,
+                      dimensionCorrected);
+  }
+  if (!bits) return nullptr;
+  return std::make_shared<DetectorResult>(
+      std::make_shared<BitMatrix>(std::move(*bits)),
+      std::vector<ResultPoint>{topLeft, bottomLeft, bottomRight, correctedTopRight});
+}
+
+std::optional<ResultPoint> Detector::correctTopRightRectangular(const ResultPoint& bottomLeft,
+                                                                const ResultPoint& bottomRight,
+                                                                const ResultPoint& topLeft,
+                                                                const ResultPoint& topRight, int dimensionTop,
+                                                                int dimensionRight) const {
+  float corr = static_cast<float>(distance(bottomLeft, bottomRight)) / static_cast<float>(dimensionTop);
+  int norm = distance(topLeft, topRight);
+  if (norm == 0) return std::nullopt;
+  float cos = (topRight.X() - topLeft.X()) / static_cast<float>(norm);
+  float sin = (topRight.Y() - topLeft.Y()) / static_cast<float>(norm);
+  const ResultPoint c1(topRight.X() + corr * cos, topRight.Y() + corr * sin);
+
+  corr = static_cast<float>(distance(bottomLeft, topLeft)) / static_cast<float>(dimensionRight);
+  norm = distance(bottomRight, topRight);
+  if (norm == 0) return std::nullopt;
+  cos = (topRight.X() - bottomRight.X()) / static_cast<float>(norm);
+  sin = (topRight.Y() - bottomRight.Y()) / static_cast<float>(norm);
+  const ResultPoint c2(topRight.X() + corr * cos, topRight.Y() + corr * sin);
+
+  if (!isValid(c1)) return isValid(c2) ? std::optional(c2) : std::nullopt;
+  if (!isValid(c2)) return c1;
+
+  const int l1 = std::abs(dimensionTop - transitionsBetween(topLeft, c1)) +
+                 std::abs(dimensionRight - transitionsBetween(bottomRight, c1));
+  const int l2 = std::abs(dimensionTop - transitionsBetween(topLeft, c2)) +
+                 std::abs(dimensionRight - transitionsBetween(bottomRight, c2));
+  return l1 <= l2 ? c1 : c2;
+}
+
+std::optional<ResultPoint> Detector::correctTopRight(const ResultPoint& bottomLeft,
+                                                     const ResultPoint& bottomRight,
+                                                     const ResultPoint& topLeft, const ResultPoint& topRight,
+                                                     int dimension) const {
+  float corr = static_cast<float>(distance(bottomLeft, bottomRight)) / static_cast<float>(dimension);
+  int norm = distance(topLeft, topRight);
+  if (norm == 0) return std::nullopt;
+  float cos = (topRight.X() - topLeft.X()) / static_cast<float>(norm);
+  float sin = (topRight.Y() - topLeft.Y()) / static_cast<float>(norm);
+  const ResultPoint c1(topRight.X() + corr * cos, topRight.Y() + corr * sin);
+
+  corr = static_cast<float>(distance(bottomLeft, topLeft)) / static_cast<float>(dimension);
+  norm = distance(bottomRight, topRight);
+  if (norm == 0) return std::nullopt;
+  cos = (topRight.X() - bottomRight.X()) / static_cast<float>(norm);
+  sin = (topRight.Y() - bottomRight.Y()) / static_cast<float>(norm);
+  const ResultPoint c2(topRight.X() + corr * cos, topRight.Y() + corr * sin);
+
+  if (!isValid(c1)) return isValid(c2) ? std::optional(c2) : std::nullopt;
+  if (!isValid(c2)) return c1;
+
+  const int l1 = std::abs(transitionsBetween(topLeft, c1) - transitionsBetween(bottomRight, c1));
+  const int l2 = std::abs(transitionsBetween(topLeft, c2) - transitionsBetween(bottomRight, c2));
+  return l1 <= l2 ? c1 : c2;
+}
+
+bool Detector::isValid(const ResultPoint& p) const {
+  return p.X() >= 0 && p.X() < static_cast<float>(image_->Width()) && p.Y() > 0 &&
+         p.Y() < static_cast<float>(image_->Height());
+}
+
+std::optional<BitMatrix> Detector::sampleGrid(const ResultPoint& topLeft, const ResultPoint& bottomLeft,
+                                              const ResultPoint& bottomRight, const ResultPoint& topRight,
+                                              int dimensionX, int dimensionY) const {
+  const float dx = static_cast<float>(dimensionX);
+  const float dy = static_cast<float>(dimensionY);
+  return GridSampler::Instance()->sampleGrid(*image_, dimensionX, dimensionY, 0.5f, 0.5f, dx - 0.5f, 0.5f,
+                                             dx - 0.5f, dy - 0.5f, 0.5f, dy - 0.5f, topLeft.X(), topLeft.Y(),
+                                             topRight.X(), topRight.Y(), bottomRight.X(), bottomRight.Y(),
+                                             bottomLeft.X(), bottomLeft.Y());
+}
+
+int Detector::transitionsBetween(const ResultPoint& from, const ResultPoint& to) const {
+  // Truncated to pixels and clipped to the image, so that no walk leaves it.
+  const int maxX = image_->Width() - 1;
+  const int maxY = image_->Height() - 1;
+  int fromX = std::clamp(saturatingToInt(from.X()), 0, maxX);
+  int fromY = std::clamp(saturatingToInt(from.Y()), 0, maxY);
+  int toX = std::clamp(saturatingToInt(to.X()), 0, maxX);
+  int toY = std::clamp(saturatingToInt(to.Y()), 0, maxY);
+  const bool steep = std::abs(toY - fromY) > std::abs(toX - fromX);
+  if (steep) {
+    std::swap(fromX, fromY);
+    std::swap(toX, toY);
+  }
+  const int dx = std::abs(toX - fromX);
+  const int dy = std::abs(toY - fromY);
+  int error = -dx >> 1;
+  const int ystep = fromY < toY ? 1 : -1;
+  const int xstep = fromX < toX ? 1 : -1;
+  int transitions = 0;
+  bool inBlack = image_->get(steep ? fromY : fromX, steep ? fromX : fromY);
+  for (int x = fromX, y = fromY; x != toX; x += xstep) {
+    const bool isBlack = image_->get(steep ? y : x, steep ? x : y);
+    if (isBlack != inBlack) {
+      transitions++;
+      inBlack = isBlack;
+    }
+    error += dy;
+    if (error > 0) {
+      if (y == toY) break;
+      y += ystep;
+      error -= dx;
+    }
+  }
+  return transitions;
+}
+
+// ---- The wider search ----
+
+bool Detector::searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
+                          const std::function<bool(const DetectorResult&)>& accept) const {
+  // The rectangle's corners are its outermost dark pixels moved one pixel inwards. The grid is
+  // mapped to the symbol's outer edges, so each corner is pushed back out to its pixel's outer
+  // corner; half a pixel inside that lies the outermost dark pixel itself.
+  std::array<ResultPoint, 4> outer = cornerPoints;
+  std::array<ResultPoint, 4> edgePixels = cornerPoints;
+  float cx = 0, cy = 0;
+  for (const auto& p : cornerPoints) {
+    cx += p.X() / 4.0f;
+    cy += p.Y() / 4.0f;
+  }
+  for (std::size_t i = 0; i < 4; i++) {
+    const float px = cornerPoints[i].X() + 0.5f;
+    const float py = cornerPoints[i].Y() + 0.5f;
+    const float vx = px - cx;
+    const float vy = py - cy;
+    const float norm = std::max(std::abs(vx), std::abs(vy));
+    if (!(norm > 0.0f)) return false;
+    outer[i] = ResultPoint(px + 1.5f * vx / norm, py + 1.5f * vy / norm);
+    edgePixels[i] = ResultPoint(px + 1.0f * vx / norm, py + 1.0f * vy / norm);
+  }
+
+  // The L analysis walks the sides: first one pixel inside them (as the standard detection
+  // does), then on the outermost pixels, which at one pixel per module is the only place the L
+  // and the timing show.
+  std::optional<std::array<ResultPoint, 4>> tried;
+  const std::array<const std::array<ResultPoint, 4>*, 2> walks = {&cornerPoints, &edgePixels};
+  for (const std::array<ResultPoint, 4>* walkPoints : walks) {
+    const auto found = orientCorners(*walkPoints);
+    if (!found || found == tried) continue;
+    tried = found;
+    std::array<ResultPoint, 4> oriented{};
+    for (std::size_t k = 0; k < 4; k++)
+      for (std::size_t i = 0; i < 4; i++)
+        if ((*walkPoints)[i] == (*found)[k]) oriented[k] = outer[i];
+    if (sampleCandidates(oriented, accept)) return true;
+  }
+  return false;
+}
+
+bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
+                                const std::function<bool(const DetectorResult&)>& accept) const {
+  const auto& [topLeft, bottomLeft, bottomRight, topRight] = oriented;
+  const float bottomLength = ResultPoint::distance(bottomLeft, bottomRight);
+  const float leftLength = ResultPoint::distance(bottomLeft, topLeft);
+  if (!(bottomLength >= 6.0f) || !(leftLength >= 6.0f))
+    return false;  // too small to hold 8 modules of a pixel
+  const float aspect = bottomLength / leftLength;
+
+  // Candidates for the open corner: the rectangle's own, the parallelogram's fourth corner and
+  // the transition-based correction.
+  std::vector<ResultPoint> topRights = {topRight};
+  const ResultPoint parallelogram(topLeft.X() + bottomRight.X() - bottomLeft.X(),
+                                  topLeft.Y() + bottomRight.Y() - bottomLeft.Y());
+  auto addCandidate = [&](const ResultPoint& p) {
+    if (!isValid(p)) return;
+    for (const auto& q : topRights)
+      if (ResultPoint::distance(p, q) < 0.5f) return;
+    topRights.push_back(p);
+  };
+  addCandidate(parallelogram);
+  const int estimate =
+      std::max(transitionsBetween(topLeft, topRight), transitionsBetween(bottomRight, topRight));
+  if (estimate > 0)
+    if (auto corrected = correctTopRight(bottomLeft, bottomRight, topLeft, topRight, estimate + 2))
+      addCandidate(*corrected);
+
+  // The timing sides give the module counts roughly; every table size near them is tried, the
+  // nearest first, and the decoder's error correction decides. A mirrored rectangle shows its
+  // L on the short side, so sizes are also tried with rows and columns exchanged (the reader
+  // turns such a grid back).
+  const float columnsEstimate = static_cast<float>(transitionsBetween(topLeft, topRight) + 2);
+  const float rowsEstimate = static_cast<float>(transitionsBetween(bottomRight, topRight) + 2);
+  struct Size {
+    float score;
+    int cols;
+    int rows;
+  };
+  std::vector<Size> sizes;
+  for (const Version& v : Version::Versions()) {
+    for (bool swapped : {false, true}) {
+      if (swapped && !v.isRectangular()) continue;
+      const int c = swapped ? v.getSymbolSizeRows() : v.getSymbolSizeColumns();
+      const int r = swapped ? v.getSymbolSizeColumns() : v.getSymbolSizeRows();
+      const float cols = static_cast<float>(c);
+      const float rows = static_cast<float>(r);
+      const float ratio = cols / rows;
+      if (!(aspect < ratio * 1.35f && aspect > ratio / 1.35f)) continue;
+      // Never more modules than pixels along a side.
+      if (cols > bottomLength + 2.0f || rows > leftLength + 2.0f) continue;
+      sizes.push_back({std::abs(cols - columnsEstimate) / cols + std::abs(rows - rowsEstimate) / rows, c, r});
+    }
+  }
+  std::sort(sizes.begin(), sizes.end(), [](const Size& a, const Size& b) { return a.score < b.score; });
+  if (sizes.size() > 8) sizes.resize(8);
+
+  for (const Size& size : sizes) {
+    for (const auto& tr : topRights) {
+      const float cols = static_cast<float>(size.cols);
+      const float rows = static_cast<float>(size.rows);
+      auto bits = GridSampler::Instance()->sampleGrid(
+          *image_, size.cols, size.rows, 0.0f, 0.0f, cols, 0.0f, cols, rows, 0.0f, rows, topLeft.X(),
+          topLeft.Y(), tr.X(), tr.Y(), bottomRight.X(), bottomRight.Y(), bottomLeft.X(), bottomLeft.Y());
+      if (!bits) continue;
+      const DetectorResult result(std::make_shared<BitMatrix>(std::move(*bits)),
+                                  std::vector<ResultPoint>{topLeft, bottomLeft, bottomRight, tr});
+      if (accept(result)) return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
+    const std::array<ResultPoint, 4>& cornerPoints) const {
+  // A symbol turned by about 45 degrees meets the rectangle search's diagonal walks side-on, so
+  // its corners are found anywhere along the sides; its true corners are then the topmost,
+  // leftmost, bottommost and rightmost dark pixels around the found ones.
+  float minX = cornerPoints[0].X(), maxX = minX, minY = cornerPoints[0].Y(), maxY = minY;
+  for (const auto& p : cornerPoints) {
+    minX = std::min(minX, p.X());
+    maxX = std::max(maxX, p.X());
+    minY = std::min(minY, p.Y());
+    maxY = std::max(maxY, p.Y());
+  }
+  // The found points may all lie on two sides; a square around their centre, three quarters of
+  // their largest extent to each side, holds the whole symbol.
+  const float half = std::max(maxX - minX, maxY - minY) * 0.75f + 2.0f;
+  const float midX = (minX + maxX) / 2.0f;
+  const float midY = (minY + maxY) / 2.0f;
+  const int left = std::max(0, saturatingToInt(midX - half));
+  const int right = std::min(image_->Width() - 1, saturatingToInt(midX + half));
+  const int top = std::max(0, saturatingToInt(midY - half));
+  const int bottom = std::min(image_->Height() - 1, saturatingToInt(midY + half));
+  if (left >= right || top >= bottom) return std::nullopt;
+  std::optional<ResultPoint> leftmost, rightmost, topmost, bottommost;
+  for (int y = top; y <= bottom; y++) {
+    for (int x = left; x <= right; x++) {
+      if (!image_->get(x, y)) continue;
+      const ResultPoint p(static_cast<float>(x), static_cast<float>(y));
+      if (!topmost) topmost = p;
+      bottommost = p;
+      if (!leftmost || p.X() < leftmost->X()) leftmost = p;
+      if (!rightmost || p.X() > rightmost->X()) rightmost = p;
+    }
+  }
+  if (!leftmost) return std::nullopt;
+  // In the rectangle search's order (its sides are A-B, A-C, B-D and C-D), moved one pixel
+  // inwards as it moves its corners.
+  const float mx = (leftmost->X() + rightmost->X()) / 2.0f;
+  const float my = (topmost->Y() + bottommost->Y()) / 2.0f;
+  auto inward = [&](const ResultPoint& p) {
+    return ResultPoint(p.X() + (p.X() < mx   ? 1.0f
+                                : p.X() > mx ? -1.0f
+                                             : 0.0f),
+                       p.Y() + (p.Y() < my   ? 1.0f
+                                : p.Y() > my ? -1.0f
+                                             : 0.0f));
+  };
+  return std::array<ResultPoint, 4>{inward(*leftmost), inward(*bottommost), inward(*topmost),
+                                    inward(*rightmost)};
+}
+
+bool Detector::search(const std::function<bool(const DetectorResult&)>& accept) const {
+  const int width = image_->Width();
+  const int height = image_->Height();
+  std::vector<std::array<float, 4>> seen;  // bounding boxes of rectangles already tried
+  auto alreadySeen = [&](const std::array<ResultPoint, 4>& q) {
+    float minX = q[0].X(), maxX = q[0].X(), minY = q[0].Y(), maxY = q[0].Y();
+    for (const auto& p : q) {
+      minX = std::min(minX, p.X());
+      maxX = std::max(maxX, p.X());
+      minY = std::min(minY, p.Y());
+      maxY = std::max(maxY, p.Y());
+    }
+    for (const auto& b : seen)
+      if (std::abs(b[0] - minX) < 2 && std::abs(b[1] - minY) < 2 && std::abs(b[2] - maxX) < 2 &&
+          std::abs(b[3] - maxY) < 2)
+        return true;
+    seen.push_back({minX, minY, maxX, maxY});
+    return false;
+  };
+
+  int starts = 0;
+  // Starting points on ever finer grids: the centre, then 2 x 2, 3 x 3, ... cells.
+  for (int n = 1; n <= 20 && starts < MAX_SEARCH_STARTS; n++) {
+    const int cellW = width / n;
+    const int cellH = height / n;
+    if (cellW < 12 || cellH < 12) break;
+    for (int j = 0; j < n && starts < MAX_SEARCH_STARTS; j++) {
+      for (int i = 0; i < n && starts < MAX_SEARCH_STARTS; i++) {
+        const int x = cellW * i + cellW / 2;
+        const int y = cellH * j + cellH / 2;
+        starts++;
+        const auto rectangle =
+            WhiteRectangleDetector::Create(*image_, WhiteRectangleDetector::INIT_SIZE, x, y);
+        if (!rectangle) continue;
+        const auto corners = rectangle->detect();
+        if (!corners || alreadySeen(*corners)) continue;
+        if (searchQuad(*corners, accept)) return true;
+        if (const auto diamond = extremeCorners(*corners))
+          if (searchQuad(*diamond, accept)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace Kodrin::DataMatrix::Internal

@@ -1,0 +1,139 @@
+// PDF417 reading: detection, then the scanning decoder for each symbol found.
+#include "kodrin/pdf417/PDF417Reader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "kodrin/core/Checked.h"
+#include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/pdf417/PDF417ResultMetadata.h"
+#include "kodrin/pdf417/decoder/PDF417ScanningDecoder.h"
+#include "kodrin/pdf417/detector/Detector.h"
+
+namespace Kodrin::PDF417 {
+
+namespace {
+
+using Internal::SymbolVertices;
+
+int getMaxWidth(const std::optional<ResultPoint>& p1, const std::optional<ResultPoint>& p2) {
+  if (!p1 || !p2) return 0;
+  return saturatingToInt(std::fabs(p1->X() - p2->X()));
+}
+
+int getMinWidth(const std::optional<ResultPoint>& p1, const std::optional<ResultPoint>& p2) {
+  if (!p1 || !p2) return std::numeric_limits<int>::max();
+  return saturatingToInt(std::fabs(p1->X() - p2->X()));
+}
+
+// The width of one codeword from the start pattern (17 modules) and the stop pattern (18
+// modules, hence 17/18). A missing pattern contributes nothing rather than an overflowing
+// product.
+int getMinCodewordWidth(const SymbolVertices& p) {
+  auto scaledStop = [](int width) {
+    return width == std::numeric_limits<int>::max()
+               ? width
+               : static_cast<int>(static_cast<std::int64_t>(width) * 17 / 18);
+  };
+  return std::min({getMinWidth(p[0], p[4]), scaledStop(getMinWidth(p[6], p[2])), getMinWidth(p[1], p[5]),
+                   scaledStop(getMinWidth(p[7], p[3]))});
+}
+
+int getMaxCodewordWidth(const SymbolVertices& p) {
+  return std::max({getMaxWidth(p[0], p[4]),
+                   static_cast<int>(static_cast<std::int64_t>(getMaxWidth(p[6], p[2])) * 17 / 18),
+                   getMaxWidth(p[1], p[5]),
+                   static_cast<int>(static_cast<std::int64_t>(getMaxWidth(p[7], p[3])) * 17 / 18)});
+}
+
+// The matrix turned by a quarter: clockwise, new (x, y) = old (y, height - 1 - x); otherwise
+// new (x, y) = old (width - 1 - y, x).
+BitMatrix quarterTurn(const BitMatrix& m, bool clockwise) {
+  BitMatrix turned(m.Height(), m.Width());
+  const auto& words = m.Bits();
+  const auto rowSize = static_cast<std::size_t>(m.RowSize());
+  // Only the set bits move, found a word at a time.
+  for (int y = 0; y < m.Height(); y++) {
+    for (std::size_t w = 0; w < rowSize; w++) {
+      std::uint32_t word = words[static_cast<std::size_t>(y) * rowSize + w];
+      while (word != 0) {
+        const int x = static_cast<int>(w * 32) + std::countr_zero(word);
+        word &= word - 1;
+        if (x >= m.Width()) break;
+        if (clockwise)
+          turned.set(m.Height() - 1 - y, x);
+        else
+          turned.set(y, m.Width() - 1 - x);
+      }
+    }
+  }
+  return turned;
+}
+
+}  // namespace
+
+std::shared_ptr<Result> PDF417Reader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  auto results = decode(image, hints, false);
+  return results.empty() ? nullptr : results.front();
+}
+
+std::vector<std::shared_ptr<Result>> PDF417Reader::decodeMultiple(BinaryBitmap& image,
+                                                                  const DecodeHintsPtr& hints) {
+  return decode(image, hints, true);
+}
+
+std::vector<std::shared_ptr<Result>> PDF417Reader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints,
+                                                          bool multiple) {
+  std::vector<std::shared_ptr<Result>> results;
+  const auto detectorResult = Internal::Detector::detect(image, hints.get(), multiple);
+  if (!detectorResult.Bits) return results;
+  decodeSymbols(*detectorResult.Bits, detectorResult.Points, results, nullptr);
+  if (!results.empty()) return results;
+
+  // Symbols standing on their side: their rows run down the image, which the row search cannot
+  // see. This pass runs only where the search over the image as it is (and turned upside down)
+  // found nothing; the points are mapped back to the image.
+  const auto original = image.BlackMatrix();
+  for (bool clockwise : {true, false}) {
+    const BitMatrix turned = quarterTurn(*original, clockwise);
+    const auto points = Internal::Detector::detect(multiple, turned);
+    if (points.empty()) continue;
+    const int width = original->Width();
+    const int height = original->Height();
+    const std::function<ResultPoint(const ResultPoint&)> back = [clockwise, width,
+                                                                 height](const ResultPoint& p) {
+      return clockwise ? ResultPoint(p.Y(), static_cast<float>(height - 1) - p.X())
+                       : ResultPoint(static_cast<float>(width - 1) - p.Y(), p.X());
+    };
+    decodeSymbols(turned, points, results, &back);
+    if (!results.empty()) break;
+  }
+  return results;
+}
+
+void PDF417Reader::decodeSymbols(const BitMatrix& bits, const std::vector<Internal::SymbolVertices>& symbols,
+                                 std::vector<std::shared_ptr<Result>>& results,
+                                 const std::function<ResultPoint(const ResultPoint&)>* mapPoint) {
+  for (const auto& points : symbols) {
+    const auto decoderResult =
+        Internal::PDF417ScanningDecoder::decode(bits, points[4], points[5], points[6], points[7],
+                                                getMinCodewordWidth(points), getMaxCodewordWidth(points));
+    if (!decoderResult) continue;
+    ResultPoints resultPoints;
+    for (const auto& point : points)
+      if (point) resultPoints.push_back(mapPoint ? (*mapPoint)(*point) : *point);
+    auto result = std::make_shared<Result>(decoderResult->Text(), std::nullopt, std::move(resultPoints),
+                                           BarcodeFormat::PDF_417);
+    if (const auto& ecLevel = decoderResult->ECLevel())
+      result->putMetadata(ResultMetadataType::ERROR_CORRECTION_LEVEL, *ecLevel);
+    if (const auto* metadata =
+            std::any_cast<std::shared_ptr<const Internal::PDF417ResultMetadata>>(&decoderResult->Other()))
+      result->putMetadata(ResultMetadataType::PDF417_EXTRA_METADATA, *metadata);
+    results.push_back(std::move(result));
+  }
+}
+
+}  // namespace Kodrin::PDF417
