@@ -21,8 +21,9 @@ const std::string TEXT = "Aztec benchmark: the quick brown fox jumps over the la
 // A width x height grey picture; `textured` puts bars under a gradient behind the symbol (which
 // keeps a white quiet zone of 3 modules); the symbol's top-left corner at (x, y), none if x < 0.
 std::vector<std::uint8_t> scene(int width, int height, bool textured, int x, int y) {
-  std::vector<std::uint8_t> pixels = textured ? Testing::barcodeLikeImage(width, height, 11, 8, 3, 120)
-                                              : std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 235);
+  std::vector<std::uint8_t> pixels =
+      textured ? Testing::barcodeLikeImage(width, height, 11, 8, 3, 120)
+               : std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 235);
   if (x < 0) return pixels;
   EncodeHints hints;
   hints.set(EncodeHintType::AZTEC_LAYERS, 6);
@@ -33,7 +34,8 @@ std::vector<std::uint8_t> scene(int width, int height, bool textured, int x, int
     for (int sx = -quiet * scale; sx < (symbol.Width() + quiet) * scale; sx++) {
       const int mx = sx / scale;
       const int my = sy / scale;
-      const bool dark = sx >= 0 && sy >= 0 && mx < symbol.Width() && my < symbol.Height() && symbol.get(mx, my);
+      const bool dark =
+          sx >= 0 && sy >= 0 && mx < symbol.Width() && my < symbol.Height() && symbol.get(mx, my);
       pixels[static_cast<std::size_t>((y + sy) * width + x + sx)] = dark ? 30 : 230;
     }
   return pixels;
@@ -57,14 +59,30 @@ void read(benchmark::State& state, int width, int height, bool textured, bool ce
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_AztecRead_640x480_Plain_Centred(benchmark::State& s) { read(s, 640, 480, false, true, true); }
-void BM_AztecRead_640x480_Plain_OffCentre(benchmark::State& s) { read(s, 640, 480, false, false, true); }
-void BM_AztecRead_640x480_Textured_Centred(benchmark::State& s) { read(s, 640, 480, true, true, true); }
-void BM_AztecRead_640x480_Textured_OffCentre(benchmark::State& s) { read(s, 640, 480, true, false, true); }
-void BM_AztecRead_640x480_Textured_None(benchmark::State& s) { read(s, 640, 480, true, false, false); }
-void BM_AztecRead_1920x1080_Plain_Centred(benchmark::State& s) { read(s, 1920, 1080, false, true, true); }
-void BM_AztecRead_1920x1080_Textured_OffCentre(benchmark::State& s) { read(s, 1920, 1080, true, false, true); }
-void BM_AztecRead_1920x1080_Textured_None(benchmark::State& s) { read(s, 1920, 1080, true, false, false); }
+void BM_AztecRead_640x480_Plain_Centred(benchmark::State& s) {
+  read(s, 640, 480, false, true, true);
+}
+void BM_AztecRead_640x480_Plain_OffCentre(benchmark::State& s) {
+  read(s, 640, 480, false, false, true);
+}
+void BM_AztecRead_640x480_Textured_Centred(benchmark::State& s) {
+  read(s, 640, 480, true, true, true);
+}
+void BM_AztecRead_640x480_Textured_OffCentre(benchmark::State& s) {
+  read(s, 640, 480, true, false, true);
+}
+void BM_AztecRead_640x480_Textured_None(benchmark::State& s) {
+  read(s, 640, 480, true, false, false);
+}
+void BM_AztecRead_1920x1080_Plain_Centred(benchmark::State& s) {
+  read(s, 1920, 1080, false, true, true);
+}
+void BM_AztecRead_1920x1080_Textured_OffCentre(benchmark::State& s) {
+  read(s, 1920, 1080, true, false, true);
+}
+void BM_AztecRead_1920x1080_Textured_None(benchmark::State& s) {
+  read(s, 1920, 1080, true, false, false);
+}
 BENCHMARK(BM_AztecRead_640x480_Plain_Centred)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AztecRead_640x480_Plain_OffCentre)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AztecRead_640x480_Textured_Centred)->Unit(benchmark::kMicrosecond);
@@ -80,10 +98,13 @@ void encode(benchmark::State& state, const std::string& text) {
     auto matrix = writer.encode(text, BarcodeFormat::AZTEC, 0, 0);
     benchmark::DoNotOptimize(matrix);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 
-void BM_AztecEncode_Short(benchmark::State& s) { encode(s, "Hello, World! 123"); }
+void BM_AztecEncode_Short(benchmark::State& s) {
+  encode(s, "Hello, World! 123");
+}
 void BM_AztecEncode_Long(benchmark::State& s) {
   std::string text;
   while (text.size() < 1500) text += TEXT + " \r\n";

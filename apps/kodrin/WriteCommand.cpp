@@ -90,6 +90,8 @@ Kodrin::HintValue parseEncodation(const std::string& text) {
   for (int i = 0; i < 6; i++)
     if (name == names[i]) return i;
   throw std::invalid_argument("expected ascii, c40, text, x12, edifact or base256, got '" + text + "'");
+}
+
 // A whole number, kept as text for the writer to range-check with its own message.
 Kodrin::HintValue parseInteger(const std::string& text) {
   std::size_t used = 0;

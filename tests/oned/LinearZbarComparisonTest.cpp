@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 #include "kodrin/oned/UPCEReader.h"
 #include "support/ImageDegradation.h"
@@ -134,4 +135,36 @@ TEST(LinearZbarComparisonTest, NoReadsWithoutBarcodes) {
     }
   }
   std::printf("false reads in %zu reads of images without barcodes: %d\n", images.size() * 3, falseReads);
+}
+
+// EAN/UPC symbols cropped to 1-3 modules of white on each side (zint's modules, 3 pixels each):
+// read in the default mode when the guards, the check digit and a second row agree; zbar's
+// reads of the same images are printed beside ours.
+TEST(LinearZbarComparisonTest, EanUpcWithTheQuietZoneCutShort) {
+  ASSERT_TRUE(haveProgram("zbarimg") && haveProgram("zint")) << "zbarimg or zint missing";
+  const std::vector<std::tuple<const char*, const char*, std::string, BarcodeFormat>> symbols = {
+      {"EAN-13", "13", "590123412345", BarcodeFormat::EAN_13},
+      {"EAN-8", "13", "9638507", BarcodeFormat::EAN_8},
+      {"UPC-A", "34", "72527273070", BarcodeFormat::UPC_A},
+      {"UPC-E", "37", "0123456", BarcodeFormat::UPC_E}};
+  const std::vector<std::string> texts = {"5901234123457", "96385074", "725272730706", "01234565"};
+  std::vector<GreyImage> images;
+  int ours = 0;
+  for (std::size_t s = 0; s < symbols.size(); ++s) {
+    const auto& [name, type, data, format] = symbols[s];
+    const std::string modules = zintModules(type, data);
+    for (int quiet = 1; quiet <= 3; ++quiet) {
+      images.push_back(drawModules(modules, 3, quiet));
+      auto result = readLinear(images.back(), std::nullopt);
+      const bool good = result && result->Text() == texts[s] && result->BarcodeFormat() == format;
+      ours += good;
+      EXPECT_TRUE(good) << name << " with " << quiet
+                        << " modules of quiet zone: " << (result ? *result->Text() : std::string("not read"));
+    }
+  }
+  const auto zbar = zbarReadAll(images);
+  int zbarRead = 0;
+  for (std::size_t i = 0; i < images.size(); ++i) zbarRead += !zbar[i].empty();
+  std::printf("EAN/UPC with 1-3 modules of quiet zone: kodrin %d/%zu, zbar %d/%zu\n", ours, images.size(),
+              zbarRead, images.size());
 }

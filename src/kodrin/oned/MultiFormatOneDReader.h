@@ -17,6 +17,10 @@ class MultiFormatOneDReader : public OneDReader {
   // this row counts as having found nothing, so the others still get their turn.
   std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) override;
   void reset() override;
+  void setQuietZonesMayBeCut(bool mayBeCut) override {
+    quietZonesMayBeCut_ = mayBeCut;
+    for (const auto& reader : readers_) reader->setQuietZonesMayBeCut(mayBeCut);
+  }
 
   const std::vector<std::unique_ptr<OneDReader>>& Readers() const noexcept { return readers_; }
 
@@ -24,6 +28,7 @@ class MultiFormatOneDReader : public OneDReader {
   bool screensRowsAndResults() const noexcept override { return true; }
 
  private:
+  bool quietZonesMayBeCut_ = false;
   std::vector<std::unique_ptr<OneDReader>> readers_;
 };
 

@@ -41,7 +41,7 @@ MultiFormatUPCEANReader::MultiFormatUPCEANReader(const DecodeHintsPtr& hints) {
 std::shared_ptr<Result> MultiFormatUPCEANReader::decodeRow(int rowNumber, const BitArray& row,
                                                            const DecodeHintsPtr& hints) {
   // One start-guard search for all the readers.
-  auto startGuard = UPCEANReader::findStartGuardPattern(row);
+  auto startGuard = UPCEANReader::findStartGuardPattern(row, quietZonesMayBeCut_);
   if (!startGuard) return nullptr;
   for (const auto& reader : readers_) {
     auto result = reader->decodeRow(rowNumber, row, *startGuard, hints);

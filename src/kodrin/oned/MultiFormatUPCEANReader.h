@@ -15,6 +15,10 @@ class MultiFormatUPCEANReader : public OneDReader {
 
   std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) override;
   void reset() override;
+  void setQuietZonesMayBeCut(bool mayBeCut) override {
+    quietZonesMayBeCut_ = mayBeCut;
+    for (const auto& reader : readers_) reader->setQuietZonesMayBeCut(mayBeCut);
+  }
 
   const std::vector<std::unique_ptr<UPCEANReader>>& Readers() const noexcept { return readers_; }
 
@@ -22,6 +26,7 @@ class MultiFormatUPCEANReader : public OneDReader {
   bool screensRowsAndResults() const noexcept override { return true; }
 
  private:
+  bool quietZonesMayBeCut_ = false;
   std::vector<std::unique_ptr<UPCEANReader>> readers_;
 };
 

@@ -92,7 +92,14 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   const RowSource averaged = [this, &image](int y, BitArray& into) {
     return averagedBlackRow(image, y, into);
   };
-  return scanRows(image, hints, std::max(1, height >> 5), 15, averaged);
+  if (auto result = scanRows(image, hints, std::max(1, height >> 5), 15, averaged)) return result;
+
+  // And once more letting EAN/UPC quiet zones be cut short by the image's edges: the guards, the
+  // check digit and another row must still agree.
+  setQuietZonesMayBeCut(true);
+  auto result = scanRows(image, hints, std::max(1, height >> 5), 15, binarized);
+  setQuietZonesMayBeCut(false);
+  return result;
 }
 
 std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep,

@@ -66,6 +66,10 @@ class OneDReader : public Reader {
     return -1;
   }
 
+  // Lets EAN/UPC guards stand at a few modules from the row's ends (a tightly cropped image); set
+  // only for the last pass of the row search, so a symbol with its full quiet zones is read as before.
+  virtual void setQuietZonesMayBeCut(bool) {}
+
  protected:
   // Whether the row search screens what it reads: rows with fewer than MIN_ROW_EDGES colour
   // changes are skipped, and a result counts only when another row some way above or below

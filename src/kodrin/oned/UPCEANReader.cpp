@@ -32,7 +32,7 @@ bool addOnIsNear(const Result& extension, const GuardRange& endRange, Kodrin::Ba
 
 UPCEANReader::UPCEANReader() { decodeRowStringBuffer_.reserve(20); }
 
-std::optional<GuardRange> UPCEANReader::findStartGuardPattern(const BitArray& row) {
+std::optional<GuardRange> UPCEANReader::findStartGuardPattern(const BitArray& row, bool quietZoneMayBeCut) {
   int nextStart = 0;
   while (true) {
     std::array<int, 3> counters{};
@@ -43,6 +43,10 @@ std::optional<GuardRange> UPCEANReader::findStartGuardPattern(const BitArray& ro
     // A quiet zone at least as wide as the guard itself; a guard too close to the edge is skipped.
     const int quietStart = start - (nextStart - start);
     if (quietStart >= 0 && row.isRange(quietStart, start, false)) return range;
+    // A tight crop: white from the row's start, one module (a third of the guard) at least.
+    if (quietZoneMayBeCut && quietStart < 0 && 3 * start >= nextStart - start && start > 0 &&
+        row.isRange(0, start, false))
+      return range;
   }
 }
 
@@ -96,7 +100,7 @@ std::optional<GuardRange> UPCEANReader::decodeEnd(const BitArray& row, int endSt
 }
 
 std::shared_ptr<Result> UPCEANReader::decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) {
-  auto start = findStartGuardPattern(row);
+  auto start = findStartGuardPattern(row, quietZonesMayBeCut_);
   if (!start) return nullptr;
   return decodeRow(rowNumber, row, *start, hints);
 }
@@ -123,7 +127,15 @@ std::shared_ptr<Result> UPCEANReader::decodeRow(int rowNumber, const BitArray& r
   // A trailing quiet zone at least as wide as the end guard.
   const int end = (*endRange)[1];
   const std::int64_t quietEnd = std::int64_t{end} + (end - (*endRange)[0]);
-  if (quietEnd >= row.Size() || !row.isRange(end, static_cast<int>(quietEnd), false)) return nullptr;
+  if (quietEnd >= row.Size() || !row.isRange(end, static_cast<int>(quietEnd), false)) {
+    // A tight crop: white to the row's end, one module at least (the end guard is 3 modules
+    // wide, UPC-E's 6).
+    const int left = row.Size() - end;
+    const int guardModules = BarcodeFormat() == Kodrin::BarcodeFormat::UPC_E ? 6 : 3;
+    if (!quietZonesMayBeCut_ || quietEnd < row.Size() || guardModules * left < end - (*endRange)[0] ||
+        !row.isRange(end, row.Size(), false))
+      return nullptr;
+  }
 
   const std::string& text = decodeRowStringBuffer_;
   if (text.size() < 8 || !checkChecksum(text)) return nullptr;

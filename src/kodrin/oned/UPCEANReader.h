@@ -39,7 +39,10 @@ class UPCEANReader : public OneDReader {
   virtual int decodeMiddle(const BitArray& row, const GuardRange& startRange, std::string& result) = 0;
 
   // The first start guard (bar first) with a white quiet zone before it at least as wide as itself.
-  static std::optional<GuardRange> findStartGuardPattern(const BitArray& row);
+  // With quietZoneMayBeCut, a guard whose quiet zone runs into the row's start is taken too, when
+  // at least one module of white lies before it.
+  static std::optional<GuardRange> findStartGuardPattern(const BitArray& row, bool quietZoneMayBeCut = false);
+  void setQuietZonesMayBeCut(bool mayBeCut) override { quietZonesMayBeCut_ = mayBeCut; }
   // The first place from rowOffset where the runs match `pattern` (whiteFirst: the first run is a
   // space). `counters` must hold pattern.size() zeroes; it is the scratch of the search.
   static std::optional<GuardRange> findGuardPattern(const BitArray& row, int rowOffset, bool whiteFirst,
@@ -71,6 +74,7 @@ class UPCEANReader : public OneDReader {
   std::array<int, 4> decodeMiddleCounters_{};
 
  private:
+  bool quietZonesMayBeCut_ = false;
   std::string decodeRowStringBuffer_;
   UPCEANExtensionSupport extensionReader_;
   EANManufacturerOrgSupport eanManSupport_;

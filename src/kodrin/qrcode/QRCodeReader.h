@@ -41,7 +41,7 @@ class QRCodeReader : public Reader {
   // The largest image that is doubled for small modules (doubling makes it four times larger),
   // and the finder module size (pixels) below which it is.
   static constexpr std::int64_t MAX_UPSCALED_AREA = 3'000'000;
-  static constexpr float SMALL_MODULE = 2.5f;
+  static constexpr float SMALL_MODULE = 4.0f;
 
   // The passes that run only when the finder search read nothing: other finder combinations,
   // another binarization, half and double size. `points` receives the result's points.
