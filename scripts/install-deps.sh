@@ -8,8 +8,9 @@ packages=(
   cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
   # library core
   libpcre2-dev
-  # command-line tool
+  # command-line tool; image files are decoded by libraries made (and fuzzed) for them
   libstb-dev libcli11-dev nlohmann-json3-dev
+  libjpeg62-turbo-dev libspng-dev libgif-dev libtiff-dev libwebp-dev
   # the Python package, built and tested with Debian's Python
   python3-dev python3-venv python3-pip python3-setuptools python3-wheel pybind11-dev python3-numpy python3-pil
   python3-pytest

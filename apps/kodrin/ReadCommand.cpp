@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -44,13 +45,43 @@ struct ReadSettings {
   bool json = false;
   bool parse = false;
   int jobs = 1;
+  long long maxPixels = 100'000'000;
+  double timeoutSeconds = 10;  // 0: no limit
   std::vector<std::string> files;
 };
 
-// What one input produced: its output lines, or the reason it could not be read.
+// What one input produced: its output lines, and the reason it could not be read (or read to the
+// end) if any.
 struct FileOutcome {
   std::vector<std::string> lines;
   std::optional<std::string> error;
+  bool timedOut = false;
+};
+
+// The pixels decoded at once across all workers: a worker waits for its share before decoding a
+// page, unless nothing else is held, so -j N needs at most the budget plus one image.
+class PixelBudget {
+ public:
+  explicit PixelBudget(long long pixels) : capacity_(pixels) {}
+
+  std::shared_ptr<void> reserve(long long pixels) {
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [&] { return used_ == 0 || used_ + pixels <= capacity_; });
+    used_ += pixels;
+    return std::shared_ptr<void>(nullptr, [this, pixels](void*) {
+      {
+        std::lock_guard guard(mutex_);
+        used_ -= pixels;
+      }
+      freed_.notify_all();
+    });
+  }
+
+ private:
+  const long long capacity_;
+  long long used_ = 0;
+  std::mutex mutex_;
+  std::condition_variable freed_;
 };
 
 // Format names compare without case, '_' or '-', so "qrcode", "QR_CODE" and "code-128" all work.
@@ -174,9 +205,10 @@ nlohmann::json metadataJson(const Kodrin::Result& result) {
   return json;
 }
 
-nlohmann::json resultJson(const std::string& file, const Kodrin::Result& result, bool parse) {
+nlohmann::json resultJson(const std::string& file, int page, const Kodrin::Result& result, bool parse) {
   nlohmann::json json;
   json["file"] = file;
+  if (page > 0) json["page"] = page;
   json["format"] = Kodrin::toString(result.BarcodeFormat());
   json["text"] = result.Text() ? nlohmann::json(*result.Text()) : nlohmann::json(nullptr);
   if (result.RawBytes()) json["bytes"] = hex(*result.RawBytes());
@@ -230,30 +262,58 @@ std::unique_ptr<Kodrin::BarcodeReader> makeReader(const ReadSettings& settings) 
   return reader;
 }
 
-FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file,
-                        const ReadSettings& settings) {
-  FileOutcome outcome;
-  std::optional<Kodrin::IMultipleBarcodeReader::Results> results;
-  try {
-    auto image = loadInputImage(file);
-    results = reader.DecodeMultiple(image.pixels, image.width, image.height, image.format);
-  } catch (const std::exception& e) {
-    outcome.error = e.what();
-    return outcome;
-  }
-  if (!results) return outcome;
+void appendResults(FileOutcome& outcome, const std::string& file, int page,
+                   const std::optional<Kodrin::IMultipleBarcodeReader::Results>& results,
+                   const ReadSettings& settings) {
+  if (!results) return;
   const std::string name = file == "-" ? "(standard input)" : file;
-  const std::string prefix = settings.files.size() > 1 ? name + ":" : "";
+  // Pages are named as grep -n names lines: "FILE:page N:TEXT".
+  const std::string prefix = page > 0                   ? name + ":page " + std::to_string(page) + ":"
+                             : settings.files.size() > 1 ? name + ":"
+                                                         : "";
   for (const auto& result : *results) {
     // The library falls back to every reader when none of the named formats has one: the tool
     // reports only what was asked for.
     if (!result || !wanted(settings.formats, result->BarcodeFormat())) continue;
     if (settings.json) {
-      outcome.lines.push_back(resultJson(name, *result, settings.parse)
+      outcome.lines.push_back(resultJson(name, page, *result, settings.parse)
                                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     } else {
       appendTextLines(outcome.lines, prefix, *result, settings.parse);
     }
+  }
+}
+
+FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file, const ReadSettings& settings,
+                        PixelBudget& budget) {
+  using Clock = std::chrono::steady_clock;
+  FileOutcome outcome;
+  Deadline deadline;
+  if (settings.timeoutSeconds > 0)
+    deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(settings.timeoutSeconds));
+  ImageLimits limits;
+  limits.maxPixels = settings.maxPixels;
+  // Time spent waiting for other workers' pixels is not this file's time.
+  limits.reserve = [&budget, &deadline](long long pixels) {
+    const auto start = Clock::now();
+    auto reservation = budget.reserve(pixels);
+    if (deadline) *deadline += Clock::now() - start;
+    return reservation;
+  };
+  try {
+    const auto encoded = readInputFile(file, maxInputBytes(settings.maxPixels), deadline);
+    decodeImagePages(encoded, limits, [&](GreyPage&& page) {
+      if (outcome.timedOut) return;  // later pages of a file already out of time
+      reader.Options()->setDeadline(deadline);
+      auto results = reader.DecodeMultiple(page.pixels, page.width, page.height, Kodrin::BitmapFormat::Gray8);
+      outcome.timedOut = reader.Options()->deadlineReached();
+      appendResults(outcome, file, page.page, results, settings);
+    });
+  } catch (const std::bad_alloc&) {
+    outcome.error = "out of memory while reading it (lower --max-pixels or --jobs)";
+  } catch (const std::exception& e) {
+    outcome.error = e.what();
   }
   return outcome;
 }
@@ -261,15 +321,14 @@ FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file,
 // Prints the outcomes in input order as they complete, keeping a progress line on a terminal.
 class Printer {
  public:
-  Printer(std::size_t total) : total_(total), progress_(total >= 20 && isatty(STDERR_FILENO)) {}
+  Printer(std::size_t total, double timeoutSeconds)
+      : total_(total), timeoutSeconds_(timeoutSeconds), progress_(total >= 20 && isatty(STDERR_FILENO)) {}
 
   // Returns the exit status contribution: 0 found, 1 nothing found, 2 unreadable.
   int print(const std::string& file, const FileOutcome& outcome, std::size_t done) {
     clearProgress();
     int status = 0;
     if (outcome.error) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "kodrin read: %s: %s\n", file.c_str(), outcome.error->c_str());
       status = 2;
     } else if (outcome.lines.empty()) {
       status = 1;
@@ -278,6 +337,11 @@ class Printer {
       std::fwrite(line.data(), 1, line.size(), stdout);
       std::fputc('\n', stdout);
     }
+    if (outcome.timedOut || outcome.error) std::fflush(stdout);
+    if (outcome.timedOut)
+      std::fprintf(stderr, "kodrin read: %s: stopped at the time limit of %g s (--timeout); the results may be incomplete\n",
+                   file.c_str(), timeoutSeconds_);
+    if (outcome.error) std::fprintf(stderr, "kodrin read: %s: %s\n", file.c_str(), outcome.error->c_str());
     if (progress_) {
       std::fflush(stdout);
       std::fprintf(stderr, "\rkodrin read: %zu/%zu files", done, total_);
@@ -298,13 +362,15 @@ class Printer {
   }
 
   std::size_t total_;
+  double timeoutSeconds_;
   bool progress_;
   bool shown_ = false;
 };
 
 int runAll(const ReadSettings& settings) {
   const std::size_t n = settings.files.size();
-  Printer printer(n);
+  Printer printer(n, settings.timeoutSeconds);
+  PixelBudget budget(settings.maxPixels);
   int status = 0;
   auto combine = [&status](int s) { status = std::max(status, s); };
 
@@ -312,7 +378,7 @@ int runAll(const ReadSettings& settings) {
   if (workers <= 1) {
     auto reader = makeReader(settings);
     for (std::size_t i = 0; i < n; ++i)
-      combine(printer.print(settings.files[i], processFile(*reader, settings.files[i], settings), i + 1));
+      combine(printer.print(settings.files[i], processFile(*reader, settings.files[i], settings, budget), i + 1));
     printer.finish();
     return status;
   }
@@ -327,7 +393,7 @@ int runAll(const ReadSettings& settings) {
     pool.emplace_back([&] {
       auto reader = makeReader(settings);
       for (std::size_t i; (i = next.fetch_add(1)) < n;) {
-        FileOutcome outcome = processFile(*reader, settings.files[i], settings);
+        FileOutcome outcome = processFile(*reader, settings.files[i], settings, budget);
         std::lock_guard lock(mutex);
         outcomes[i] = std::move(outcome);
         ready.notify_all();
@@ -366,8 +432,9 @@ int usageError(const std::string& message) {
 
 int runRead(int argc, char** argv) {
   CLI::App app{
-      "Decode the barcodes in image files (PNG, JPEG, BMP, GIF, PNM; '-' reads standard input).\n"
-      "Prints each barcode's text on a line (prefixed 'FILE:' when several files are given),\n"
+      "Decode the barcodes in image files (JPEG, PNG, GIF, TIFF, WebP, BMP, PNM; '-' reads standard\n"
+      "input; every page of a TIFF). Prints each barcode's text on a line (prefixed 'FILE:' when\n"
+      "several files are given, 'FILE:page N:' for a page of a multi-page file),\n"
       "or JSON Lines with --json. Exit status: 0 when every input held a barcode, 1 when some\n"
       "held none, 2 when some could not be read.\n"
       "\n"
@@ -412,6 +479,14 @@ int runRead(int argc, char** argv) {
                              value + "'";
           },
           "N"));
+  app.add_option("--max-pixels", settings.maxPixels,
+                 "Refuse images larger than N pixels, and decode no more than N pixels at once across jobs")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--timeout", settings.timeoutSeconds,
+                 "Stop reading a file after SECONDS and report what was found (0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   app.add_option("files", settings.files,
                  "Image files ('-' for standard input; put -- before a name that starts with '-')");
   app.footer("Formats: " + formatNames());

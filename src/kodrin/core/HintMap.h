@@ -5,6 +5,7 @@
 // (an options object and the reader it configures) travel as std::shared_ptr.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,7 +31,8 @@ using ResultPointCallback = std::function<void(const ResultPoint&)>;
 using HintValue = std::variant<bool, int, std::string, std::vector<int>, std::vector<BarcodeFormat>,
                                ResultPointCallback, SymbolShapeHint, Compaction, PDF417ErrorCorrectionLevel,
                                std::shared_ptr<const Dimension>, std::shared_ptr<const Dimensions>,
-                               std::shared_ptr<const QrCode::Internal::ErrorCorrectionLevel>>;
+                               std::shared_ptr<const QrCode::Internal::ErrorCorrectionLevel>,
+                               std::chrono::steady_clock::time_point>;
 
 template <class Key>
 class HintMap {

@@ -39,6 +39,8 @@ enum class DecodeHintType : std::int32_t {
   // bool: text keeps its line breaks exactly as encoded (by default QR Code text turns every line
   // break into CR LF).
   KEEP_LINE_BREAKS = 15,
+  // A std::chrono::steady_clock::time_point after which readers stop and return what they have.
+  DEADLINE = 16,
 };
 
 enum class EncodeHintType : std::int32_t {

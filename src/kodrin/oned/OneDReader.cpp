@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "kodrin/core/Checked.h"
+#include "kodrin/core/Deadline.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/GlobalHistogramBinarizer.h"
@@ -107,6 +108,7 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
   const int height = image.Height();
   const int middle = height >> 1;
   for (int x = 0; x < maxLines; ++x) {
+    if (deadlineReached(hints.get())) break;
     // Middle-out: middle, middle - step, middle + step, middle - 2 step, ...
     const int stepsAway = (x + 1) >> 1;
     const bool isAbove = (x & 1) == 0;

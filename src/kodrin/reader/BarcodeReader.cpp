@@ -192,19 +192,28 @@ std::shared_ptr<Result> BarcodeReader::attempt(BinaryBitmap& bitmap, MultiFormat
 
 namespace {
 
+// An image without a row or a column (a 16x0 buffer) holds no barcode. Caught here, before a
+// binarizer asks the source for a row it does not have.
+bool hasNoPixels(const LuminanceSource* source) {
+  return source != nullptr && (source->Width() < 1 || source->Height() < 1);
+}
+
 // The retry frame shared by single and multiple decoding: the image as given, then (when asked)
 // its inverse, then the image turned counter-clockwise by one more quarter per pass. Returns what
-// the successful attempt found and the pass it was found in.
+// the successful attempt found and the pass it was found in. Past the hints' deadline no further
+// attempt starts.
 template <class T, class MakeBitmap, class Attempt>
 std::pair<T, int> runPasses(std::shared_ptr<BinaryBitmap> bitmap, std::shared_ptr<LuminanceSource> current,
-                            int passes, bool autoRotate, bool tryInverted, MakeBitmap makeBitmap, Attempt attempt) {
+                            int passes, bool autoRotate, bool tryInverted, const DecodeHints* hints,
+                            MakeBitmap makeBitmap, Attempt attempt) {
   T found{};
   int pass = 0;
   for (;; ++pass) {
     found = attempt(*bitmap);
-    if (!found && tryInverted && current->InversionSupported()) found = attempt(*makeBitmap(current->invert()));
+    if (!found && tryInverted && current->InversionSupported() && !deadlineReached(hints))
+      found = attempt(*makeBitmap(current->invert()));
     // No turn after the last pass: nothing would read the turned image.
-    if (found || !(autoRotate && current->RotateSupported()) || pass + 1 >= passes) break;
+    if (found || !(autoRotate && current->RotateSupported()) || pass + 1 >= passes || deadlineReached(hints)) break;
     current = current->rotateCounterClockwise();
     bitmap = makeBitmap(current);
   }
@@ -215,6 +224,7 @@ std::pair<T, int> runPasses(std::shared_ptr<BinaryBitmap> bitmap, std::shared_pt
 
 std::shared_ptr<Result> BarcodeReader::Decode(std::shared_ptr<LuminanceSource> luminanceSource) {
   auto bitmap = bitmapFor(luminanceSource);
+  if (hasNoPixels(luminanceSource.get())) return nullptr;
   auto* multi = dynamic_cast<MultiFormatReader*>(reader_.get());
 
   auto& hints = Options()->Hints();
@@ -228,7 +238,7 @@ std::shared_ptr<Result> BarcodeReader::Decode(std::shared_ptr<LuminanceSource> l
   }
 
   auto [result, pass] = runPasses<std::shared_ptr<Result>>(
-      std::move(bitmap), std::move(luminanceSource), passes, autoRotate_, tryInverted_,
+      std::move(bitmap), std::move(luminanceSource), passes, autoRotate_, tryInverted_, hints.shared().get(),
       [this](std::shared_ptr<LuminanceSource> s) { return bitmapFor(std::move(s)); },
       [this, multi](BinaryBitmap& image) { return attempt(image, multi); });
 
@@ -240,6 +250,7 @@ std::shared_ptr<Result> BarcodeReader::Decode(std::shared_ptr<LuminanceSource> l
 
 std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(std::shared_ptr<LuminanceSource> luminanceSource) {
   auto bitmap = bitmapFor(luminanceSource);
+  if (hasNoPixels(luminanceSource.get())) return std::nullopt;
 
   auto& hints = Options()->Hints();
   // A POSSIBLE_FORMATS value other than a list of formats is a misuse, whichever reader runs.
@@ -264,7 +275,7 @@ std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(std::shared_
   }
 
   auto [results, pass] = runPasses<std::optional<Results>>(
-      std::move(bitmap), std::move(luminanceSource), passes, autoRotate_, tryInverted_,
+      std::move(bitmap), std::move(luminanceSource), passes, autoRotate_, tryInverted_, hints.shared().get(),
       [this](std::shared_ptr<LuminanceSource> s) { return bitmapFor(std::move(s)); }, decodeAll);
 
   if (!results || results->empty()) return std::nullopt;

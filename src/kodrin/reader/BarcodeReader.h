@@ -4,7 +4,12 @@
 // hands that to its Reader (a MultiFormatReader unless another is given), optionally retries on
 // the inverted image and on the image turned by 90-degree steps, stamps the orientation into the
 // result and raises its events. Nothing found is a null result, never an exception; errors are
-// raised only for misuse. One thread uses a BarcodeReader at a time.
+// raised only for misuse. A decode stops early, with what it has found, once the options'
+// deadline (DecodingOptions::setDeadline) has passed.
+//
+// Threads: an instance serves one thread at a time (it keeps learnt state between calls, and its
+// options and events are not locked). Separate instances are independent: any number of threads
+// may each decode with their own reader at once.
 #pragma once
 
 #include <functional>

@@ -73,4 +73,17 @@ void DecodingOptions::setPossibleFormats(std::optional<std::vector<BarcodeFormat
   }
 }
 
+std::optional<std::chrono::steady_clock::time_point> DecodingOptions::Deadline() const {
+  const auto* value = hints_.get<std::chrono::steady_clock::time_point>(DecodeHintType::DEADLINE);
+  return value ? std::optional(*value) : std::nullopt;
+}
+
+void DecodingOptions::setDeadline(std::optional<std::chrono::steady_clock::time_point> value) {
+  if (value) {
+    hints_.set(DecodeHintType::DEADLINE, *value);
+  } else if (hints_.has(DecodeHintType::DEADLINE)) {
+    hints_.remove(DecodeHintType::DEADLINE);
+  }
+}
+
 }  // namespace Kodrin

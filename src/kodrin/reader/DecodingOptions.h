@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kodrin/core/BarcodeFormat.h"
+#include "kodrin/core/Deadline.h"
 #include "kodrin/core/Event.h"
 #include "kodrin/core/HintMap.h"
 #include "kodrin/reader/Reader.h"
@@ -92,6 +93,12 @@ class DecodingOptions {
   void setKeepLineBreaks(bool value) { setFlag(DecodeHintType::KEEP_LINE_BREAKS, value); }
   bool ReturnCodabarStartEnd() const { return flag(DecodeHintType::RETURN_CODABAR_START_END); }
   void setReturnCodabarStartEnd(bool value) { setFlag(DecodeHintType::RETURN_CODABAR_START_END, value); }
+  // The time after which a decode stops and returns what it has found (DEADLINE); nullopt, the
+  // default, lets it run to the end.
+  std::optional<std::chrono::steady_clock::time_point> Deadline() const;
+  void setDeadline(std::optional<std::chrono::steady_clock::time_point> value);
+  // True once the deadline has passed.
+  bool deadlineReached() const { return Kodrin::deadlineReached(hints_.shared().get()); }
 
  private:
   bool flag(DecodeHintType key) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kodrin/aztec/AztecReader.h"
+#include "kodrin/core/Deadline.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/datamatrix/DataMatrixReader.h"
 #include "kodrin/maxicode/MaxiCodeReader.h"
@@ -95,6 +96,7 @@ std::shared_ptr<Result> MultiFormatReader::decodeInternal(BinaryBitmap& image) {
   if (!readers_) return nullptr;
   auto& readers = *readers_;
   for (std::size_t i = 0; i < readers.size(); ++i) {
+    if (deadlineReached(hints_.get())) break;
     auto reader = readers[i];
     reader->reset();
     std::shared_ptr<Result> result;

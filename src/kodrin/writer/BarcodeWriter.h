@@ -1,5 +1,8 @@
 // BarcodeWriter: the entry point for writing: encodes text with a symbology writer and renders
-// the matrix. One thread at a time.
+// the matrix.
+//
+// Threads: an instance serves one thread at a time (its options and renderer are not locked).
+// Separate instances are independent: any number of threads may each write with their own.
 #pragma once
 
 #include <memory>

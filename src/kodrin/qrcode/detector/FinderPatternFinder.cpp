@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "kodrin/core/Checked.h"
+#include "kodrin/core/Deadline.h"
 
 namespace Kodrin::QrCode::Internal {
 
@@ -44,6 +45,7 @@ std::optional<FinderPatternInfo> FinderPatternFinder::find(const DecodeHints* hi
 
   bool done = false;
   for (int i = iSkip - 1; i < maxI && !done; i += iSkip) {
+    if (deadlineReached(hints)) return std::nullopt;
     scanRow(i, [&](const std::array<int, 5>& stateCount, int j) {
       if (!handlePossibleCenter(stateCount, i, j, pureBarcode)) return RowScan::Rejected;
       if (j == maxJ) {

@@ -1,0 +1,17 @@
+# Each fuzz target with a corpus under fuzz/corpus/<target>/ also builds as a plain program that
+# replays the corpus once, run as a test (label "fuzz-corpus"): the regression run of fuzzing.
+file(GLOB KODRIN_REPLAY_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fuzz_*.cpp)
+foreach(f IN LISTS KODRIN_REPLAY_FILES)
+  get_filename_component(name ${f} NAME_WE)
+  set(corpus ${CMAKE_CURRENT_LIST_DIR}/corpus/${name})
+  if(NOT IS_DIRECTORY ${corpus})
+    continue()
+  endif()
+  add_executable(replay_${name} ${f} ${CMAKE_CURRENT_LIST_DIR}/ReplayMain.cpp)
+  target_link_libraries(replay_${name} PRIVATE kodrin)
+  if(TARGET kodrin_image_input)
+    target_link_libraries(replay_${name} PRIVATE kodrin_image_input)
+  endif()
+  add_test(NAME FuzzCorpus.${name} COMMAND replay_${name} ${corpus})
+  set_tests_properties(FuzzCorpus.${name} PROPERTIES LABELS fuzz-corpus)
+endforeach()
