@@ -52,7 +52,7 @@ std::string highLevel(const std::string& text) {
   return bitText(HighLevelEncoder(bytesOf(text)).encode());
 }
 
-TEST(AztecEncoderTest, SizesOfTheDesign) {
+TEST(AztecEncoderTest, SizesOfEveryLayerCount) {
   const AztecCode abc = Encoder::encode(bytesOf("ABC"));
   EXPECT_TRUE(abc.isCompact);
   EXPECT_EQ(abc.Layers, 1);

@@ -40,7 +40,7 @@ Decoded detectAndDecode(Detect&& detect) {
 
 namespace {
 
-// The design's search at the image centre, then (where it finds nothing) every bull's-eye the
+// The standard search from the image centre, then (where it finds nothing) every bull's-eye the
 // ring search finds, each by its corners and by its sides.
 Decoded search(const BitMatrix& matrix) {
   Internal::Detector detector(matrix);
