@@ -1,11 +1,15 @@
-// The row-scanning frame of the linear readers and their run-length and variance helpers.
+// The row-scanning frame of the linear readers (one symbol, or every symbol on the scan rows) and
+// their run-length and variance helpers.
 #include "kodrin/oned/OneDReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/multi/ResultPositions.h"
 
 namespace Kodrin::OneD {
 
@@ -27,6 +31,56 @@ int storedOrientation(const Result& result) {
   if (it == metadata->end()) return -1;
   const int* value = std::get_if<int>(&it->second);
   return value ? *value : -1;
+}
+
+// One read of a symbol on one row: its result and the columns it spans.
+struct Sighting {
+  std::shared_ptr<Result> result;
+  float lo, hi;
+};
+
+// The sightings of one printed symbol, row after row.
+struct Track {
+  std::vector<Sighting> sightings;
+  int lastRow;
+  float lo, hi;
+};
+
+// Clears bits [0, end) of `row`, so that the next search along it starts after a symbol found.
+void clearUpTo(BitArray& row, int end) {
+  auto& words = row.Array();
+  const auto full = static_cast<std::size_t>(end >> 5);
+  std::fill(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(full, words.size())), 0u);
+  if ((end & 31) != 0 && full < words.size()) words[full] &= ~((std::uint32_t{1} << (end & 31)) - 1u);
+}
+
+bool overlapHalf(float aLo, float aHi, float bLo, float bHi) {
+  const float shared = std::min(aHi, bHi) - std::max(aLo, bLo);
+  return shared >= 0.5f * std::max(1.0f, std::min(aHi - aLo, bHi - bLo));
+}
+
+bool sameRead(const Result& a, const Result& b) {
+  return a.BarcodeFormat() == b.BarcodeFormat() && a.Text() == b.Text();
+}
+
+// The track's result: the text most of its sightings read (the earliest on a tie), with the
+// points of the middle one of those sightings.
+std::shared_ptr<Result> resultOf(const Track& track) {
+  std::size_t best = 0;
+  std::size_t bestVotes = 0;
+  for (std::size_t i = 0; i < track.sightings.size(); ++i) {
+    std::size_t votes = 0;
+    for (const auto& other : track.sightings)
+      votes += sameRead(*track.sightings[i].result, *other.result) ? 1 : 0;
+    if (votes > bestVotes) {
+      best = i;
+      bestVotes = votes;
+    }
+  }
+  std::vector<std::size_t> agreeing;
+  for (std::size_t i = 0; i < track.sightings.size(); ++i)
+    if (sameRead(*track.sightings[best].result, *track.sightings[i].result)) agreeing.push_back(i);
+  return track.sightings[agreeing[agreeing.size() / 2]].result;
 }
 
 }  // namespace
@@ -61,6 +115,9 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   // An empty image has no row to scan (and no row can be built for it).
   if (width < 1 || height < 1) return nullptr;
 
+  // Sized for this image: a row kept from a wider image would map points with the wrong width.
+  if (row_.Size() != width) row_ = BitArray(width);
+
   const int middle = height >> 1;
   const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
   const int rowStep = std::max(1, height >> (tryHarder ? 8 : 5));
@@ -80,7 +137,8 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (attempt == 1) {
         row->reverse();
-        if (hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK)) hints = withoutPointCallback(hints);
+        if (hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK))
+          hints = withoutPointCallback(hints);
       }
       auto result = decodeRow(rowNumber, *row, hints);
       if (!result) continue;
@@ -106,7 +164,8 @@ bool OneDReader::recordPattern(const BitArray& row, int start, std::span<int> co
 }
 
 bool OneDReader::recordPattern(const BitArray& row, int start, std::span<int> counters, int numCounters) {
-  if (numCounters < 1 || static_cast<std::size_t>(numCounters) > counters.size()) throw IndexOutOfRangeException();
+  if (numCounters < 1 || static_cast<std::size_t>(numCounters) > counters.size())
+    throw IndexOutOfRangeException();
   std::fill_n(counters.begin(), numCounters, 0);
   const int end = row.Size();
   if (start >= end) return false;
@@ -164,6 +223,119 @@ int OneDReader::patternMatchVariance(std::span<const int> counters, std::span<co
     totalVariance += variance;
   }
   return static_cast<int>(std::min<std::int64_t>(totalVariance / total, NO_MATCH));
+}
+
+Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  Multi::Results results;
+  const int width = image.Width();
+  const int height = image.Height();
+  if (width < 1 || height < 1) return results;
+  if (row_.Size() != width) row_ = BitArray(width);
+
+  const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
+  const int rowStep = std::max(1, height >> (tryHarder ? 8 : 5));
+  // The rows decode reads (the middle and steps of rowStep from it) and all others of that band.
+  const int firstRow = (height >> 1) % rowStep;
+  // Points are reported for left-to-right reads only, as decode does.
+  const DecodeHintsPtr reversedHints =
+      hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
+
+  std::vector<Track> tracks;
+  BitArray work;
+  for (int rowNumber = firstRow; rowNumber < height; rowNumber += rowStep) {
+    const BitArray* row = image.getBlackRow(rowNumber, row_);
+    if (row == nullptr) continue;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      work = *row;
+      if (attempt == 1) work.reverse();
+      int searched = 0;  // columns of `work` already cleared
+      for (int k = 0; k < MAX_SYMBOLS_PER_ROW; ++k) {
+        std::shared_ptr<Result> result;
+        try {
+          result = decodeRow(rowNumber, work, attempt == 0 ? hints : reversedHints);
+        } catch (const ReaderException&) {
+        }
+        if (!result) break;
+        const auto box = Multi::boxOf(*result);
+        if (!box) break;
+        const int end = saturatingToInt(std::ceil(box->maxX)) + 1;
+        if (end <= searched) break;  // no progress along the row
+
+        float lo = box->minX;
+        float hi = box->maxX;
+        if (attempt == 1) {
+          // Read right to left: the symbol is upside down; map its points back to the row.
+          result->putMetadata(ResultMetadataType::ORIENTATION, 180);
+          if (auto points = result->ResultPoints()) {
+            const auto w = static_cast<float>(width);
+            for (auto& p : *points) p = ResultPoint(w - p.X() - 1.0f, p.Y());
+            result->setResultPoints(std::move(points));
+          }
+          lo = static_cast<float>(width) - box->maxX - 1.0f;
+          hi = static_cast<float>(width) - box->minX - 1.0f;
+        }
+
+        // Join the track of the same printed symbol: one that shares the columns and whose bars
+        // run on unbroken down to this row. On its own row a track has been read already (the
+        // right-to-left read of a symbol read left to right adds nothing).
+        Track* joined = nullptr;
+        bool seenOnThisRow = false;
+        for (auto& track : tracks) {
+          if (!overlapHalf(track.lo, track.hi, lo, hi)) continue;
+          if (track.lastRow == rowNumber) {
+            seenOnThisRow = true;
+            break;
+          }
+          const int from = saturatingToInt(std::max(track.lo, lo));
+          const int to = saturatingToInt(std::min(track.hi, hi));
+          if (Multi::barsContinue(image, false, track.lastRow, rowNumber, from, to)) {
+            joined = &track;
+            break;
+          }
+        }
+        if (!seenOnThisRow) {
+          if (joined != nullptr) {
+            joined->sightings.push_back({result, lo, hi});
+            joined->lastRow = rowNumber;
+            joined->lo = std::min(joined->lo, lo);
+            joined->hi = std::max(joined->hi, hi);
+          } else {
+            tracks.push_back({{{result, lo, hi}}, rowNumber, lo, hi});
+          }
+        }
+
+        clearUpTo(work, std::min(end, width));
+        searched = end;
+        if (end >= width) break;
+      }
+    }
+  }
+
+  results.reserve(tracks.size());
+  for (const auto& track : tracks) results.push_back(resultOf(track));
+  return results;
+}
+
+std::optional<Multi::Results> OneDReader::decodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  auto results = doDecodeMultiple(image, hints);
+
+  if (hints && hints->has(DecodeHintType::TRY_HARDER) &&
+      !hints->has(DecodeHintType::TRY_HARDER_WITHOUT_ROTATION) && image.RotateSupported()) {
+    // Symbols standing upright are read on the turned image, their points turned back.
+    auto rotated = image.rotateCounterClockwise();
+    const auto rotatedHeight = static_cast<float>(rotated->Height());
+    for (auto& result : doDecodeMultiple(*rotated, hints)) {
+      const int stored = storedOrientation(*result);
+      result->putMetadata(ResultMetadataType::ORIENTATION, stored < 0 ? 270 : (stored + 270) % 360);
+      if (auto points = result->ResultPoints()) {
+        for (auto& p : *points) p = ResultPoint(rotatedHeight - p.Y() - 1.0f, p.X());
+        result->setResultPoints(std::move(points));
+      }
+      Multi::appendIfNew(results, result, image);
+    }
+  }
+  if (results.empty()) return std::nullopt;
+  return results;
 }
 
 }  // namespace Kodrin::OneD

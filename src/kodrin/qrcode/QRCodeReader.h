@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "kodrin/common/DecoderResult.h"
 #include "kodrin/core/BitMatrix.h"
 #include "kodrin/qrcode/decoder/Decoder.h"
 #include "kodrin/reader/Reader.h"
@@ -28,6 +29,9 @@ class QRCodeReader : public Reader {
 
  protected:
   Internal::Decoder& getDecoder() noexcept { return decoder; }
+  // The result of a decoded symbol at `points` (mirror-corrected), with its metadata.
+  static std::shared_ptr<Result> resultOf(const Common::DecoderResult& decoderResult,
+                                          std::vector<ResultPoint> points);
 
  private:
   Internal::Decoder decoder;
