@@ -39,6 +39,7 @@ struct ReadSettings {
   std::string charset;
   bool json = false;
   bool parse = false;
+  bool first = false;
   int jobs = 1;
   std::vector<std::string> files;
 };
@@ -47,7 +48,12 @@ struct ReadSettings {
 struct FileOutcome {
   std::vector<std::string> lines;
   std::optional<std::string> error;
+  bool nothingFound = false;
 };
+
+std::string jsonLine(const nlohmann::json& json) {
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // Format names compare without case, '_' or '-', so "qrcode", "QR_CODE" and "code-128" all work.
 std::string squash(std::string_view name) {
@@ -186,25 +192,35 @@ std::unique_ptr<Kodrin::BarcodeReader> makeReader(const ReadSettings& settings) 
 
 FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file, const ReadSettings& settings) {
   FileOutcome outcome;
+  const std::string name = file == "-" ? "(standard input)" : file;
   std::optional<Kodrin::IMultipleBarcodeReader::Results> results;
   try {
     auto image = loadInputImage(file);
-    results = reader.DecodeMultiple(image.pixels, image.width, image.height, image.format);
+    if (settings.first) {
+      if (auto result = reader.Decode(image.pixels, image.width, image.height, image.format))
+        results = Kodrin::IMultipleBarcodeReader::Results{result};
+    } else {
+      results = reader.DecodeMultiple(image.pixels, image.width, image.height, image.format);
+    }
   } catch (const std::exception& e) {
     outcome.error = e.what();
+    // A line for the file all the same, so that a batch sees every input it gave.
+    if (settings.json) outcome.lines.push_back(jsonLine({{"file", name}, {"error", *outcome.error}}));
     return outcome;
   }
-  if (!results) return outcome;
-  const std::string name = file == "-" ? "(standard input)" : file;
   const std::string prefix = settings.files.size() > 1 ? name + ":" : "";
-  for (const auto& result : *results) {
-    if (!result) continue;
-    if (settings.json) {
-      outcome.lines.push_back(resultJson(name, *result, settings.parse)
-                                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    } else {
-      appendTextLines(outcome.lines, prefix, *result, settings.parse);
+  if (results)
+    for (const auto& result : *results) {
+      if (!result) continue;
+      if (settings.json) {
+        outcome.lines.push_back(jsonLine(resultJson(name, *result, settings.parse)));
+      } else {
+        appendTextLines(outcome.lines, prefix, *result, settings.parse);
+      }
     }
+  if (outcome.lines.empty()) {
+    outcome.nothingFound = true;
+    if (settings.json) outcome.lines.push_back(jsonLine({{"file", name}, {"format", nullptr}, {"text", nullptr}}));
   }
   return outcome;
 }
@@ -222,7 +238,7 @@ class Printer {
       std::fflush(stdout);
       std::fprintf(stderr, "kodrin read: %s: %s\n", file.c_str(), outcome.error->c_str());
       status = 2;
-    } else if (outcome.lines.empty()) {
+    } else if (outcome.nothingFound) {
       status = 1;
     }
     for (const auto& line : outcome.lines) {
@@ -304,8 +320,9 @@ int runAll(const ReadSettings& settings) {
 
 int runRead(int argc, char** argv) {
   CLI::App app{"Decode the barcodes in image files (PNG, JPEG, BMP, GIF, PNM; '-' reads standard input).\n"
-               "Prints each barcode's text on a line (prefixed 'FILE:' when several files are given),\n"
-               "or JSON Lines with --json. Exit status: 0 when every input held a barcode, 1 when some\n"
+               "Prints the text of every barcode in each file, one per line (prefixed 'FILE:' when several\n"
+               "files are given), or JSON Lines with --json; --first stops at the first barcode of a file.\n"
+               "Exit status: 0 when every input held a barcode, 1 when some\n"
                "held none, 2 when some could not be read.",
                "kodrin read"};
   app.set_version_flag("-V,--version", versionText());
@@ -318,7 +335,10 @@ int runRead(int argc, char** argv) {
   app.add_flag("-r,--auto-rotate", settings.autoRotate, "Also try the image turned by 90, 180 and 270 degrees");
   app.add_flag("--gs1", settings.gs1, "Read GS1 symbols: FNC1 gives the ]C1 prefix and group separators");
   app.add_option("-c,--charset", settings.charset, "Character set for byte content without a declared one");
-  app.add_flag("--json", settings.json, "Print JSON Lines, one object per barcode");
+  app.add_flag("--json", settings.json,
+               "Print JSON Lines, one object per barcode; a file with none gets {\"file\", \"format\": null}, "
+               "one that cannot be read {\"file\", \"error\"}");
+  app.add_flag("--first", settings.first, "Stop at the first barcode of each file instead of printing them all");
   app.add_flag("--parse", settings.parse,
                "Interpret the content (URL, contact, Wi-Fi, ...): its display text, or a \"parsed\" object with --json");
   app.add_option("-j,--jobs", settings.jobs, "Decode N files in parallel (0: one per processor)")

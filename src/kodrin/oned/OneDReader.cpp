@@ -46,12 +46,13 @@ struct Track {
   float lo, hi;
 };
 
-// Clears bits [0, end) of `row`, so that the next search along it starts after a symbol found.
-void clearUpTo(BitArray& row, int end) {
+// Clears bits [start, end) of `row`: the symbol found there is not found again, and the search
+// along the row goes on for the symbols on either side of it.
+void clearSpan(BitArray& row, int start, int end) {
+  // Word by word: set(i, false) leaves a bit set, as the bit containers do by design.
   auto& words = row.Array();
-  const auto full = static_cast<std::size_t>(end >> 5);
-  std::fill(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(full, words.size())), 0u);
-  if ((end & 31) != 0 && full < words.size()) words[full] &= ~((std::uint32_t{1} << (end & 31)) - 1u);
+  for (int i = std::max(0, start); i < std::min(end, row.Size()); ++i)
+    words[static_cast<std::size_t>(i >> 5)] &= ~(std::uint32_t{1} << (i & 31));
 }
 
 bool overlapHalf(float aLo, float aHi, float bLo, float bHi) {
@@ -248,7 +249,7 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
     for (int attempt = 0; attempt < 2; ++attempt) {
       work = *row;
       if (attempt == 1) work.reverse();
-      int searched = 0;  // columns of `work` already cleared
+      std::vector<std::pair<int, int>> cleared;  // spans of `work` already read
       for (int k = 0; k < MAX_SYMBOLS_PER_ROW; ++k) {
         std::shared_ptr<Result> result;
         try {
@@ -258,8 +259,13 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
         if (!result) break;
         const auto box = Multi::boxOf(*result);
         if (!box) break;
+        const int start = saturatingToInt(std::floor(box->minX));
         const int end = saturatingToInt(std::ceil(box->maxX)) + 1;
-        if (end <= searched) break;  // no progress along the row
+        // A read over a span already cleared would be read again and again.
+        if (std::any_of(cleared.begin(), cleared.end(), [&](const auto& s) { return start < s.second && s.first < end; }))
+          break;
+        cleared.emplace_back(start, end);
+        clearSpan(work, start, end);
 
         float lo = box->minX;
         float hi = box->maxX;
@@ -304,9 +310,6 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
           }
         }
 
-        clearUpTo(work, std::min(end, width));
-        searched = end;
-        if (end >= width) break;
       }
     }
   }

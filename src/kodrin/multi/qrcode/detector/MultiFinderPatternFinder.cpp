@@ -55,13 +55,13 @@ MultiFinderPatternFinder::MultiFinderPatternFinder(const BitMatrix& image,
     : FinderPatternFinder(image, std::move(resultPointCallback)) {}
 
 std::vector<FinderPatternInfo> MultiFinderPatternFinder::findMulti(const DecodeHints* hints) {
-  const bool tryHarder = hints != nullptr && hints->has(DecodeHintType::TRY_HARDER);
   const bool pureBarcode = hints != nullptr && hints->has(DecodeHintType::PURE_BARCODE);
   const int maxI = image.Height();
   const int maxJ = image.Width();
-  // The single finder's row skip (3/4 of the height over 57 modules), in single precision.
-  int iSkip = static_cast<int>(static_cast<float>(maxI) / 228.0f * 3.0f);
-  if (iSkip < 3 || tryHarder) iSkip = 3;
+  // Every third row, as the single finder does with try-harder. The single finder's usual skip
+  // (3/4 of the height over 57 modules) assumes one symbol filling the image; on a page of many
+  // small symbols it steps over whole finder patterns (a 3-pixel module gives a 9-pixel centre).
+  const int iSkip = MIN_SKIP;
 
   std::array<int, 5> stateCount{};
   for (int i = iSkip - 1; i < maxI && possibleCenters.size() < MAX_SCANNED_CENTERS; i += iSkip) {

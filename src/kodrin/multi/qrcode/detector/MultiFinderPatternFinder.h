@@ -38,7 +38,7 @@ class MultiFinderPatternFinder : public Kodrin::QrCode::Internal::FinderPatternF
 
   // Every plausible triple ordered bottom-left, top-left, top-right, the most compact triangles
   // first (a symbol's own triple is smaller than one reaching across to its neighbours); empty
-  // when none. Reads TRY_HARDER and PURE_BARCODE (presence only).
+  // when none. Reads PURE_BARCODE (presence only); every third row is scanned in any mode.
   std::vector<FinderPatternInfo> findMulti(const DecodeHints* hints);
 
  protected:
