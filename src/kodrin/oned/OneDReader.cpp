@@ -55,6 +55,41 @@ void clearSpan(BitArray& row, int start, int end) {
     words[static_cast<std::size_t>(i >> 5)] &= ~(std::uint32_t{1} << (i & 31));
 }
 
+// The stretches of a row between wide light gaps, each with half of the gaps around it: the
+// places single symbols can stand. A gap is wide when it is at least six times the median run
+// (and 8 pixels): wider than any space inside a symbol, narrower than a quiet zone.
+std::vector<std::pair<int, int>> stretchesOf(const BitArray& row) {
+  std::vector<std::pair<int, int>> stretches;
+  const int size = row.Size();
+  int x = row.getNextSet(0);
+  if (x >= size) return stretches;
+  std::vector<int> lengths;
+  std::vector<std::pair<int, int>> gaps;  // light runs between dark ones
+  while (x < size) {
+    const int darkEnd = std::min(size, row.getNextUnset(x));
+    lengths.push_back(darkEnd - x);
+    const int next = std::min(size, row.getNextSet(darkEnd));
+    if (next >= size) break;
+    lengths.push_back(next - darkEnd);
+    gaps.emplace_back(darkEnd, next);
+    x = next;
+  }
+  auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
+  std::nth_element(lengths.begin(), middle, lengths.end());
+  const int wide = std::max(8, 6 * *middle);
+  int from = 0;
+  for (const auto& [gapStart, gapEnd] : gaps) {
+    if (gapEnd - gapStart < wide) continue;
+    const int split = gapStart + (gapEnd - gapStart) / 2;
+    stretches.emplace_back(from, split);
+    from = split;
+  }
+  stretches.emplace_back(from, size);
+  // One stretch is the whole row, read already.
+  if (stretches.size() == 1) stretches.clear();
+  return stretches;
+}
+
 bool overlapHalf(float aLo, float aHi, float bLo, float bHi) {
   const float shared = std::min(aHi, bHi) - std::max(aLo, bLo);
   return shared >= 0.5f * std::max(1.0f, std::min(aHi - aLo, bHi - bLo));
@@ -242,7 +277,28 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
       hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
 
   std::vector<Track> tracks;
+  // Files a read of row `rowNumber` with the track of its printed symbol: one that shares the
+  // columns and whose bars run on unbroken down to this row. On its own row a track has been read
+  // already (the right-to-left read of a symbol read left to right adds nothing).
+  auto file = [&](const std::shared_ptr<Result>& result, int rowNumber, float lo, float hi) {
+    for (auto& track : tracks) {
+      if (!overlapHalf(track.lo, track.hi, lo, hi)) continue;
+      if (track.lastRow == rowNumber) return;
+      const int from = saturatingToInt(std::max(track.lo, lo));
+      const int to = saturatingToInt(std::min(track.hi, hi));
+      if (Multi::barsContinue(image, false, track.lastRow, rowNumber, from, to)) {
+        track.sightings.push_back({result, lo, hi});
+        track.lastRow = rowNumber;
+        track.lo = std::min(track.lo, lo);
+        track.hi = std::max(track.hi, hi);
+        return;
+      }
+    }
+    tracks.push_back({{{result, lo, hi}}, rowNumber, lo, hi});
+  };
+
   BitArray work;
+  BitArray piece;
   for (int rowNumber = firstRow; rowNumber < height; rowNumber += rowStep) {
     const BitArray* row = image.getBlackRow(rowNumber, row_);
     if (row == nullptr) continue;
@@ -250,66 +306,52 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
       work = *row;
       if (attempt == 1) work.reverse();
       std::vector<std::pair<int, int>> cleared;  // spans of `work` already read
-      for (int k = 0; k < MAX_SYMBOLS_PER_ROW; ++k) {
-        std::shared_ptr<Result> result;
-        try {
-          result = decodeRow(rowNumber, work, attempt == 0 ? hints : reversedHints);
-        } catch (const ReaderException&) {
-        }
-        if (!result) break;
-        const auto box = Multi::boxOf(*result);
-        if (!box) break;
-        const int start = saturatingToInt(std::floor(box->minX));
-        const int end = saturatingToInt(std::ceil(box->maxX)) + 1;
-        // A read over a span already cleared would be read again and again.
-        if (std::any_of(cleared.begin(), cleared.end(), [&](const auto& s) { return start < s.second && s.first < end; }))
-          break;
-        cleared.emplace_back(start, end);
-        clearSpan(work, start, end);
+      // Reads `along` again and again, clearing each symbol read from it and from `work`.
+      auto readAlong = [&](BitArray& along) {
+        for (int k = 0; k < MAX_SYMBOLS_PER_ROW && cleared.size() < MAX_SYMBOLS_PER_ROW; ++k) {
+          std::shared_ptr<Result> result;
+          try {
+            result = decodeRow(rowNumber, along, attempt == 0 ? hints : reversedHints);
+          } catch (const ReaderException&) {
+          }
+          if (!result) return;
+          const auto box = Multi::boxOf(*result);
+          if (!box) return;
+          const int start = saturatingToInt(std::floor(box->minX));
+          const int end = saturatingToInt(std::ceil(box->maxX)) + 1;
+          // A read over a span already cleared would be read again and again.
+          if (std::any_of(cleared.begin(), cleared.end(),
+                          [&](const auto& span) { return start < span.second && span.first < end; }))
+            return;
+          cleared.emplace_back(start, end);
+          clearSpan(along, start, end);
+          if (&along != &work) clearSpan(work, start, end);
 
-        float lo = box->minX;
-        float hi = box->maxX;
-        if (attempt == 1) {
-          // Read right to left: the symbol is upside down; map its points back to the row.
-          result->putMetadata(ResultMetadataType::ORIENTATION, 180);
-          if (auto points = result->ResultPoints()) {
-            const auto w = static_cast<float>(width);
-            for (auto& p : *points) p = ResultPoint(w - p.X() - 1.0f, p.Y());
-            result->setResultPoints(std::move(points));
+          float lo = box->minX;
+          float hi = box->maxX;
+          if (attempt == 1) {
+            // Read right to left: the symbol is upside down; map its points back to the row.
+            result->putMetadata(ResultMetadataType::ORIENTATION, 180);
+            if (auto points = result->ResultPoints()) {
+              const auto w = static_cast<float>(width);
+              for (auto& p : *points) p = ResultPoint(w - p.X() - 1.0f, p.Y());
+              result->setResultPoints(std::move(points));
+            }
+            lo = static_cast<float>(width) - box->maxX - 1.0f;
+            hi = static_cast<float>(width) - box->minX - 1.0f;
           }
-          lo = static_cast<float>(width) - box->maxX - 1.0f;
-          hi = static_cast<float>(width) - box->minX - 1.0f;
+          file(result, rowNumber, lo, hi);
         }
-
-        // Join the track of the same printed symbol: one that shares the columns and whose bars
-        // run on unbroken down to this row. On its own row a track has been read already (the
-        // right-to-left read of a symbol read left to right adds nothing).
-        Track* joined = nullptr;
-        bool seenOnThisRow = false;
-        for (auto& track : tracks) {
-          if (!overlapHalf(track.lo, track.hi, lo, hi)) continue;
-          if (track.lastRow == rowNumber) {
-            seenOnThisRow = true;
-            break;
-          }
-          const int from = saturatingToInt(std::max(track.lo, lo));
-          const int to = saturatingToInt(std::min(track.hi, hi));
-          if (Multi::barsContinue(image, false, track.lastRow, rowNumber, from, to)) {
-            joined = &track;
-            break;
-          }
-        }
-        if (!seenOnThisRow) {
-          if (joined != nullptr) {
-            joined->sightings.push_back({result, lo, hi});
-            joined->lastRow = rowNumber;
-            joined->lo = std::min(joined->lo, lo);
-            joined->hi = std::max(joined->hi, hi);
-          } else {
-            tracks.push_back({{{result, lo, hi}}, rowNumber, lo, hi});
-          }
-        }
-
+      };
+      readAlong(work);
+      // A reader gives up on a row at the first start pattern that does not decode, so a symbol
+      // behind another kind of symbol (or behind text) is read from its own stretch of the row.
+      for (const auto& [from, to] : stretchesOf(work)) {
+        if (work.getNextSet(from) >= to) continue;  // read and cleared already
+        piece = work;
+        clearSpan(piece, 0, from);
+        clearSpan(piece, to, width);
+        readAlong(piece);
       }
     }
   }
