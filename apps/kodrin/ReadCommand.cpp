@@ -1,6 +1,7 @@
 // kodrin read: decode the barcodes in image files and print them as text or JSON Lines.
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -8,14 +9,12 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include "kodrin/Commands.h"
 #include "kodrin/ImageInput.h"
@@ -81,10 +80,12 @@ std::vector<Kodrin::BarcodeFormat> parseFormats(const std::string& list) {
   std::string item;
   std::istringstream in(list);
   while (std::getline(in, item, ',')) {
-    item.erase(std::remove_if(item.begin(), item.end(), [](unsigned char c) { return std::isspace(c); }), item.end());
+    item.erase(std::remove_if(item.begin(), item.end(), [](unsigned char c) { return std::isspace(c); }),
+               item.end());
     if (item.empty()) continue;
     auto f = formatNamed(item);
-    if (!f) throw CLI::ValidationError("--formats", "unknown format '" + item + "' (known: " + formatNames() + ")");
+    if (!f)
+      throw CLI::ValidationError("--formats", "unknown format '" + item + "' (known: " + formatNames() + ")");
     formats.push_back(*f);
   }
   return formats;
@@ -93,18 +94,30 @@ std::vector<Kodrin::BarcodeFormat> parseFormats(const std::string& list) {
 const char* metadataName(Kodrin::ResultMetadataType type) {
   using T = Kodrin::ResultMetadataType;
   switch (type) {
-    case T::OTHER: return "OTHER";
-    case T::ORIENTATION: return "ORIENTATION";
-    case T::BYTE_SEGMENTS: return "BYTE_SEGMENTS";
-    case T::ERROR_CORRECTION_LEVEL: return "ERROR_CORRECTION_LEVEL";
-    case T::ISSUE_NUMBER: return "ISSUE_NUMBER";
-    case T::SUGGESTED_PRICE: return "SUGGESTED_PRICE";
-    case T::POSSIBLE_COUNTRY: return "POSSIBLE_COUNTRY";
-    case T::UPC_EAN_EXTENSION: return "UPC_EAN_EXTENSION";
-    case T::STRUCTURED_APPEND_SEQUENCE: return "STRUCTURED_APPEND_SEQUENCE";
-    case T::STRUCTURED_APPEND_PARITY: return "STRUCTURED_APPEND_PARITY";
-    case T::PDF417_EXTRA_METADATA: return "PDF417_EXTRA_METADATA";
-    case T::AZTEC_EXTRA_METADATA: return "AZTEC_EXTRA_METADATA";
+    case T::OTHER:
+      return "OTHER";
+    case T::ORIENTATION:
+      return "ORIENTATION";
+    case T::BYTE_SEGMENTS:
+      return "BYTE_SEGMENTS";
+    case T::ERROR_CORRECTION_LEVEL:
+      return "ERROR_CORRECTION_LEVEL";
+    case T::ISSUE_NUMBER:
+      return "ISSUE_NUMBER";
+    case T::SUGGESTED_PRICE:
+      return "SUGGESTED_PRICE";
+    case T::POSSIBLE_COUNTRY:
+      return "POSSIBLE_COUNTRY";
+    case T::UPC_EAN_EXTENSION:
+      return "UPC_EAN_EXTENSION";
+    case T::STRUCTURED_APPEND_SEQUENCE:
+      return "STRUCTURED_APPEND_SEQUENCE";
+    case T::STRUCTURED_APPEND_PARITY:
+      return "STRUCTURED_APPEND_PARITY";
+    case T::PDF417_EXTRA_METADATA:
+      return "PDF417_EXTRA_METADATA";
+    case T::AZTEC_EXTRA_METADATA:
+      return "AZTEC_EXTRA_METADATA";
   }
   return "UNKNOWN";
 }
@@ -169,7 +182,8 @@ void appendTextLines(std::vector<std::string>& lines, const std::string& prefix,
                      bool parse) {
   std::string text = result.Text().value_or(result.ToString());
   if (parse)
-    if (auto parsed = Kodrin::Client::Result::ResultParser::parseResult(result)) text = parsedDisplay(*parsed);
+    if (auto parsed = Kodrin::Client::Result::ResultParser::parseResult(result))
+      text = parsedDisplay(*parsed);
   std::size_t start = 0;
   do {
     std::size_t end = text.find('\n', start);
@@ -190,7 +204,8 @@ std::unique_ptr<Kodrin::BarcodeReader> makeReader(const ReadSettings& settings) 
   return reader;
 }
 
-FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file, const ReadSettings& settings) {
+FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file,
+                        const ReadSettings& settings) {
   FileOutcome outcome;
   const std::string name = file == "-" ? "(standard input)" : file;
   std::optional<Kodrin::IMultipleBarcodeReader::Results> results;
@@ -220,7 +235,8 @@ FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file, 
     }
   if (outcome.lines.empty()) {
     outcome.nothingFound = true;
-    if (settings.json) outcome.lines.push_back(jsonLine({{"file", name}, {"format", nullptr}, {"text", nullptr}}));
+    if (settings.json)
+      outcome.lines.push_back(jsonLine({{"file", name}, {"format", nullptr}, {"text", nullptr}}));
   }
   return outcome;
 }
@@ -319,12 +335,13 @@ int runAll(const ReadSettings& settings) {
 }  // namespace
 
 int runRead(int argc, char** argv) {
-  CLI::App app{"Decode the barcodes in image files (PNG, JPEG, BMP, GIF, PNM; '-' reads standard input).\n"
-               "Prints the text of every barcode in each file, one per line (prefixed 'FILE:' when several\n"
-               "files are given), or JSON Lines with --json; --first stops at the first barcode of a file.\n"
-               "Exit status: 0 when every input held a barcode, 1 when some\n"
-               "held none, 2 when some could not be read.",
-               "kodrin read"};
+  CLI::App app{
+      "Decode the barcodes in image files (PNG, JPEG, BMP, GIF, PNM; '-' reads standard input).\n"
+      "Prints the text of every barcode in each file, one per line (prefixed 'FILE:' when several\n"
+      "files are given), or JSON Lines with --json; --first stops at the first barcode of a file.\n"
+      "Exit status: 0 when every input held a barcode, 1 when some\n"
+      "held none, 2 when some could not be read.",
+      "kodrin read"};
   app.set_version_flag("-V,--version", versionText());
   ReadSettings settings;
   std::string formats;
@@ -332,15 +349,19 @@ int runRead(int argc, char** argv) {
   app.add_flag("-t,--try-harder", settings.tryHarder, "Spend more time: scan every row and the turned image");
   app.add_flag("-p,--pure", settings.pure, "The image holds one unrotated symbol and nothing else");
   app.add_flag("-i,--try-inverted", settings.tryInverted, "Also try the inverted image (light bars on dark)");
-  app.add_flag("-r,--auto-rotate", settings.autoRotate, "Also try the image turned by 90, 180 and 270 degrees");
+  app.add_flag("-r,--auto-rotate", settings.autoRotate,
+               "Also try the image turned by 90, 180 and 270 degrees");
   app.add_flag("--gs1", settings.gs1, "Read GS1 symbols: FNC1 gives the ]C1 prefix and group separators");
   app.add_option("-c,--charset", settings.charset, "Character set for byte content without a declared one");
-  app.add_flag("--json", settings.json,
-               "Print JSON Lines, one object per barcode; a file with none gets {\"file\", \"format\": null}, "
-               "one that cannot be read {\"file\", \"error\"}");
-  app.add_flag("--first", settings.first, "Stop at the first barcode of each file instead of printing them all");
+  app.add_flag(
+      "--json", settings.json,
+      "Print JSON Lines, one object per barcode; a file with none gets {\"file\", \"format\": null}, "
+      "one that cannot be read {\"file\", \"error\"}");
+  app.add_flag("--first", settings.first,
+               "Stop at the first barcode of each file instead of printing them all");
   app.add_flag("--parse", settings.parse,
-               "Interpret the content (URL, contact, Wi-Fi, ...): its display text, or a \"parsed\" object with --json");
+               "Interpret the content (URL, contact, Wi-Fi, ...): its display text, or a \"parsed\" object "
+               "with --json");
   app.add_option("-j,--jobs", settings.jobs, "Decode N files in parallel (0: one per processor)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("files", settings.files, "Image files ('-' for standard input)")->required();

@@ -12,6 +12,7 @@
 
 #include "kodrin/reader/BarcodeReader.h"
 #include "support/ImageDegradation.h"
+#include "support/ImageOps.h"
 #include "support/LinearSymbols.h"
 #include "support/PeerTools.h"
 #include "support/QrPeerSymbols.h"
@@ -31,37 +32,13 @@ struct Page {
   bool tryHarder = false;
 };
 
-GreyImage scaled(const GreyImage& image, int factor) {
-  GreyImage out{image.width * factor, image.height * factor, {}};
-  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x)
-      out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] =
-          image.pixels[static_cast<std::size_t>(y / factor) * static_cast<std::size_t>(image.width) +
-                       static_cast<std::size_t>(x / factor)];
-  return out;
-}
-
-// The image turned clockwise by quarter turns, pixel for pixel (resampling at a right angle
-// would smear every edge over two pixels).
-GreyImage turn(const GreyImage& image, int quarterTurns) {
-  GreyImage out = image;
-  for (int q = 0; q < quarterTurns; ++q) {
-    GreyImage next{out.height, out.width, std::vector<std::uint8_t>(out.pixels.size())};
-    for (int y = 0; y < out.height; ++y)
-      for (int x = 0; x < out.width; ++x)
-        next.pixels[static_cast<std::size_t>(x) * static_cast<std::size_t>(next.width) +
-                    static_cast<std::size_t>(out.height - 1 - y)] =
-            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)];
-    out = std::move(next);
-  }
-  return out;
-}
-
 // The symbols laid out in shelves, left to right and top to bottom, `gap` pixels apart, on a
 // white page. Fails the test when they do not fit.
 Page compose(const std::string& name, int width, int height, const std::vector<Symbol>& symbols, int gap) {
-  Page page{name, {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, 255)}, {}, false};
+  Page page{name,
+            {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, 255)},
+            {},
+            false};
   int x = gap, y = gap, shelf = 0;
   for (const auto& s : symbols) {
     if (x + s.image.width + gap > width) {
@@ -139,9 +116,12 @@ Symbol symbolOf(Kind kind, int index, int scale) {
   const Pool& p = pool();
   const auto i = static_cast<std::size_t>(index % 100);
   switch (kind) {
-    case Kind::Qr: return {renderMatrix(p.qr[i], scale, 4), p.qrTexts[i]};
-    case Kind::Code128: return {drawModules(p.code128[i], scale, 10, 18), p.code128Texts[i]};
-    case Kind::Ean13: return {drawModules(p.ean13[i], scale, 9, 22), p.ean13Texts[i]};
+    case Kind::Qr:
+      return {renderMatrix(p.qr[i], scale, 4), p.qrTexts[i]};
+    case Kind::Code128:
+      return {drawModules(p.code128[i], scale, 10, 18), p.code128Texts[i]};
+    case Kind::Ean13:
+      return {drawModules(p.ean13[i], scale, 9, 22), p.ean13Texts[i]};
   }
   return {};
 }
@@ -157,7 +137,8 @@ const std::vector<Page>& pages() {
       for (const auto& [kind, name] : kinds) {
         std::vector<Symbol> symbols;
         for (int i = 0; i < count; ++i) symbols.push_back(symbolOf(kind, i, kind == Kind::Qr ? 3 : 2));
-        out.push_back(compose(std::string(name) + "-" + std::to_string(count) + "-1080p", 1920, 1080, symbols, 8));
+        out.push_back(
+            compose(std::string(name) + "-" + std::to_string(count) + "-1080p", 1920, 1080, symbols, 8));
       }
       std::vector<Symbol> mixed;
       for (int i = 0; i < count; ++i)
@@ -198,7 +179,8 @@ const std::vector<Page>& pages() {
     for (const char* name : {"qr-100-1080p", "mixed-100-1080p", "mixed-10-1080p", "identical-qr-12-1080p"}) {
       auto it = std::find_if(out.begin(), out.end(), [&](const Page& p) { return p.name == name; });
       if (it == out.end()) continue;
-      Page big{it->name.substr(0, it->name.size() - 5) + "12mp", scaled(it->image, 2), it->texts, it->tryHarder};
+      Page big{it->name.substr(0, it->name.size() - 5) + "12mp", upscale(it->image, 2), it->texts,
+               it->tryHarder};
       big.image.height = std::min(big.image.height, 3000);
       big.image.width = std::min(big.image.width, 4000);
       out.push_back(std::move(big));
@@ -241,7 +223,8 @@ TEST(MultiPage, ReadsAtLeastWhatZbarReadsAndNothingWrong) {
     if (std::getenv("DUMP")) writePng(page.image, std::string("/tmp/mq/") + page.name + ".png");
     BarcodeReader reader;
     reader.setTryHarder(page.tryHarder);
-    auto results = reader.DecodeMultiple(page.image.pixels, page.image.width, page.image.height, BitmapFormat::Gray8);
+    auto results =
+        reader.DecodeMultiple(page.image.pixels, page.image.width, page.image.height, BitmapFormat::Gray8);
     std::vector<std::string> ours;
     if (results)
       for (const auto& r : *results) {
@@ -261,8 +244,8 @@ TEST(MultiPage, ReadsAtLeastWhatZbarReadsAndNothingWrong) {
       }
     const Tally us = tally(page.texts, ours);
     const Tally them = tally(page.texts, zbar[i]);
-    std::printf("[multi] %-26s %3zu symbols: kodrin %3d read %d wrong, zbar %3d read %d wrong\n", page.name.c_str(),
-                page.texts.size(), us.read, us.wrong, them.read, them.wrong);
+    std::printf("[multi] %-26s %3zu symbols: kodrin %3d read %d wrong, zbar %3d read %d wrong\n",
+                page.name.c_str(), page.texts.size(), us.read, us.wrong, them.read, them.wrong);
     EXPECT_EQ(us.wrong, 0);
     EXPECT_GE(us.read, them.read);
   }
