@@ -1,6 +1,7 @@
 // QR Code reading speed and read rate next to zbar, on the same in-memory grey images: symbols of
 // versions 1 to 10 placed on a textured page at 640x480 and 1920x1080, clean and degraded
-// (turned, in perspective, blurred with noise, low contrast). Before the timed benchmarks a
+// (turned, in perspective, blurred with noise, low contrast), at 2 pixels per module, dense
+// symbols (version 25 and up), pages without any symbol, and a 12 MP page with and without one. Before the timed benchmarks a
 // summary prints, per image set, each reader's read rate and the time ratio (ours / zbar).
 #include <benchmark/benchmark.h>
 #include <zbar.h>
@@ -112,7 +113,7 @@ void blurAndNoise(Grey& g, std::uint32_t seed) {
   g.pixels = std::move(out);
 }
 
-enum class Variant { Clean, Turned, Perspective, BlurNoise, LowContrast };
+enum class Variant { Clean, Turned, Perspective, BlurNoise, LowContrast, TwoPixels, Dense, Empty };
 const char* name(Variant v) {
   switch (v) {
     case Variant::Clean: return "clean";
@@ -120,6 +121,9 @@ const char* name(Variant v) {
     case Variant::Perspective: return "perspective";
     case Variant::BlurNoise: return "blur+noise";
     case Variant::LowContrast: return "low-contrast";
+    case Variant::TwoPixels: return "2px/module";
+    case Variant::Dense: return "dense v25+";
+    case Variant::Empty: return "no symbol";
   }
   return "?";
 }
@@ -133,11 +137,23 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
   std::mt19937 random(static_cast<std::uint32_t>(width * 31 + static_cast<int>(variant)));
   for (int k = 0; k < 8; ++k) {
     Grey g = page(width, height, random());
+    if (variant == Variant::Empty) {
+      set.push_back(std::move(g));
+      continue;
+    }
     g.text = TEXTS[k];
+    if (variant == Variant::Dense) {
+      // About 1000 characters: version 25 to 31 depending on the level.
+      g.text.clear();
+      while (g.text.size() < 1000) g.text += TEXTS[(k + g.text.size()) % std::size(TEXTS)];
+      g.text.resize(1000);
+    }
     const BitMatrix symbol = symbolOf(g.text, k);
     const float n = static_cast<float>(symbol.Width());
     // About a third of the page height, at least 2 pixels per module.
-    const float side = std::max(2.0f * n, height * (0.25f + 0.02f * static_cast<float>(random() % 8)));
+    float side = std::max(2.0f * n, height * (0.25f + 0.02f * static_cast<float>(random() % 8)));
+    if (variant == Variant::TwoPixels) side = 2.0f * n;
+    if (variant == Variant::Dense) side = 3.0f * n;
     const float cx = width * (0.3f + 0.4f * static_cast<float>(random() % 100) / 100.0f);
     const float cy = height * 0.5f;
     const float angle = variant == Variant::Turned ? (10.0f + static_cast<float>(random() % 70)) * 3.14159265f / 180.0f : 0.0f;
@@ -177,6 +193,16 @@ struct OursHarder : Ours {
   OursHarder() : Ours(true) {}
 };
 
+// Every format with TRY_HARDER, as `kodrin read` reads: what a page costs when any symbol may be on it.
+struct OursAllHarder {
+  BarcodeReader reader;
+  OursAllHarder() { reader.setTryHarder(true); }
+  bool read(const Grey& g) {
+    auto result = reader.Decode(g.pixels, g.width, g.height, BitmapFormat::Gray8);
+    return result && result->Text() == g.text;
+  }
+};
+
 // zbar's scanner with only QR Code enabled.
 struct Zbar {
   zbar::ImageScanner scanner;
@@ -195,15 +221,34 @@ struct Zbar {
   }
 };
 
+// zbar with every symbology it knows enabled (its default).
+struct ZbarAll {
+  zbar::ImageScanner scanner;
+  bool read(const Grey& g) {
+    zbar::Image image(static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), "Y800", g.pixels.data(),
+                      static_cast<unsigned long>(g.pixels.size()));
+    bool found = false;
+    if (scanner.scan(image) > 0)
+      for (auto s = image.symbol_begin(); s != image.symbol_end(); ++s) found |= s->get_data() == g.text;
+    image.set_data(nullptr, 0);
+    return found;
+  }
+};
+
 struct SetSpec {
   int width;
   int height;
   Variant variant;
 };
-const SetSpec SETS[] = {{640, 480, Variant::Clean},       {640, 480, Variant::Turned},       {640, 480, Variant::Perspective},
-                        {640, 480, Variant::BlurNoise},   {640, 480, Variant::LowContrast},  {1920, 1080, Variant::Clean},
-                        {1920, 1080, Variant::Turned},    {1920, 1080, Variant::Perspective}, {1920, 1080, Variant::BlurNoise},
-                        {1920, 1080, Variant::LowContrast}};
+const SetSpec SETS[] = {{640, 480, Variant::Clean},        {640, 480, Variant::Turned},
+                        {640, 480, Variant::Perspective},  {640, 480, Variant::BlurNoise},
+                        {640, 480, Variant::LowContrast},  {640, 480, Variant::TwoPixels},
+                        {640, 480, Variant::Empty},        {1920, 1080, Variant::Clean},
+                        {1920, 1080, Variant::Turned},     {1920, 1080, Variant::Perspective},
+                        {1920, 1080, Variant::BlurNoise},  {1920, 1080, Variant::LowContrast},
+                        {1920, 1080, Variant::TwoPixels},  {1920, 1080, Variant::Dense},
+                        {1920, 1080, Variant::Empty},      {4000, 3000, Variant::Clean},
+                        {4000, 3000, Variant::Empty}};
 
 const std::vector<Grey>& images(int index) {
   static std::vector<std::vector<Grey>> cache(std::size(SETS));
@@ -248,8 +293,8 @@ void dumpDisagreements(const std::string& label, const std::vector<Grey>& set) {
 }
 
 void printSummary() {
-  std::printf("%-22s %10s %10s %8s %8s %7s %11s %8s\n", "image set (8 each)", "ours ms", "zbar ms", "ours", "zbar", "ratio",
-              "harder ms", "harder");
+  std::printf("%-22s %10s %10s %8s %8s %7s %11s %8s %11s %11s\n", "image set (8 each)", "ours ms", "zbar ms", "ours",
+              "zbar", "ratio", "harder ms", "harder", "all -t ms", "zbar all ms");
   double oursTotal = 0, zbarTotal = 0, harderTotal = 0;
   int oursRead = 0, zbarRead = 0, harderRead = 0, count = 0;
   for (std::size_t i = 0; i < std::size(SETS); ++i) {
@@ -260,11 +305,18 @@ void printSummary() {
     const auto [oursTime, oursN] = measure(ours, set);
     const auto [zbarTime, zbarN] = measure(zbar, set);
     const auto [harderTime, harderN] = measure(harder, set);
+    OursAllHarder all;
+    ZbarAll zbarAll;
+    const auto [allTime, allN] = measure(all, set, 1);
+    const auto [zbarAllTime, zbarAllN] = measure(zbarAll, set, 1);
     const std::string label = std::to_string(SETS[i].width) + "x" + std::to_string(SETS[i].height) + " " + name(SETS[i].variant);
-    std::printf("%-22s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f %11.2f %5d/%-2zu\n", label.c_str(),
+    std::printf("%-22s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f %11.2f %5d/%-2zu %11.2f %11.2f\n", label.c_str(),
                 1e3 * oursTime / static_cast<double>(set.size()), 1e3 * zbarTime / static_cast<double>(set.size()), oursN,
                 set.size(), zbarN, set.size(), oursTime / zbarTime, 1e3 * harderTime / static_cast<double>(set.size()),
-                harderN, set.size());
+                harderN, set.size(), 1e3 * allTime / static_cast<double>(set.size()),
+                1e3 * zbarAllTime / static_cast<double>(set.size()));
+    (void)allN;
+    (void)zbarAllN;
     dumpDisagreements(label, set);
     oursTotal += oursTime, zbarTotal += zbarTime, harderTotal += harderTime;
     oursRead += oursN, zbarRead += zbarN, harderRead += harderN, count += static_cast<int>(set.size());

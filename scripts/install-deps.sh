@@ -13,10 +13,17 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # independent peers the tests cross-check against
-  zbar-tools libzbar-dev zint qrencode libqrencode-dev python3-segno
+  zbar-tools libzbar-dev zint libzint-dev qrencode libqrencode-dev python3-segno python3-qrcode
+  dmtx-utils libdmtx-dev
   # ImageMagick draws the SVGs the tool writes, so zbar can scan them
   imagemagick
 )
+
+# bwip-js, the peer that writes the symbologies no Debian tool writes, comes from npm into the
+# work tree (ignored by git), pinned so every machine draws the same symbols.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bwip_version=4.11.4
+bwip_dir="$root/.deps/npm"
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,7 +31,22 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Node.js may come from Debian or from another source that bundles npm; only a missing command
+# asks for Debian's package.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
+install_bwip() {
+  if [ "$(cat "$bwip_dir/node_modules/bwip-js/package.json" 2>/dev/null | grep -o '"version": *"[^"]*"' | grep -o '[0-9][0-9.]*')" != "$bwip_version" ]; then
+    mkdir -p "$bwip_dir"
+    npm install --silent --no-audit --no-fund --prefix "$bwip_dir" "bwip-js@$bwip_version" >/dev/null
+  fi
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  install_bwip
+  exit 0
+fi
 
 cmd=(apt-get install -y --no-install-recommends "${missing[@]}")
 if [ "$(id -u)" -ne 0 ]; then
@@ -35,3 +57,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 "${cmd[@]}"
+install_bwip

@@ -176,7 +176,31 @@ nlohmann::json parsedToJson(const ParsedResult& parsed) {
 }
 
 std::string parsedDisplay(const ParsedResult& parsed) {
-  return parsed.DisplayResult();
+  auto* product = dynamic_cast<const ExpandedProductParsedResult*>(&parsed);
+  if (!product) return parsed.DisplayResult();
+  // GS1 element strings: the product, then one "name: value" line per field found.
+  std::string text = parsed.DisplayResult();
+  auto line = [&](const char* name, const OptionalString& value) {
+    if (!value) return;
+    if (!text.empty()) text += '\n';
+    text += name;
+    text += ": ";
+    text += *value;
+  };
+  line("Sscc", product->Sscc());
+  line("LotNumber", product->LotNumber());
+  line("ProductionDate", product->ProductionDate());
+  line("PackagingDate", product->PackagingDate());
+  line("BestBeforeDate", product->BestBeforeDate());
+  line("ExpirationDate", product->ExpirationDate());
+  line("Weight", product->Weight());
+  line("WeightType", product->WeightType());
+  line("WeightIncrement", product->WeightIncrement());
+  line("Price", product->Price());
+  line("PriceIncrement", product->PriceIncrement());
+  line("PriceCurrency", product->PriceCurrency());
+  for (const auto& [ai, value] : product->UncommonAIs()) line(("(" + ai + ")").c_str(), value);
+  return text;
 }
 
 }  // namespace KodrinCli

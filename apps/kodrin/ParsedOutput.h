@@ -13,7 +13,8 @@ namespace KodrinCli {
 // ("2024-03-15" for an all-day date). Text that is not valid UTF-8 has U+FFFD in its place.
 nlohmann::json parsedToJson(const Kodrin::Client::Result::ParsedResult& parsed);
 
-// The result's display text.
+// The result's display text; for GS1 element strings (RSS Expanded) the product, then a
+// "name: value" line per field.
 std::string parsedDisplay(const Kodrin::Client::Result::ParsedResult& parsed);
 
 }  // namespace KodrinCli

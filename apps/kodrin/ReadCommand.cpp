@@ -30,6 +30,7 @@ namespace {
 
 struct ReadSettings {
   std::vector<Kodrin::BarcodeFormat> formats;
+  bool fast = false;
   bool tryHarder = false;
   bool pure = false;
   bool tryInverted = false;
@@ -194,9 +195,11 @@ void appendTextLines(std::vector<std::string>& lines, const std::string& prefix,
 
 std::unique_ptr<Kodrin::BarcodeReader> makeReader(const ReadSettings& settings) {
   auto reader = std::make_unique<Kodrin::BarcodeReader>();
-  reader->setTryHarder(settings.tryHarder);
+  // A file is read once, so the tool is thorough unless told otherwise; --fast gives the
+  // library's defaults, to which -t and -i add their passes again.
+  reader->setTryHarder(settings.tryHarder || !settings.fast);
   reader->setPureBarcode(settings.pure);
-  reader->setTryInverted(settings.tryInverted);
+  reader->setTryInverted(settings.tryInverted || !settings.fast);
   reader->setAutoRotate(settings.autoRotate);
   if (!settings.charset.empty()) reader->setCharacterSet(settings.charset);
   if (!settings.formats.empty()) reader->setPossibleFormats(settings.formats);
@@ -340,15 +343,25 @@ int runRead(int argc, char** argv) {
       "Prints the text of every barcode in each file, one per line (prefixed 'FILE:' when several\n"
       "files are given), or JSON Lines with --json; --first stops at the first barcode of a file.\n"
       "Exit status: 0 when every input held a barcode, 1 when some\n"
-      "held none, 2 when some could not be read.",
+      "held none, 2 when some could not be read.\n"
+      "\n"
+      "Reading is thorough by default: every row and the image turned by 90 degrees for linear\n"
+      "symbols, all extra QR Code passes (every finder combination, a second binarization, half\n"
+      "and double size), and light-on-dark symbols. --fast reads as the library does by default:\n"
+      "a sample of rows, QR Code detection with its cheap extra passes, dark-on-light only;\n"
+      "-t and -i add their passes back to --fast.",
       "kodrin read"};
   app.set_version_flag("-V,--version", versionText());
   ReadSettings settings;
   std::string formats;
   app.add_option("-f,--formats", formats, "Formats to look for, comma separated (e.g. QR_CODE,CODE_128)");
-  app.add_flag("-t,--try-harder", settings.tryHarder, "Spend more time: scan every row and the turned image");
+  app.add_flag("--fast", settings.fast,
+               "Library defaults: fewer rows and passes, no turned or inverted image");
+  app.add_flag("-t,--try-harder", settings.tryHarder,
+               "With --fast: every row, the turned image, all QR passes (the default without --fast)");
   app.add_flag("-p,--pure", settings.pure, "The image holds one unrotated symbol and nothing else");
-  app.add_flag("-i,--try-inverted", settings.tryInverted, "Also try the inverted image (light bars on dark)");
+  app.add_flag("-i,--try-inverted", settings.tryInverted,
+               "With --fast: also the inverted image, light on dark (the default without --fast)");
   app.add_flag("-r,--auto-rotate", settings.autoRotate,
                "Also try the image turned by 90, 180 and 270 degrees");
   app.add_flag("--gs1", settings.gs1, "Read GS1 symbols: FNC1 gives the ]C1 prefix and group separators");

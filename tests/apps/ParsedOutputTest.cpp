@@ -75,3 +75,12 @@ TEST(ParsedOutputTest, Display) {
   Kodrin::Result result("MECARD:N:Doe,John;TEL:123;;", std::nullopt, std::nullopt, BarcodeFormat::QR_CODE);
   EXPECT_EQ(parsedDisplay(*Kodrin::Client::Result::ResultParser::parseResult(result)), "John Doe\n123");
 }
+
+TEST(ParsedOutputTest, DisplayOfGs1ElementStrings) {
+  // The product, then one line per field found, the AIs without a field of their own last.
+  Kodrin::Result result("(01)98898765432106(3103)001750(15)991231(21)S1", std::nullopt, std::nullopt,
+                        BarcodeFormat::RSS_EXPANDED);
+  EXPECT_EQ(
+      parsedDisplay(*Kodrin::Client::Result::ResultParser::parseResult(result)),
+      "98898765432106\nBestBeforeDate: 991231\nWeight: 001750\nWeightType: KG\nWeightIncrement: 3\n(21): S1");
+}

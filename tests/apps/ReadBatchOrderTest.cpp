@@ -146,16 +146,19 @@ nlohmann::json essentials(const std::string& line) {
 TEST(ReadBatchOrder, ResultsDoNotDependOnWhatWasReadBefore) {
   const auto& set = imageSet();
   ASSERT_GE(set.files.size(), 300u);
+  // --fast reads as the library does by default; without it the tool is thorough (try-harder
+  // and the inverted image).
   for (bool tryHarder : {false, true}) {
-    SCOPED_TRACE(tryHarder ? "--try-harder" : "normal");
+    SCOPED_TRACE(tryHarder ? "thorough" : "--fast");
     const std::vector<std::string> options =
-        tryHarder ? std::vector<std::string>{"--json", "-t"} : std::vector<std::string>{"--json"};
+        tryHarder ? std::vector<std::string>{"--json"} : std::vector<std::string>{"--json", "--fast"};
     // Alone: each image through a reader of its own, as the tool configures one.
     std::map<std::string, std::vector<nlohmann::json>> alone;
     std::size_t found = 0;
     for (std::size_t i = 0; i < set.files.size(); ++i) {
       Kodrin::BarcodeReader reader;
       reader.setTryHarder(tryHarder);
+      reader.setTryInverted(tryHarder);
       const auto& image = set.images[i];
       auto results =
           reader.DecodeMultiple(image.pixels, image.width, image.height, Kodrin::BitmapFormat::Gray8);
@@ -169,7 +172,7 @@ TEST(ReadBatchOrder, ResultsDoNotDependOnWhatWasReadBefore) {
                             {"orientation", nullptr}});
       found += results ? 1 : 0;
     }
-    std::printf("[batch] %s: %zu of %zu images read alone\n", tryHarder ? "try-harder" : "normal", found,
+    std::printf("[batch] %s: %zu of %zu images read alone\n", tryHarder ? "thorough" : "--fast", found,
                 set.files.size());
     // Turned linear symbols need try-harder.
     EXPECT_GE(found, set.files.size() * (tryHarder ? 85 : 65) / 100);

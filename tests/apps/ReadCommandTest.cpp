@@ -140,12 +140,14 @@ TEST(ReadCommand, OptionsReachTheReader) {
     std::string out;
   };
   const Case cases[] = {
-      {{fixture("rot90.png")}, 1, ""},
-      {{"--try-harder", fixture("rot90.png")}, 0, "Hello, World!\n"},
-      {{"-t", fixture("rot90.png")}, 0, "Hello, World!\n"},
+      {{"--fast", fixture("rot90.png")}, 1, ""},
+      {{fixture("rot90.png")}, 0, "Hello, World!\n"},
+      {{"--fast", "--try-harder", fixture("rot90.png")}, 0, "Hello, World!\n"},
+      {{"--fast", "-t", fixture("rot90.png")}, 0, "Hello, World!\n"},
       {{"--auto-rotate", fixture("rot270.png")}, 0, "Hello, World!\n"},
-      {{fixture("inverted.png")}, 1, ""},
-      {{"--try-inverted", fixture("inverted.png")}, 0, "Hello, World!\n"},
+      {{"--fast", fixture("inverted.png")}, 1, ""},
+      {{fixture("inverted.png")}, 0, "Hello, World!\n"},
+      {{"--fast", "--try-inverted", fixture("inverted.png")}, 0, "Hello, World!\n"},
       {{"--formats", "QR_CODE", fixture("setb2.png")}, 1, ""},
       {{"--formats", "qr_code, code128", fixture("setb2.png")}, 0, "Hello, World!\n"},
       {{"--formats=CODE_128", "--pure", "--charset", "UTF-8", fixture("setb2.png")}, 0, "Hello, World!\n"},
@@ -202,6 +204,8 @@ TEST(ReadCommand, UsageHelpAndVersion) {
   auto help = kodrinRead({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--try-harder"), std::string::npos);
+  EXPECT_NE(help.out.find("--fast"), std::string::npos);
+  EXPECT_NE(help.out.find("Reading is thorough by default"), std::string::npos);
   EXPECT_NE(help.out.find("--json"), std::string::npos);
 
   auto version = kodrinRead({"--version"});

@@ -143,7 +143,7 @@ TEST(RGBLuminanceSourceTest, UnknownFormatIsGuessedFromBytesPerPixel) {
       [&] { RGBLuminanceSource(Bytes(5 * w * h), w, h, BitmapFormat::Unknown); }, undetermined);
   expectThrowWithMessage<ArgumentException>(
       [&] { RGBLuminanceSource(Bytes(w * h - 1), w, h, BitmapFormat::Unknown); }, undetermined);
-  // An empty image has no bytes per pixel: the design's division by zero, raised as such.
+  // An empty image has no bytes per pixel: a division by zero, raised as such.
   expectThrowWithMessage<ArithmeticException>(
       [&] { RGBLuminanceSource(Bytes(4), 0, 5, BitmapFormat::Unknown); }, "Attempted to divide by zero.");
   EXPECT_THROW(RGBLuminanceSource::DetermineBitmapFormat({}, 7, 0), ArithmeticException);
@@ -246,6 +246,25 @@ TEST(BaseLuminanceSourceTest, RotateCounterClockwise) {
   expectThrowWithMessage<NotSupportedException>(
       [&] { source->rotateCounterClockwise45(); },
       "This luminance source does not support rotation by 45 degrees.");
+}
+
+// The turn is done in tiles: sizes below, at and beyond a tile, and not multiples of it, must
+// all move every pixel (x, y) to column y of row W - 1 - x.
+TEST(BaseLuminanceSourceTest, RotateCounterClockwiseAcrossTileEdges) {
+  for (auto [width, height] : {std::pair{1, 1}, {1, 70}, {64, 64}, {65, 63}, {131, 70}, {200, 3}}) {
+    Bytes pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    auto rotated = gray(pixels, width, height)->rotateCounterClockwise();
+    ASSERT_EQ(rotated->Width(), height);
+    ASSERT_EQ(rotated->Height(), width);
+    const auto turned = rotated->Matrix();
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        wrong += turned[static_cast<std::size_t>(width - 1 - x) * static_cast<std::size_t>(height) +
+                        static_cast<std::size_t>(y)] != pixels[static_cast<std::size_t>(y * width + x)];
+    EXPECT_EQ(wrong, 0) << width << "x" << height;
+  }
 }
 
 TEST(InvertedLuminanceSourceTest, InvertsRowsAndMatrixAndUnwraps) {

@@ -220,7 +220,6 @@ TEST(MultiPage, ReadsAtLeastWhatZbarReadsAndNothingWrong) {
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Page& page = all[i];
     SCOPED_TRACE(page.name);
-    if (std::getenv("DUMP")) writePng(page.image, std::string("/tmp/mq/") + page.name + ".png");
     BarcodeReader reader;
     reader.setTryHarder(page.tryHarder);
     auto results =

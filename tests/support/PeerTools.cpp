@@ -1,6 +1,8 @@
 // Peer-tool helpers for the tests: image files, temporary directories and command capture.
 #include "support/PeerTools.h"
 
+#include "support/ImageFile.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -310,6 +312,99 @@ std::vector<std::string> zintDump(const std::string& type, const std::string& da
     if (!bits.empty()) rows.push_back(bits);
   }
   return rows;
+}
+
+namespace {
+
+std::string jsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\u00";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+GreyImage toGrey(const PixelImage& image) {
+  return GreyImage{image.width, image.height, image.pixels};
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the bwip-js drawing script over the jobs: per job, the image or bwip-js's refusal.
+std::vector<std::pair<std::optional<GreyImage>, std::string>> runBwip(const std::vector<BwipJob>& jobs) {
+  std::vector<std::pair<std::optional<GreyImage>, std::string>> results(jobs.size());
+  if (jobs.empty()) return results;
+  const std::filesystem::path modules = std::filesystem::path(KODRIN_SOURCE_DIR) / ".deps/npm/node_modules";
+  if (!std::filesystem::exists(modules / "bwip-js"))
+    throw std::runtime_error("bwip-js is not installed under " + modules.string() + ": run scripts/install-deps.sh");
+  TempDir dir;
+  std::string json = "[";
+  for (std::size_t i = 0; i < jobs.size(); i++) {
+    if (i) json += ",";
+    json += "{\"encoder\":" + jsonString(jobs[i].encoder) + ",\"text\":" + jsonString(jobs[i].text) +
+            ",\"scale\":" + std::to_string(jobs[i].scale) + ",\"out\":" +
+            jsonString(dir.file("job" + std::to_string(i)).string()) + ",\"options\":{";
+    for (std::size_t k = 0; k < jobs[i].options.size(); k++) {
+      if (k) json += ",";
+      json += jsonString(jobs[i].options[k].first) + ":" + jsonString(jobs[i].options[k].second);
+    }
+    json += "}}";
+  }
+  json += "]";
+  const std::string script = std::string(KODRIN_SOURCE_DIR) + "/tests/support/bwip-render.js";
+  const CommandResult r = runCommand({"env", "NODE_PATH=" + modules.string(), "node", script}, json);
+  if (r.exitCode != 0) throw std::runtime_error("bwip-js failed: " + r.err);
+  std::stringstream lines(r.out);
+  std::string line;
+  for (std::size_t i = 0; i < jobs.size(); i++) {
+    if (!std::getline(lines, line)) throw std::runtime_error("bwip-js answered too few jobs: " + r.err);
+    if (line.rfind("ok ", 0) == 0)
+      results[i].first = toGrey(loadGreyImage(line.substr(3)));
+    else
+      results[i].second = line;
+  }
+  return results;
+}
+
+}  // namespace
+
+std::vector<std::optional<GreyImage>> bwipRenderAll(const std::vector<BwipJob>& jobs) {
+  std::vector<std::optional<GreyImage>> images;
+  for (auto& [image, error] : runBwip(jobs)) images.push_back(std::move(image));
+  return images;
+}
+
+GreyImage bwipRender(const std::string& encoder, const std::string& text,
+                     const std::vector<std::pair<std::string, std::string>>& options, int scale) {
+  auto results = runBwip({BwipJob{encoder, text, options, scale}});
+  if (!results[0].first) throw std::runtime_error("bwip-js refused " + encoder + " \"" + text + "\": " + results[0].second);
+  return std::move(*results[0].first);
+}
+
+std::vector<std::string> dmtxRead(const GreyImage& image, const std::vector<std::string>& extraArgs) {
+  TempDir dir;
+  const auto file = dir.file("symbol.png");
+  writePng(image, file);
+  // dmtxread prints the data as it is, with nothing after it; -N1 keeps it to one symbol so the
+  // text (line feeds included) comes back whole.
+  std::vector<std::string> argv = {"dmtxread", "-N1"};
+  argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  argv.push_back(file.string());
+  const CommandResult r = runCommand(argv);
+  if (r.out.empty()) return {};  // nothing found
+  return {r.out};
 }
 
 std::string rowBits(const BitMatrix& matrix, int y) {

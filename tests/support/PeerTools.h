@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kodrin/core/BitMatrix.h"
@@ -77,6 +78,29 @@ std::vector<std::vector<std::string>> zbarReadAll(const std::vector<GreyImage>& 
 // symbol, which ends with a bar: drop the trailing 0s).
 std::vector<std::string> zintDump(const std::string& type, const std::string& data,
                                   const std::vector<std::string>& extraArgs = {});
+
+// bwip-js draws `text` with `encoder` ("datamatrix", "pdf417", "pdf417compact", "azteccode",
+// "maxicode", "databaromni", "databarexpanded", "databarexpandedstacked", ...), with extra bwip-js
+// options as name/value pairs (value "" for a flag) and no quiet zone. Matrix symbols (everything
+// bwip-js lays out as a module grid, PDF417 included) come out at exactly `scale` pixels per module;
+// linear symbols and MaxiCode are bwip-js's own drawing at its scale `scale` (for linear symbols
+// also `scale` pixels per module). Throws std::runtime_error with bwip-js's message when it refuses
+// the text.
+GreyImage bwipRender(const std::string& encoder, const std::string& text,
+                     const std::vector<std::pair<std::string, std::string>>& options = {}, int scale = 1);
+
+struct BwipJob {
+  std::string encoder;
+  std::string text;
+  std::vector<std::pair<std::string, std::string>> options;
+  int scale = 1;
+};
+// bwipRender for many symbols in one bwip-js run; entry i is nullopt where bwip-js refused job i.
+std::vector<std::optional<GreyImage>> bwipRenderAll(const std::vector<BwipJob>& jobs);
+
+// The text dmtxread finds in `image`, exactly as encoded (empty when it reads nothing; it stops at
+// the first symbol). Extra arguments go before the file name, e.g. {"-m", "1000"}.
+std::vector<std::string> dmtxRead(const GreyImage& image, const std::vector<std::string>& extraArgs = {});
 
 // One row of a matrix as '0'/'1' characters.
 std::string rowBits(const BitMatrix& matrix, int y = 0);

@@ -47,7 +47,7 @@ class InvalidCastException : public std::bad_cast {
   std::string message_;
 };
 
-// A zero divisor where the design names one (the inverse of 0, the pixel format of an empty image).
+// A zero divisor where the library reports one (the inverse of 0, the pixel format of an empty image).
 class ArithmeticException : public std::domain_error {
  public:
   explicit ArithmeticException(const std::string& message = "Attempted to divide by zero.")

@@ -53,9 +53,18 @@ std::shared_ptr<LuminanceSource> BaseLuminanceSource::rotateCounterClockwise() c
   const auto W = static_cast<std::size_t>(width_);
   const auto H = static_cast<std::size_t>(height_);
   std::vector<std::uint8_t> rotated(W * H);
-  for (std::size_t y = 0; y < H && W != 0; ++y) {
-    const std::uint8_t* src = matrix.data() + y * W;
-    for (std::size_t x = 0; x < W; ++x) rotated[(W - 1 - x) * H + y] = src[x];
+  // Tiles of TILE x TILE pixels: reading a row of the source writes a column of the result, and
+  // a whole-image column walk would touch a new cache line per pixel on a large image.
+  constexpr std::size_t TILE = 64;
+  for (std::size_t y0 = 0; y0 < H; y0 += TILE) {
+    const std::size_t y1 = std::min(H, y0 + TILE);
+    for (std::size_t x0 = 0; x0 < W; x0 += TILE) {
+      const std::size_t x1 = std::min(W, x0 + TILE);
+      for (std::size_t x = x0; x < x1; ++x) {
+        std::uint8_t* dst = rotated.data() + (W - 1 - x) * H;
+        for (std::size_t y = y0; y < y1; ++y) dst[y] = matrix[y * W + x];
+      }
+    }
   }
   return CreateLuminanceSource(std::move(rotated), height_, width_);
 }

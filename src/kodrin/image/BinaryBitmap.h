@@ -26,6 +26,10 @@ class BinaryBitmap {
   // (callers must not modify it); nullptr when no black point can be found.
   std::shared_ptr<const BitMatrix> BlackMatrix() const;
 
+  // The grey source under the binarizer, for passes that binarize it another way.
+  const std::shared_ptr<Kodrin::LuminanceSource>& Source() const noexcept {
+    return binarizer->LuminanceSource();
+  }
   bool CropSupported() const { return binarizer->LuminanceSource()->CropSupported(); }
   bool RotateSupported() const { return binarizer->LuminanceSource()->RotateSupported(); }
   // The operation applied to the source, under a fresh binarizer of the same kind.

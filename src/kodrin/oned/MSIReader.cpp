@@ -20,7 +20,9 @@ constexpr int doubleAndCrossSum[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
 constexpr float MIN_RATIO = 1.5f;
 constexpr float MAX_RATIO = 5.0f;
 
-int indexOfEncoding(int pattern) { return OneDReader::indexOfPattern(CHARACTER_ENCODINGS, pattern); }
+int indexOfEncoding(int pattern) {
+  return OneDReader::indexOfPattern(CHARACTER_ENCODINGS, pattern);
+}
 
 bool ratioInRange(int wide, int narrow) {
   if (narrow <= 0) return false;
@@ -30,7 +32,9 @@ bool ratioInRange(int wide, int narrow) {
 
 }  // namespace
 
-MSIReader::MSIReader(bool usingCheckDigit) : usingCheckDigit_(usingCheckDigit) { decodeRowResult_.reserve(20); }
+MSIReader::MSIReader(bool usingCheckDigit) : usingCheckDigit_(usingCheckDigit) {
+  decodeRowResult_.reserve(20);
+}
 
 int MSIReader::toPattern(std::span<const int> counters) const {
   int pattern = 0;
@@ -43,9 +47,17 @@ int MSIReader::toPattern(std::span<const int> counters) const {
   return pattern;
 }
 
-std::optional<std::array<int, 2>> MSIReader::findStartPattern(const BitArray& row) {
+bool MSIReader::runsFitTheModule(std::span<const int> counters) const {
+  // A wide run is two modules, 4/3 of the start pattern's average run; a run of more than about
+  // four modules is a gap or some other mark that happened to classify as a wide element.
+  for (int counter : counters)
+    if ((std::int64_t{counter} << INTEGER_MATH_SHIFT) * 2 > averageCounterWidth_ * 5) return false;
+  return true;
+}
+
+std::optional<std::array<int, 2>> MSIReader::findStartPattern(const BitArray& row, int from) {
   const int width = row.Size();
-  int start = row.getNextSet(0);
+  int start = row.getNextSet(from);
   // Bar and space pairs; a pair that is not a wide bar and a narrow space moves the start past it.
   while (start < width) {
     const int barEnd = row.getNextUnset(start);
@@ -55,8 +67,7 @@ std::optional<std::array<int, 2>> MSIReader::findStartPattern(const BitArray& ro
     const std::array<int, 2> pair{barEnd - start, spaceEnd - barEnd};
     if (ratioInRange(pair[0], pair[1])) {
       averageCounterWidth_ = ((std::int64_t{pair[0]} + pair[1]) << INTEGER_MATH_SHIFT) / 2;
-      if (toPattern(pair) == 0b110 &&
-          row.isRange(std::max(0, start - (spaceEnd - start) / 2), start, false))
+      if (toPattern(pair) == 0b110 && row.isRange(std::max(0, start - (spaceEnd - start) / 2), start, false))
         return std::array<int, 2>{start, spaceEnd};
     }
     start = spaceEnd;
@@ -72,27 +83,45 @@ std::optional<std::array<int, 2>> MSIReader::findEndPattern(const BitArray& row,
   // Half the end pattern's width of white after it (as far as the row goes).
   const std::int64_t i = std::int64_t{offset} + counters[0] + counters[1] + counters[2];
   const std::int64_t quietEnd = std::min<std::int64_t>(row.Size() - 1, i + (i - offset) / 2);
-  if (quietEnd > i && !row.isRange(static_cast<int>(i), static_cast<int>(quietEnd), false)) return std::nullopt;
+  if (quietEnd > i && !row.isRange(static_cast<int>(i), static_cast<int>(quietEnd), false))
+    return std::nullopt;
   return std::array<int, 2>{offset, static_cast<int>(i)};
 }
 
-std::shared_ptr<Result> MSIReader::decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) {
+std::shared_ptr<Result> MSIReader::decodeRow(int rowNumber, const BitArray& row,
+                                             const DecodeHintsPtr& hints) {
+  // A start pattern is only a bar and a space: when what follows one is no symbol, the next
+  // start along the row may still begin one.
+  int from = 0;
+  while (auto start = findStartPattern(row, from)) {
+    if (auto result = decodeFrom(rowNumber, row, *start, hints)) return result;
+    from = (*start)[1];
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Result> MSIReader::decodeFrom(int rowNumber, const BitArray& row,
+                                              const std::array<int, 2>& startRange,
+                                              const DecodeHintsPtr& hints) {
   counters_ = {};
   decodeRowResult_.clear();
-  auto start = findStartPattern(row);
-  if (!start) return nullptr;
+  const auto* start = &startRange;
+  // The start search set the module size from this pattern; later candidates set their own.
+  averageCounterWidth_ = (std::int64_t{startRange[1] - startRange[0]} << INTEGER_MATH_SHIFT) / 2;
 
   int nextStart = row.getNextSet((*start)[1]);
   std::optional<std::array<int, 2>> end;
   while (!end) {
     const int digit = recordPattern(row, nextStart, counters_) ? indexOfEncoding(toPattern(counters_)) : -1;
+    if (digit >= 0 && !runsFitTheModule(counters_)) return nullptr;
     if (digit < 0) {
       end = findEndPattern(row, nextStart);
       if (!end) return nullptr;
       break;
     }
     decodeRowResult_ += static_cast<char>('0' + digit);
-    nextStart = row.getNextSet(static_cast<int>(nextStart + runLengthSum(counters_)));  // the eight runs lie inside the row
+    nextStart = row.getNextSet(
+        static_cast<int>(nextStart + runLengthSum(counters_)));  // the eight runs lie inside the row
   }
 
   if (decodeRowResult_.size() < 3) return nullptr;
@@ -105,7 +134,8 @@ std::shared_ptr<Result> MSIReader::decodeRow(int rowNumber, const BitArray& row,
   const float right = static_cast<float>(std::int64_t{(*end)[0]} + (*end)[1]) / 2.0f;
   auto points = rowResultPoints(left, right, rowNumber, hints);
   std::vector<std::uint8_t> rawBytes(decodeRowResult_.begin(), decodeRowResult_.end());
-  return std::make_shared<Result>(decodeRowResult_, std::move(rawBytes), std::move(points), BarcodeFormat::MSI);
+  return std::make_shared<Result>(decodeRowResult_, std::move(rawBytes), std::move(points),
+                                  BarcodeFormat::MSI);
 }
 
 int MSIReader::CalculateChecksumLuhn(std::string_view number) {

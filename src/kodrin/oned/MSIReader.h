@@ -24,10 +24,16 @@ class MSIReader : public OneDReader {
   static int CalculateChecksumLuhn(std::string_view number);
 
  private:
-  std::optional<std::array<int, 2>> findStartPattern(const BitArray& row);
+  // The first start pattern at or after `from`.
+  std::optional<std::array<int, 2>> findStartPattern(const BitArray& row, int from = 0);
+  // The symbol that begins with `start`, or nullptr.
+  std::shared_ptr<Result> decodeFrom(int rowNumber, const BitArray& row, const std::array<int, 2>& start,
+                                     const DecodeHintsPtr& hints);
   std::optional<std::array<int, 2>> findEndPattern(const BitArray& row, int offset);
   // The bit string of the first n runs: a narrow run gives one bit, a wide run two; bars are 1s.
   int toPattern(std::span<const int> counters) const;
+  // Whether every run is short enough to be one or two modules of the start pattern's size.
+  bool runsFitTheModule(std::span<const int> counters) const;
 
   bool usingCheckDigit_;
   std::string decodeRowResult_;

@@ -12,6 +12,8 @@
 #include "kodrin/oned/ITFReader.h"
 #include "kodrin/oned/MSIReader.h"
 #include "kodrin/oned/MultiFormatUPCEANReader.h"
+#include "kodrin/oned/rss/RSS14Reader.h"
+#include "kodrin/oned/rss/expanded/RSSExpandedReader.h"
 
 namespace Kodrin::OneD {
 
@@ -24,9 +26,13 @@ MultiFormatOneDReader::MultiFormatOneDReader(const DecodeHintsPtr& hints) {
   const bool useCode39ExtendedMode =
       hints && hints->getOr<bool>(DecodeHintType::USE_CODE_39_EXTENDED_MODE, false);
 
-  auto has = [&](BarcodeFormat f) { return std::find(formats->begin(), formats->end(), f) != formats->end(); };
+  auto has = [&](BarcodeFormat f) {
+    return std::find(formats->begin(), formats->end(), f) != formats->end();
+  };
   auto wants = [&](BarcodeFormat f) { return has(f) || has(BarcodeFormat::All_1D); };
-  auto wantsAny = [&](std::initializer_list<BarcodeFormat> fs) { return std::any_of(fs.begin(), fs.end(), has); };
+  auto wantsAny = [&](std::initializer_list<BarcodeFormat> fs) {
+    return std::any_of(fs.begin(), fs.end(), has);
+  };
 
   if (formats) {
     // In this order, one line each:
@@ -34,15 +40,17 @@ MultiFormatOneDReader::MultiFormatOneDReader(const DecodeHintsPtr& hints) {
                   BarcodeFormat::UPC_E}))
       readers_.push_back(std::make_unique<MultiFormatUPCEANReader>(hints));
     if (has(BarcodeFormat::MSI))
-      readers_.push_back(std::make_unique<MSIReader>(hints->getOr<bool>(DecodeHintType::ASSUME_MSI_CHECK_DIGIT, false)));
+      readers_.push_back(
+          std::make_unique<MSIReader>(hints->getOr<bool>(DecodeHintType::ASSUME_MSI_CHECK_DIGIT, false)));
     if (wants(BarcodeFormat::CODE_39))
       readers_.push_back(std::make_unique<Code39Reader>(useCode39CheckDigit, useCode39ExtendedMode));
     if (wants(BarcodeFormat::CODE_93)) readers_.push_back(std::make_unique<Code93Reader>());
     if (wants(BarcodeFormat::CODE_128)) readers_.push_back(std::make_unique<Code128Reader>());
     if (wants(BarcodeFormat::ITF)) readers_.push_back(std::make_unique<ITFReader>());
     if (wants(BarcodeFormat::CODABAR)) readers_.push_back(std::make_unique<CodaBarReader>());
-    // RSS14Reader when wants(RSS_14);
-    // RSSExpandedReader when wants(RSS_EXPANDED);
+    if (wants(BarcodeFormat::RSS_14)) readers_.push_back(std::make_unique<RSS::RSS14Reader>());
+    if (wants(BarcodeFormat::RSS_EXPANDED))
+      readers_.push_back(std::make_unique<RSS::Expanded::RSSExpandedReader>());
   }
   if (readers_.empty()) {
     // The default list, in this order (no MSI, and Codabar before Code 93):
@@ -52,8 +60,8 @@ MultiFormatOneDReader::MultiFormatOneDReader(const DecodeHintsPtr& hints) {
     readers_.push_back(std::make_unique<Code93Reader>());
     readers_.push_back(std::make_unique<Code128Reader>());
     readers_.push_back(std::make_unique<ITFReader>());
-    // RSS14Reader;
-    // RSSExpandedReader;
+    readers_.push_back(std::make_unique<RSS::RSS14Reader>());
+    readers_.push_back(std::make_unique<RSS::Expanded::RSSExpandedReader>());
   }
 }
 

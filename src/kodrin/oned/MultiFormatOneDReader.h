@@ -20,6 +20,9 @@ class MultiFormatOneDReader : public OneDReader {
 
   const std::vector<std::unique_ptr<OneDReader>>& Readers() const noexcept { return readers_; }
 
+ protected:
+  bool screensRowsAndResults() const noexcept override { return true; }
+
  private:
   std::vector<std::unique_ptr<OneDReader>> readers_;
 };

@@ -18,6 +18,9 @@ class MultiFormatUPCEANReader : public OneDReader {
 
   const std::vector<std::unique_ptr<UPCEANReader>>& Readers() const noexcept { return readers_; }
 
+ protected:
+  bool screensRowsAndResults() const noexcept override { return true; }
+
  private:
   std::vector<std::unique_ptr<UPCEANReader>> readers_;
 };

@@ -9,6 +9,8 @@
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/GlobalHistogramBinarizer.h"
+#include "kodrin/image/RGBLuminanceSource.h"
 #include "kodrin/multi/ResultPositions.h"
 
 namespace Kodrin::OneD {
@@ -37,6 +39,8 @@ int storedOrientation(const Result& result) {
 struct Sighting {
   std::shared_ptr<Result> result;
   float lo, hi;
+  int row;
+  bool reversed;
 };
 
 // The sightings of one printed symbol, row after row.
@@ -119,6 +123,20 @@ std::shared_ptr<Result> resultOf(const Track& track) {
   return track.sightings[agreeing[agreeing.size() / 2]].result;
 }
 
+// Whether the row changes colour at least `wanted` times; counts a run at a time.
+bool hasEdges(const BitArray& row, int wanted) {
+  const int size = row.Size();
+  if (size == 0) return wanted <= 0;
+  bool black = row.get(0);
+  int i = 0;
+  for (int edges = 0; edges < wanted; ++edges) {
+    i = black ? row.getNextUnset(i) : row.getNextSet(i);
+    if (i >= size) return false;
+    black = !black;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Result> OneDReader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -154,11 +172,26 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   // Sized for this image: a row kept from a wider image would map points with the wrong width.
   if (row_.Size() != width) row_ = BitArray(width);
 
-  const int middle = height >> 1;
   const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
   const int rowStep = std::max(1, height >> (tryHarder ? 8 : 5));
   const int maxLines = tryHarder ? height : 15;
+  const RowSource binarized = [&image](int y, BitArray& into) { return image.getBlackRow(y, into); };
+  if (auto result = scanRows(image, hints, rowStep, maxLines, binarized)) return result;
+  if (!screensRowsAndResults()) return nullptr;
 
+  // Nothing read: once more over the rows of the default search, each the average of
+  // AVERAGED_ROWS lines, which evens out noise that breaks up the bars of a single line.
+  const RowSource averaged = [this, &image](int y, BitArray& into) {
+    return averagedBlackRow(image, y, into);
+  };
+  return scanRows(image, hints, std::max(1, height >> 5), 15, averaged);
+}
+
+std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep,
+                                             int maxLines, const RowSource& rowAt) {
+  const int width = image.Width();
+  const int height = image.Height();
+  const int middle = height >> 1;
   for (int x = 0; x < maxLines; ++x) {
     // Middle-out: middle, middle - step, middle + step, middle - 2 step, ...
     const int stepsAway = (x + 1) >> 1;
@@ -167,8 +200,10 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
     if (rowNumber64 < 0 || rowNumber64 >= height) break;
     const int rowNumber = static_cast<int>(rowNumber64);
 
-    BitArray* row = image.getBlackRow(rowNumber, row_);
+    BitArray* row = rowAt(rowNumber, row_);
     if (row == nullptr) continue;  // too little contrast on this row
+    if (screensRowsAndResults() && !hasEdges(*row, MIN_ROW_EDGES))
+      continue;  // too few bars for any symbology
 
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (attempt == 1) {
@@ -178,6 +213,9 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
       }
       auto result = decodeRow(rowNumber, *row, hints);
       if (!result) continue;
+      if (screensRowsAndResults() &&
+          !confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, rowAt))
+        continue;
       if (attempt == 1) {
         // Found reading right to left: the symbol is upside down, and its ends were measured
         // on the reversed row.
@@ -193,6 +231,57 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
     }
   }
   return nullptr;
+}
+
+BitArray* OneDReader::averagedBlackRow(const BinaryBitmap& image, int y, BitArray& into) {
+  const auto& source = image.Source();
+  const int width = source->Width();
+  const int height = source->Height();
+  const int first = std::max(0, y - AVERAGED_ROWS / 2);
+  const int last = std::min(height - 1, y + AVERAGED_ROWS / 2);
+  sums_.assign(static_cast<std::size_t>(width), 0);
+  for (int line = first; line <= last; ++line) {
+    source->getRow(line, greyRow_);
+    for (std::size_t x = 0; x < sums_.size(); ++x) sums_[x] += greyRow_[x];
+  }
+  const int lines = last - first + 1;
+  averagedRow_.resize(static_cast<std::size_t>(width));
+  for (std::size_t x = 0; x < sums_.size(); ++x)
+    averagedRow_[x] = static_cast<std::uint8_t>((sums_[x] + lines / 2) / lines);
+  // The row's own histogram sets its threshold, as for any row.
+  GlobalHistogramBinarizer binarizer(std::make_shared<RGBLuminanceSource>(averagedRow_, width, 1, true));
+  return binarizer.getBlackRow(0, into);
+}
+
+bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+                                       const DecodeHintsPtr& hints, const RowSource& rowAt) {
+  // A printed barcode is tall: the rows above and below cross the same bars. A text read off one
+  // row of a 2D symbol, a photo or printed text seldom repeats on another. The rows tried lie a
+  // quarter, a half, one and two thirty-seconds of the symbol's width away (at least 2 pixels),
+  // nearest first: near enough for a short or slanted symbol, far enough to leave the module
+  // row of most matrix symbols.
+  float symbolWidth = 0.0f;
+  if (const auto& points = found.ResultPoints(); points && points->size() >= 2)
+    symbolWidth = std::abs((*points)[1].X() - (*points)[0].X());
+  const float unit = symbolWidth / 32.0f;
+  const DecodeHintsPtr quietHints =
+      hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
+  bool anyRowInside = false;
+  for (float quarters : {1.0f, -1.0f, 2.0f, -2.0f, 4.0f, -4.0f, 8.0f, -8.0f}) {
+    const float offset = quarters * unit / 4.0f;
+    const std::int64_t y =
+        rowNumber + (std::abs(offset) < 2.0f ? (quarters > 0 ? 2 : -2) : saturatingToInt(offset));
+    if (y < 0 || y >= image.Height()) continue;
+    anyRowInside = true;
+    BitArray* other = rowAt(static_cast<int>(y), confirmRow_);
+    if (other == nullptr) continue;
+    if (reversed) other->reverse();
+    auto again = decodeRow(static_cast<int>(y), *other, quietHints);
+    if (again && again->BarcodeFormat() == found.BarcodeFormat() && again->Text() == found.Text())
+      return true;
+  }
+  // An image too low for another row (a single scanned line) has only the one reading.
+  return !anyRowInside;
 }
 
 bool OneDReader::recordPattern(const BitArray& row, int start, std::span<int> counters) {
@@ -280,21 +369,21 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
   // Files a read of row `rowNumber` with the track of its printed symbol: one that shares the
   // columns and whose bars run on unbroken down to this row. On its own row a track has been read
   // already (the right-to-left read of a symbol read left to right adds nothing).
-  auto file = [&](const std::shared_ptr<Result>& result, int rowNumber, float lo, float hi) {
+  auto file = [&](const std::shared_ptr<Result>& result, int rowNumber, bool reversed, float lo, float hi) {
     for (auto& track : tracks) {
       if (!overlapHalf(track.lo, track.hi, lo, hi)) continue;
       if (track.lastRow == rowNumber) return;
       const int from = saturatingToInt(std::max(track.lo, lo));
       const int to = saturatingToInt(std::min(track.hi, hi));
       if (Multi::barsContinue(image, false, track.lastRow, rowNumber, from, to)) {
-        track.sightings.push_back({result, lo, hi});
+        track.sightings.push_back({result, lo, hi, rowNumber, reversed});
         track.lastRow = rowNumber;
         track.lo = std::min(track.lo, lo);
         track.hi = std::max(track.hi, hi);
         return;
       }
     }
-    tracks.push_back({{{result, lo, hi}}, rowNumber, lo, hi});
+    tracks.push_back({{{result, lo, hi, rowNumber, reversed}}, rowNumber, lo, hi});
   };
 
   BitArray work;
@@ -302,6 +391,7 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
   for (int rowNumber = firstRow; rowNumber < height; rowNumber += rowStep) {
     const BitArray* row = image.getBlackRow(rowNumber, row_);
     if (row == nullptr) continue;
+    if (screensRowsAndResults() && !hasEdges(*row, MIN_ROW_EDGES)) continue;  // too few bars
     for (int attempt = 0; attempt < 2; ++attempt) {
       work = *row;
       if (attempt == 1) work.reverse();
@@ -340,7 +430,7 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
             lo = static_cast<float>(width) - box->maxX - 1.0f;
             hi = static_cast<float>(width) - box->minX - 1.0f;
           }
-          file(result, rowNumber, lo, hi);
+          file(result, rowNumber, attempt == 1, lo, hi);
         }
       };
       readAlong(work);
@@ -357,7 +447,26 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
   }
 
   results.reserve(tracks.size());
-  for (const auto& track : tracks) results.push_back(resultOf(track));
+  for (const auto& track : tracks) {
+    if (screensRowsAndResults() && track.sightings.size() == 1) {
+      // Read on one scan row only: it counts when a row near it reads the same, as for a single
+      // read. The row is cut to the symbol and its quiet zones, so that the others on it do not
+      // stand in the way.
+      const Sighting& only = track.sightings.front();
+      const float margin = 0.15f * (only.hi - only.lo) + 4.0f;
+      const int from = saturatingToInt(std::floor(only.lo - margin));
+      const int to = saturatingToInt(std::ceil(only.hi + margin)) + 1;
+      const RowSource cut = [&image, from, to](int y, BitArray& into) -> BitArray* {
+        BitArray* line = image.getBlackRow(y, into);
+        if (line == nullptr) return nullptr;
+        clearSpan(*line, 0, from);
+        clearSpan(*line, to, line->Size());
+        return line;
+      };
+      if (!confirmedByAnotherRow(image, only.row, only.reversed, *only.result, hints, cut)) continue;
+    }
+    results.push_back(resultOf(track));
+  }
   return results;
 }
 

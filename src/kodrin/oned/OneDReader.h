@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "kodrin/core/BitArray.h"
 #include "kodrin/multi/MultipleBarcodeReader.h"
@@ -23,6 +25,9 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   static constexpr int PATTERN_MATCH_RESULT_SCALE_FACTOR = 1 << INTEGER_MATH_SHIFT;
   // What patternMatchVariance returns when the runs cannot match at all.
   static constexpr int NO_MATCH = 2147483647;
+  // The fewest colour changes a row needs before any symbology looks at it: the shortest symbol
+  // of any linear symbology here (an MSI symbol of one digit) has seven bars, fourteen edges.
+  static constexpr int MIN_ROW_EDGES = 12;
 
   using Reader::decode;
   // Searches the image; with TRY_HARDER (and without TRY_HARDER_WITHOUT_ROTATION) also the image
@@ -73,13 +78,39 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   }
 
  protected:
+  // Whether the row search screens what it reads: rows with fewer than MIN_ROW_EDGES colour
+  // changes are skipped, and a result counts only when another row some way above or below
+  // reads the same. The multi-format readers that the facade uses do; a bare symbology reader
+  // reads every row exactly as asked.
+  virtual bool screensRowsAndResults() const noexcept { return false; }
+
   // The row search on one image (no rotation).
   std::shared_ptr<Result> doDecode(BinaryBitmap& image, DecodeHintsPtr hints);
   // The scan of decodeMultiple on one image (no rotation).
   Multi::Results doDecodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints);
 
  private:
+  // The lines averaged into one row by the pass for noisy images.
+  static constexpr int AVERAGED_ROWS = 5;
+
+  // A binarized row y of the image (or of some view of it), nullptr when it has too little contrast.
+  using RowSource = std::function<BitArray*(int y, BitArray& into)>;
+
+  // The middle-out search over up to maxLines rows rowStep apart, each read both ways.
+  std::shared_ptr<Result> scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep, int maxLines,
+                                   const RowSource& rowAt);
+  // Row y as the average of AVERAGED_ROWS lines around it, binarized by its own histogram.
+  BitArray* averagedBlackRow(const BinaryBitmap& image, int y, BitArray& into);
+  // Whether a row some way above or below `rowNumber` reads the same text and format (read
+  // reversed when `reversed`); true when no such row lies inside the image.
+  bool confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+                             const DecodeHintsPtr& hints, const RowSource& rowAt);
+
   BitArray row_;  // reused from row to row, and sized afresh for each image
+  BitArray confirmRow_;
+  std::vector<std::uint32_t> sums_;
+  std::vector<std::uint8_t> greyRow_;
+  std::vector<std::uint8_t> averagedRow_;
 };
 
 }  // namespace Kodrin::OneD

@@ -1,13 +1,21 @@
 // QR Code reading: detection or pure extraction, decoding, and the result with its metadata.
 #include "kodrin/qrcode/QRCodeReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
 
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/GreyResampling.h"
+#include "kodrin/image/HybridBinarizer.h"
+#include "kodrin/image/RGBLuminanceSource.h"
 #include "kodrin/qrcode/decoder/QRCodeDecoderMetaData.h"
 #include "kodrin/qrcode/detector/Detector.h"
+#include "kodrin/qrcode/detector/FallbackDetector.h"
 
 namespace Kodrin::QrCode {
 
@@ -50,13 +58,18 @@ std::shared_ptr<Result> QRCodeReader::decode(BinaryBitmap& image, const DecodeHi
       decoderResult = decoder.decode(*bits, hintMap);
     } else {
       Internal::Detector detector(*blackMatrix);
-      auto detectorResult = detector.detect(hintMap);
-      if (!detectorResult) return nullptr;
-      decoderResult = decoder.decode(*detectorResult->Bits(), hintMap);
-      points = detectorResult->Points();
+      if (auto detectorResult = detector.detect(hintMap)) {
+        decoderResult = decoder.decode(*detectorResult->Bits(), hintMap);
+        points = detectorResult->Points();
+      }
     }
   } catch (const ReaderException&) {
-    return nullptr;  // a format error is "no symbol here", as an absent result is
+    decoderResult = nullptr;  // a format error is "no symbol here", as an absent result is
+  }
+  if (!decoderResult && !(hintMap != nullptr && hintMap->has(DecodeHintType::PURE_BARCODE))) {
+    // Only where the finder search above read nothing: its results stay exactly as they are.
+    points.clear();
+    decoderResult = decodeWithExtraPasses(image, *blackMatrix, hintMap, points);
   }
   if (!decoderResult) return nullptr;
 
@@ -80,6 +93,108 @@ std::shared_ptr<Result> QRCodeReader::resultOf(const Common::DecoderResult& deco
     result->putMetadata(ResultMetadataType::STRUCTURED_APPEND_PARITY, decoderResult.StructuredAppendParity());
   }
   return result;
+}
+
+std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeGrid(const Common::DetectorResult& grid,
+                                                                const DecodeHints* hints,
+                                                                std::vector<ResultPoint>& points) {
+  try {
+    auto decoded = decoder.decode(*grid.Bits(), hints);
+    if (decoded) points = grid.Points();
+    return decoded;
+  } catch (const ReaderException&) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeMatrix(
+    const BitMatrix& matrix, const DecodeHints* hints, bool runFinderDetector, int rowStep,
+    std::size_t maxTriples, std::vector<ResultPoint>& points, float* smallestModule) {
+  std::shared_ptr<Common::DecoderResult> decoded;
+  if (runFinderDetector) {
+    Internal::Detector detector(matrix);
+    if (auto grid = detector.detect(hints)) decoded = decodeGrid(*grid, hints, points);
+    if (decoded) return decoded;
+  }
+  Internal::FallbackDetector fallback(matrix);
+  const auto candidates = fallback.candidates(rowStep);
+  if (smallestModule != nullptr)
+    for (const auto& c : candidates) *smallestModule = std::min(*smallestModule, c.EstimatedModuleSize());
+  fallback.detect(candidates, maxTriples, [&](const Common::DetectorResult& grid) {
+    decoded = decodeGrid(grid, hints, points);
+    return decoded != nullptr;
+  });
+  return decoded;
+}
+
+std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeWithExtraPasses(const BinaryBitmap& image,
+                                                                           const BitMatrix& blackMatrix,
+                                                                           const DecodeHints* hints,
+                                                                           std::vector<ResultPoint>& points) {
+  const bool tryHarder = hints != nullptr && hints->has(DecodeHintType::TRY_HARDER);
+  const auto& source = image.Source();
+  const int width = source->Width();
+  const int height = source->Height();
+  const std::int64_t area = std::int64_t{width} * height;
+  const bool large = area > LARGE_IMAGE_AREA;
+  // Every row under TRY_HARDER, every other on a large image, every third by default: a finder
+  // pattern's centre is three modules high, so even at one pixel per module one row crosses it.
+  const int rowStep = !tryHarder ? 3 : large ? 2 : 1;
+  const std::size_t maxTriples = tryHarder ? 24 : 8;
+
+  // 1. Every finder candidate of the same matrix, in other combinations and with other module
+  //    sizes: cheap, as the matrix exists already.
+  float smallestModule = std::numeric_limits<float>::infinity();
+  if (auto decoded = decodeMatrix(blackMatrix, hints, false, rowStep, maxTriples, points, &smallestModule))
+    return decoded;
+
+  // The passes below binarize the image again; without TRY_HARDER only small images get them.
+  if (!tryHarder && area > SMALL_IMAGE_AREA) return nullptr;
+  if (width < 21 || height < 21) return nullptr;
+  const auto grey = source->Matrix();
+  auto meanThreshold = [](std::span<const std::uint8_t> pixels, int w, int h) {
+    // A window several modules wide keeps blurred and low-contrast modules that the 8-pixel
+    // blocks of the default binarizer lose.
+    return localMeanThreshold(pixels, w, h, std::clamp(std::min(w, h) / 24, 8, 128), 2);
+  };
+
+  // 2. The mean-window threshold at full size (on a large image, at half size below).
+  if (!large) {
+    if (auto decoded = decodeMatrix(meanThreshold(grey, width, height), hints, true, rowStep, maxTriples,
+                                    points, &smallestModule))
+      return decoded;
+  }
+  if (!tryHarder) return nullptr;
+
+  // 3. Half size, for modules so large that a finder pattern spans several binarizer blocks.
+  // 4. Double size, for symbols of one or two pixels per module: only when such small finder
+  //    candidates were seen, as it makes the image four times larger.
+  for (const bool down : {true, false}) {
+    if (down && std::min(width, height) < 84) continue;
+    if (!down && (area > MAX_UPSCALED_AREA || !(smallestModule < SMALL_MODULE))) continue;
+    const GreyPixels scaled = down ? downscaleByTwo(grey, width, height) : upscaleByTwo(grey, width, height);
+    const float f = down ? 2.0f : 0.5f;
+    auto toThisImage = [&] {
+      // A scaled pixel's centre lies at (x + 0.5) f - 0.5 in this image.
+      for (auto& p : points) p = ResultPoint((p.X() + 0.5f) * f - 0.5f, (p.Y() + 0.5f) * f - 0.5f);
+    };
+    HybridBinarizer binarizer(
+        std::make_shared<RGBLuminanceSource>(scaled.pixels, scaled.width, scaled.height, true));
+    if (const auto matrix = binarizer.BlackMatrix()) {
+      if (auto decoded = decodeMatrix(*matrix, hints, true, 1, maxTriples, points, nullptr)) {
+        toThisImage();
+        return decoded;
+      }
+    }
+    if (down && large) {
+      if (auto decoded = decodeMatrix(meanThreshold(scaled.pixels, scaled.width, scaled.height), hints, true,
+                                      1, maxTriples, points, nullptr)) {
+        toThisImage();
+        return decoded;
+      }
+    }
+  }
+  return nullptr;
 }
 
 std::optional<BitMatrix> QRCodeReader::extractPureBits(const BitMatrix& image) {

@@ -3,10 +3,14 @@
 // that holds nothing but the symbol and its quiet zone.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "kodrin/common/DecoderResult.h"
+#include "kodrin/common/DetectorResult.h"
 #include "kodrin/core/BitMatrix.h"
 #include "kodrin/qrcode/decoder/Decoder.h"
 #include "kodrin/reader/Reader.h"
@@ -34,6 +38,32 @@ class QRCodeReader : public Reader {
                                           std::vector<ResultPoint> points);
 
  private:
+  // Images up to this many pixels get the second binarization even without TRY_HARDER.
+  static constexpr std::int64_t SMALL_IMAGE_AREA = 1'000'000;
+  // From this size on, the second binarization runs on the half-size image only.
+  static constexpr std::int64_t LARGE_IMAGE_AREA = 4'000'000;
+  // The largest image that is doubled for small modules (doubling makes it four times larger),
+  // and the finder module size (pixels) below which it is.
+  static constexpr std::int64_t MAX_UPSCALED_AREA = 3'000'000;
+  static constexpr float SMALL_MODULE = 2.5f;
+
+  // The passes that run only when the finder search read nothing: other finder combinations,
+  // another binarization, half and double size. `points` receives the result's points.
+  std::shared_ptr<Common::DecoderResult> decodeWithExtraPasses(const BinaryBitmap& image,
+                                                               const BitMatrix& blackMatrix,
+                                                               const DecodeHints* hints,
+                                                               std::vector<ResultPoint>& points);
+  // The finder-pattern detector (when asked) and then the fallback detector on one matrix; the
+  // smallest finder candidate's module size goes to `smallestModule` when it is given.
+  std::shared_ptr<Common::DecoderResult> decodeMatrix(const BitMatrix& matrix, const DecodeHints* hints,
+                                                      bool runFinderDetector, int rowStep,
+                                                      std::size_t maxTriples,
+                                                      std::vector<ResultPoint>& points,
+                                                      float* smallestModule);
+  std::shared_ptr<Common::DecoderResult> decodeGrid(const Common::DetectorResult& grid,
+                                                    const DecodeHints* hints,
+                                                    std::vector<ResultPoint>& points);
+
   Internal::Decoder decoder;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kodrin/core/Errors.h"
+#include "kodrin/maxicode/MaxiCodeReader.h"
 #include "kodrin/multi/GenericMultipleBarcodeReader.h"
 #include "kodrin/multi/ResultPositions.h"
 #include "kodrin/multi/qrcode/QRCodeMultiReader.h"
@@ -35,7 +36,7 @@ void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vec
     return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
   };
   if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
-  (void)readers;
+  if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 #include "kodrin/core/Checked.h"
 
@@ -42,61 +43,46 @@ std::optional<FinderPatternInfo> FinderPatternFinder::find(const DecodeHints* hi
   if (iSkip < MIN_SKIP || tryHarder) iSkip = MIN_SKIP;
 
   bool done = false;
-  std::array<int, 5> stateCount{};
   for (int i = iSkip - 1; i < maxI && !done; i += iSkip) {
-    stateCount.fill(0);
-    int currentState = 0;
-    for (int j = 0; j < maxJ; j++) {
-      if (pixel(image, j, i)) {
-        if ((currentState & 1) == 1) currentState++;  // a light run ends
-        stateCount[static_cast<std::size_t>(currentState)]++;
-      } else if ((currentState & 1) == 0) {
-        // A dark run ends.
-        if (currentState == 4) {
-          if (foundPatternCross(stateCount) && handlePossibleCenter(stateCount, i, j, pureBarcode)) {
-            // Found one: scan every other row from now on.
-            iSkip = 2;
-            if (hasSkipped) {
-              done = haveMultiplyConfirmedCenters();
-            } else {
-              int rowSkip = findRowSkip();
-              if (rowSkip > stateCount[2]) {
-                // Skip towards the row of the third pattern, predicted from the first two.
-                i += rowSkip - stateCount[2] - iSkip;
-                j = maxJ - 1;
-              }
-            }
-            stateCount.fill(0);
-            currentState = 0;
-          } else {
-            // Not a pattern: keep the last three runs as the start of the next candidate.
-            stateCount = {stateCount[2], stateCount[3], stateCount[4], 1, 0};
-            currentState = 3;
-          }
-        } else {
-          stateCount[static_cast<std::size_t>(++currentState)]++;
-        }
-      } else {
-        stateCount[static_cast<std::size_t>(currentState)]++;
+    scanRow(i, [&](const std::array<int, 5>& stateCount, int j) {
+      if (!handlePossibleCenter(stateCount, i, j, pureBarcode)) return RowScan::Rejected;
+      if (j == maxJ) {
+        // Confirmed at the row's end.
+        iSkip = stateCount[0];
+        if (hasSkipped) done = haveMultiplyConfirmedCenters();
+        return RowScan::Accepted;
       }
-    }
-    if (foundPatternCross(stateCount) && handlePossibleCenter(stateCount, i, maxJ, pureBarcode)) {
-      iSkip = stateCount[0];
-      if (hasSkipped) done = haveMultiplyConfirmedCenters();
-    }
+      // Found one: scan every other row from now on.
+      iSkip = 2;
+      if (hasSkipped) {
+        done = haveMultiplyConfirmedCenters();
+      } else {
+        int rowSkip = findRowSkip();
+        if (rowSkip > stateCount[2]) {
+          // Skip towards the row of the third pattern, predicted from the first two.
+          i += rowSkip - stateCount[2] - iSkip;
+          return RowScan::EndRow;
+        }
+      }
+      return RowScan::Accepted;
+    });
   }
 
   auto patternInfo = selectBestPatterns();
   if (!patternInfo) return std::nullopt;
-  std::array<ResultPoint, 3> points = {(*patternInfo)[0], (*patternInfo)[1], (*patternInfo)[2]};
+  return orderedPatternInfo(*patternInfo);
+}
+
+FinderPatternInfo orderedPatternInfo(const std::array<FinderPattern, 3>& patterns) {
+  std::array<ResultPoint, 3> points = {patterns[0], patterns[1], patterns[2]};
   ResultPoint::orderBestPatterns(points);
   // orderBestPatterns moves points; carry each finder pattern along with its point.
-  std::array<FinderPattern, 3> ordered = *patternInfo;
+  std::array<FinderPattern, 3> ordered = patterns;
   std::array<bool, 3> used{};
   for (std::size_t k = 0; k < 3; ++k) {
     for (std::size_t m = 0; m < 3; ++m) {
-      if (!used[m] && (*patternInfo)[m].toResultPoint() == points[k]) {
-        ordered[k] = (*patternInfo)[m];
+      if (!used[m] && patterns[m].toResultPoint() == points[k]) {
+        ordered[k] = patterns[m];
         used[m] = true;
         break;
       }
@@ -105,7 +91,40 @@ std::optional<FinderPatternInfo> FinderPatternFinder::find(const DecodeHints* hi
   return FinderPatternInfo(ordered);
 }
 
-std::optional<float> FinderPatternFinder::centerFromEnd(const std::array<int, 5>& stateCount, int end) noexcept {
+void FinderPatternFinder::scanRow(int i,
+                                  const std::function<RowScan(const std::array<int, 5>&, int)>& onCross) {
+  const int maxJ = image.Width();
+  std::array<int, 5> stateCount{};
+  int currentState = 0;
+  for (int j = 0; j < maxJ; j++) {
+    if (pixel(image, j, i)) {
+      if ((currentState & 1) == 1) currentState++;  // a light run ends
+      stateCount[static_cast<std::size_t>(currentState)]++;
+    } else if ((currentState & 1) == 0) {
+      // A dark run ends.
+      if (currentState == 4) {
+        const RowScan outcome = foundPatternCross(stateCount) ? onCross(stateCount, j) : RowScan::Rejected;
+        if (outcome == RowScan::EndRow) return;
+        if (outcome == RowScan::Accepted) {
+          stateCount.fill(0);
+          currentState = 0;
+        } else {
+          // Not a pattern: keep the last three runs as the start of the next candidate.
+          stateCount = {stateCount[2], stateCount[3], stateCount[4], 1, 0};
+          currentState = 3;
+        }
+      } else {
+        stateCount[static_cast<std::size_t>(++currentState)]++;
+      }
+    } else {
+      stateCount[static_cast<std::size_t>(currentState)]++;
+    }
+  }
+  if (foundPatternCross(stateCount)) onCross(stateCount, maxJ);
+}
+
+std::optional<float> FinderPatternFinder::centerFromEnd(const std::array<int, 5>& stateCount,
+                                                        int end) noexcept {
   float center = static_cast<float>(end - stateCount[4] - stateCount[3]) - stateCount[2] / 2.0f;
   if (std::isnan(center)) return std::nullopt;
   return center;
@@ -124,8 +143,8 @@ bool FinderPatternFinder::foundPatternCross(const std::array<int, 5>& stateCount
   auto run = [&](std::size_t k) { return static_cast<std::int64_t>(stateCount[k]) << INTEGER_MATH_SHIFT; };
   // Every run within half a module of 1:1:3:1:1.
   return std::llabs(moduleSize - run(0)) < maxVariance && std::llabs(moduleSize - run(1)) < maxVariance &&
-         std::llabs(3 * moduleSize - run(2)) < 3 * maxVariance && std::llabs(moduleSize - run(3)) < maxVariance &&
-         std::llabs(moduleSize - run(4)) < maxVariance;
+         std::llabs(3 * moduleSize - run(2)) < 3 * maxVariance &&
+         std::llabs(moduleSize - run(3)) < maxVariance && std::llabs(moduleSize - run(4)) < maxVariance;
 }
 
 std::array<int, 5>& FinderPatternFinder::getCrossCheckStateCount() noexcept {
@@ -133,7 +152,8 @@ std::array<int, 5>& FinderPatternFinder::getCrossCheckStateCount() noexcept {
   return crossCheckStateCount;
 }
 
-bool FinderPatternFinder::crossCheckDiagonal(int startI, int centerJ, int maxCount, int originalStateCountTotal) {
+bool FinderPatternFinder::crossCheckDiagonal(int startI, int centerJ, int maxCount,
+                                             int originalStateCountTotal) {
   const int maxI = image.Height();
   const int maxJ = image.Width();
   if (startI < 0 || startI >= maxI || centerJ < 0 || centerJ >= maxJ) return false;
@@ -179,7 +199,8 @@ bool FinderPatternFinder::crossCheckDiagonal(int startI, int centerJ, int maxCou
 
   // The diagonal is longer than the row by sqrt(2); allow a generous difference in total size.
   const std::int64_t stateCountTotal = sum(stateCount);
-  return std::llabs(stateCountTotal - originalStateCountTotal) < 2 * static_cast<std::int64_t>(originalStateCountTotal) &&
+  return std::llabs(stateCountTotal - originalStateCountTotal) <
+             2 * static_cast<std::int64_t>(originalStateCountTotal) &&
          foundPatternCross(stateCount);
 }
 
@@ -198,7 +219,8 @@ std::optional<float> FinderPatternFinder::crossCheckHorizontal(int startJ, int c
 std::optional<float> FinderPatternFinder::crossCheck(int start, int line, bool vertical, int maxCount,
                                                      int originalStateCountTotal, int allowedFifths) {
   const int limit = vertical ? image.Height() : image.Width();
-  if (start < 0 || start >= limit || line < 0 || line >= (vertical ? image.Width() : image.Height())) return std::nullopt;
+  if (start < 0 || start >= limit || line < 0 || line >= (vertical ? image.Width() : image.Height()))
+    return std::nullopt;
   auto dark = [&](int k) { return vertical ? pixel(image, line, k) : pixel(image, k, line); };
   auto& stateCount = getCrossCheckStateCount();
 
@@ -245,17 +267,19 @@ std::optional<float> FinderPatternFinder::crossCheck(int start, int line, bool v
   return foundPatternCross(stateCount) ? centerFromEnd(stateCount, k) : std::nullopt;
 }
 
-bool FinderPatternFinder::handlePossibleCenter(const std::array<int, 5>& stateCount, int i, int j, bool pureBarcode) {
+bool FinderPatternFinder::handlePossibleCenter(const std::array<int, 5>& stateCount, int i, int j,
+                                               bool pureBarcode) {
   const int stateCountTotal = sum(stateCount);
   auto centerJ = centerFromEnd(stateCount, j);
   if (!centerJ) return false;
   auto centerI = crossCheckVertical(i, saturatingToInt(*centerJ), stateCount[2], stateCountTotal);
   if (!centerI) return false;
   // Re-cross-check the row through the column's centre.
-  centerJ = crossCheckHorizontal(saturatingToInt(*centerJ), saturatingToInt(*centerI), stateCount[2], stateCountTotal);
+  centerJ = crossCheckHorizontal(saturatingToInt(*centerJ), saturatingToInt(*centerI), stateCount[2],
+                                 stateCountTotal);
   if (!centerJ) return false;
-  if (pureBarcode &&
-      !crossCheckDiagonal(saturatingToInt(*centerI), saturatingToInt(*centerJ), stateCount[2], stateCountTotal))
+  if (pureBarcode && !crossCheckDiagonal(saturatingToInt(*centerI), saturatingToInt(*centerJ), stateCount[2],
+                                         stateCountTotal))
     return false;
 
   const float estimatedModuleSize = static_cast<float>(stateCountTotal) / 7.0f;
@@ -282,7 +306,8 @@ int FinderPatternFinder::findRowSkip() {
         // Two confirmed centres: the third lies about as far below as the two are apart across
         // (less their vertical offset); skip down by half that, safely short of it.
         hasSkipped = true;
-        float skip = std::abs(firstConfirmedCenter->X() - center.X()) - std::abs(firstConfirmedCenter->Y() - center.Y());
+        float skip = std::abs(firstConfirmedCenter->X() - center.X()) -
+                     std::abs(firstConfirmedCenter->Y() - center.Y());
         return saturatingToInt(skip) / 2;
       }
     }
@@ -303,7 +328,8 @@ bool FinderPatternFinder::haveMultiplyConfirmedCenters() const {
   // Enough confirmed centres; stop when their module sizes agree within 5% in total.
   const float average = totalModuleSize / static_cast<float>(possibleCenters.size());
   float totalDeviation = 0.0f;
-  for (const auto& pattern : possibleCenters) totalDeviation += std::abs(pattern.EstimatedModuleSize() - average);
+  for (const auto& pattern : possibleCenters)
+    totalDeviation += std::abs(pattern.EstimatedModuleSize() - average);
   return totalDeviation <= 0.05f * totalModuleSize;
 }
 

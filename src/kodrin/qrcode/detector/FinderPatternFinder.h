@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,11 +15,14 @@
 
 namespace Kodrin::QrCode::Internal {
 
+// Three patterns ordered bottom-left, top-left, top-right by ResultPoint::orderBestPatterns.
+FinderPatternInfo orderedPatternInfo(const std::array<FinderPattern, 3>& patterns);
+
 class FinderPatternFinder {
  public:
   static constexpr int CENTER_QUORUM = 2;
-  static constexpr int MIN_SKIP = 3;       // the fewest rows skipped between scans
-  static constexpr int MAX_MODULES = 57;   // largest symbol expected when choosing the row skip
+  static constexpr int MIN_SKIP = 3;      // the fewest rows skipped between scans
+  static constexpr int MAX_MODULES = 57;  // largest symbol expected when choosing the row skip
   static constexpr int INTEGER_MATH_SHIFT = 8;
 
   // `image` must outlive the finder.
@@ -40,6 +44,13 @@ class FinderPatternFinder {
   // images) and records it in possibleCenters, merging it with an equal earlier centre.
   bool handlePossibleCenter(const std::array<int, 5>& stateCount, int i, int j, bool pureBarcode);
 
+  // What a row walker does after a five-run pattern: Accepted restarts the counts, Rejected
+  // keeps the last three runs as the start of the next candidate, EndRow leaves the row.
+  enum class RowScan { Accepted, Rejected, EndRow };
+  // Walks row i (inside the image) and calls onCross(stateCount, j) for every five runs that pass
+  // foundPatternCross, j being the column just after them (the width at the row's end).
+  void scanRow(int i, const std::function<RowScan(const std::array<int, 5>&, int)>& onCross);
+
   const BitMatrix& image;
   std::vector<FinderPattern> possibleCenters;
 
@@ -48,11 +59,12 @@ class FinderPatternFinder {
   std::array<int, 5>& getCrossCheckStateCount() noexcept;
   bool crossCheckDiagonal(int startI, int centerJ, int maxCount, int originalStateCountTotal);
   std::optional<float> crossCheckVertical(int startI, int centerJ, int maxCount, int originalStateCountTotal);
-  std::optional<float> crossCheckHorizontal(int startJ, int centerI, int maxCount, int originalStateCountTotal);
+  std::optional<float> crossCheckHorizontal(int startJ, int centerI, int maxCount,
+                                            int originalStateCountTotal);
   // The five runs through `start` along row or column `line`; the centre when they form a finder
   // pattern whose total is within allowedFifths / 5 of the original total.
-  std::optional<float> crossCheck(int start, int line, bool vertical, int maxCount, int originalStateCountTotal,
-                                  int allowedFifths);
+  std::optional<float> crossCheck(int start, int line, bool vertical, int maxCount,
+                                  int originalStateCountTotal, int allowedFifths);
   int findRowSkip();
   bool haveMultiplyConfirmedCenters() const;
   std::optional<std::array<FinderPattern, 3>> selectBestPatterns();

@@ -1,0 +1,105 @@
+// Halving, doubling and mean-window thresholding of grey images.
+#include "kodrin/image/GreyResampling.h"
+
+#include <algorithm>
+
+#include "kodrin/core/Checked.h"
+#include "kodrin/core/Errors.h"
+
+namespace Kodrin {
+
+namespace {
+
+void checkPixels(std::span<const std::uint8_t> pixels, int width, int height) {
+  if (checkedSize(width, height, 1, "image size") != pixels.size())
+    throw ArgumentException("The pixel count does not match width x height.", "pixels");
+}
+
+}  // namespace
+
+GreyPixels downscaleByTwo(std::span<const std::uint8_t> pixels, int width, int height) {
+  checkPixels(pixels, width, height);
+  GreyPixels out{width / 2, height / 2, {}};
+  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  const auto stride = static_cast<std::size_t>(width);
+  for (int y = 0; y < out.height; ++y) {
+    const std::uint8_t* top = pixels.data() + 2 * static_cast<std::size_t>(y) * stride;
+    const std::uint8_t* bottom = top + stride;
+    std::uint8_t* dst = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
+    for (int x = 0; x < out.width; ++x) {
+      const int sum = top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1];
+      dst[x] = static_cast<std::uint8_t>((sum + 2) >> 2);
+    }
+  }
+  return out;
+}
+
+GreyPixels upscaleByTwo(std::span<const std::uint8_t> pixels, int width, int height) {
+  checkPixels(pixels, width, height);
+  GreyPixels out{2 * width, 2 * height, {}};
+  out.pixels.resize(checkedSize(out.width, out.height, 1, "image size"));
+  const auto stride = static_cast<std::size_t>(width);
+  // Output pixel 2x + d (d = 0, 1) lies a quarter pixel before or after source pixel x: weights
+  // 3/4 and 1/4 towards the neighbour on that side (clamped at the edges), in each direction.
+  auto at = [&](int x, int y) -> int {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    return pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
+  };
+  for (int y = 0; y < out.height; ++y) {
+    const int sy = y >> 1;
+    const int ny = (y & 1) ? sy + 1 : sy - 1;
+    std::uint8_t* dst = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
+    for (int x = 0; x < out.width; ++x) {
+      const int sx = x >> 1;
+      const int nx = (x & 1) ? sx + 1 : sx - 1;
+      const int v = 9 * at(sx, sy) + 3 * at(nx, sy) + 3 * at(sx, ny) + at(nx, ny);
+      dst[x] = static_cast<std::uint8_t>((v + 8) >> 4);
+    }
+  }
+  return out;
+}
+
+BitMatrix localMeanThreshold(std::span<const std::uint8_t> pixels, int width, int height, int radius,
+                             int minContrast) {
+  checkPixels(pixels, width, height);
+  if (radius < 1 || radius > 4096)
+    throw ArgumentException("The window radius must be between 1 and 4096.", "radius");
+  if (width < 1 || height < 1) throw ArgumentException("The image must not be empty.", "pixels");
+  BitMatrix matrix(width, height);
+  const auto w = static_cast<std::size_t>(width);
+
+  // Column sums over the rows of the window, kept up to date as the window slides down; then a
+  // prefix sum across each row gives any window's total in two look-ups.
+  std::vector<std::uint32_t> columnSums(w, 0);
+  std::vector<std::uint64_t> prefix(w + 1, 0);
+  auto addRow = [&](int y, bool add) {
+    const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
+    for (std::size_t x = 0; x < w; ++x) columnSums[x] = add ? columnSums[x] + row[x] : columnSums[x] - row[x];
+  };
+  for (int y = 0; y < std::min(radius, height); ++y) addRow(y, true);
+
+  BitArray bitRow(width);
+  for (int y = 0; y < height; ++y) {
+    if (y + radius < height) addRow(y + radius, true);
+    if (y - radius - 1 >= 0) addRow(y - radius - 1, false);
+    const std::int64_t rows = std::min(height - 1, y + radius) - std::max(0, y - radius) + 1;
+    for (std::size_t x = 0; x < w; ++x) prefix[x + 1] = prefix[x] + columnSums[x];
+
+    bitRow.clear();
+    const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
+    for (int x = 0; x < width; ++x) {
+      const int left = std::max(0, x - radius);
+      const int right = std::min(width, x + radius + 1);
+      const std::int64_t count = rows * (right - left);
+      const auto total = static_cast<std::int64_t>(prefix[static_cast<std::size_t>(right)] -
+                                                   prefix[static_cast<std::size_t>(left)]);
+      // pixel < mean - minContrast, in integers: pixel * count < total - minContrast * count.
+      if ((row[x] + std::int64_t{minContrast}) * count < total) bitRow.set(x);
+    }
+    matrix.setRow(y, bitRow);
+  }
+  return matrix;
+}
+
+}  // namespace Kodrin

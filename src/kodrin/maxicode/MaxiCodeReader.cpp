@@ -1,0 +1,69 @@
+// MaxiCode reading: pure-image sampling first, then the bull's-eye search.
+#include "kodrin/maxicode/MaxiCodeReader.h"
+
+#include <cstdint>
+
+#include "kodrin/core/Errors.h"
+#include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/maxicode/detector/Detector.h"
+
+namespace Kodrin::MaxiCode {
+
+namespace {
+
+std::shared_ptr<Result> toResult(const Common::DecoderResult& decoderResult, ResultPoints points) {
+  auto result = std::make_shared<Result>(decoderResult.Text(), decoderResult.RawBytes(), std::move(points),
+                                         BarcodeFormat::MAXICODE);
+  if (const auto& ecLevel = decoderResult.ECLevel())
+    result->putMetadata(ResultMetadataType::ERROR_CORRECTION_LEVEL, *ecLevel);
+  return result;
+}
+
+}  // namespace
+
+std::shared_ptr<Result> MaxiCodeReader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  const auto blackMatrix = image.BlackMatrix();
+  if (!blackMatrix) return nullptr;
+
+  try {
+    if (hints && hints->has(DecodeHintType::PURE_BARCODE)) {
+      if (auto bits = extractPureBits(*blackMatrix)) {
+        if (auto decoderResult = decoder_.decode(*bits, hints.get())) return toResult(*decoderResult, {});
+      }
+    }
+    // Not a pure image, or not read as one: look for the bull's-eye.
+    const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
+    std::shared_ptr<Result> result;
+    Internal::Detector(*blackMatrix).detect(tryHarder, [&](const Internal::Detector::Candidate& candidate) {
+      if (auto decoderResult = decoder_.decode(candidate.bits, hints.get()))
+        result = toResult(*decoderResult, {candidate.center});
+      return result != nullptr;
+    });
+    return result;
+  } catch (const ReaderException&) {
+    return nullptr;
+  }
+  return nullptr;
+}
+
+std::optional<BitMatrix> MaxiCodeReader::extractPureBits(const BitMatrix& image) {
+  const auto enclosingRectangle = image.getEnclosingRectangle();
+  if (!enclosingRectangle) return std::nullopt;
+  const auto [left, top, width, height] = *enclosingRectangle;
+
+  // In 64 bits: width * 29 and the like overflow 32 bits for huge images.
+  BitMatrix bits(MATRIX_WIDTH, MATRIX_HEIGHT);
+  for (int y = 0; y < MATRIX_HEIGHT; ++y) {
+    const std::int64_t iy = top + (std::int64_t{y} * height + height / 2) / MATRIX_HEIGHT;
+    for (int x = 0; x < MATRIX_WIDTH; ++x) {
+      // Odd rows are shifted right by half a module: the hexagons' rows interlock.
+      const std::int64_t ix =
+          left + (std::int64_t{x} * width + width / 2 + (std::int64_t{y & 1} * width) / 2) / MATRIX_WIDTH;
+      if (ix < image.Width() && iy < image.Height() && image.get(static_cast<int>(ix), static_cast<int>(iy)))
+        bits.set(x, y);
+    }
+  }
+  return bits;
+}
+
+}  // namespace Kodrin::MaxiCode

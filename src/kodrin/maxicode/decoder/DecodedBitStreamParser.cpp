@@ -1,0 +1,245 @@
+// MaxiCode data: the code sets A to E of ISO/IEC 16023 (table of code set characters) and the
+// structured carrier message of modes 2 and 3.
+#include "kodrin/maxicode/decoder/DecodedBitStreamParser.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "kodrin/core/Utf8.h"
+
+namespace Kodrin::MaxiCode::Internal {
+
+namespace {
+
+using P = DecodedBitStreamParser;
+
+// The code sets, one row of 64 per set, codeword value order (ISO/IEC 16023, code set table).
+constexpr std::array<std::array<char32_t, 64>, 5> makeSets() {
+  std::array<std::array<char32_t, 64>, 5> sets{};
+  auto& a = sets[0];
+  auto& b = sets[1];
+  auto& c = sets[2];
+  auto& d = sets[3];
+  auto& e = sets[4];
+  // Set A: capitals, digits and punctuation.
+  a[0] = U'\n';
+  for (int i = 1; i <= 26; ++i) a[i] = U'A' + static_cast<char32_t>(i - 1);
+  constexpr std::u32string_view A32 = U" \uFFFC\"#$%&'()*+,-./";  // 32 .. 47
+  for (std::size_t i = 0; i < A32.size(); ++i) a[32 + i] = A32[i];
+  for (int i = 0; i < 10; ++i) a[48 + i] = U'0' + static_cast<char32_t>(i);
+  a[58] = U':';
+  a[59] = P::SHIFTB;
+  a[60] = P::SHIFTC;
+  a[61] = P::SHIFTD;
+  a[62] = P::SHIFTE;
+  a[63] = P::LATCHB;
+  // Set B: lower case and the remaining ASCII punctuation.
+  b[0] = U'`';
+  for (int i = 1; i <= 26; ++i) b[i] = U'a' + static_cast<char32_t>(i - 1);
+  constexpr std::u32string_view B32 =
+      U"{\uFFFC}~\u007F;<=>?[\\]^_ ,./:@!|\uFFFC\uFFF5\uFFF6\uFFFC";  // 32 .. 58
+  for (std::size_t i = 0; i < B32.size(); ++i) b[32 + i] = B32[i];
+  b[59] = P::SHIFTA;
+  b[60] = P::SHIFTC;
+  b[61] = P::SHIFTD;
+  b[62] = P::SHIFTE;
+  b[63] = P::LATCHA;
+  // Set C: accented capitals and Latin-1 symbols.
+  for (int i = 0; i <= 26; ++i) c[i] = 0xC0 + static_cast<char32_t>(i);
+  constexpr std::u32string_view C32 =
+      U"\u00DB\u00DC\u00DD\u00DE\u00DF\u00AA\u00AC\u00B1\u00B2\u00B3\u00B5\u00B9\u00BA\u00BC\u00BD\u00BE";
+  for (std::size_t i = 0; i < C32.size(); ++i) c[32 + i] = C32[i];
+  for (int i = 0; i < 10; ++i) c[48 + i] = 0x80 + static_cast<char32_t>(i);
+  c[58] = P::LATCHA;
+  c[59] = U' ';
+  c[60] = P::LOCK;
+  c[61] = P::SHIFTD;
+  c[62] = P::SHIFTE;
+  c[63] = P::LATCHB;
+  // Set D: accented lower case and Latin-1 symbols.
+  for (int i = 0; i <= 26; ++i) d[i] = 0xE0 + static_cast<char32_t>(i);
+  constexpr std::u32string_view D32 =
+      U"\u00FB\u00FC\u00FD\u00FE\u00FF\u00A1\u00A8\u00AB\u00AF\u00B0\u00B4\u00B7\u00B8\u00BB\u00BF\u008A";
+  for (std::size_t i = 0; i < D32.size(); ++i) d[32 + i] = D32[i];
+  for (int i = 0; i < 10; ++i) d[48 + i] = 0x8B + static_cast<char32_t>(i);
+  d[58] = P::LATCHA;
+  d[59] = U' ';
+  d[60] = P::SHIFTC;
+  d[61] = P::LOCK;
+  d[62] = P::SHIFTE;
+  d[63] = P::LATCHB;
+  // Set E: ASCII controls and the rest of Latin-1.
+  for (int i = 0; i <= 26; ++i) e[i] = static_cast<char32_t>(i);
+  e[28] = P::PAD;
+  e[29] = P::PAD;
+  e[30] = 0x1B;
+  constexpr std::u32string_view E32 =
+      U"\u001C\u001D\u001E\u001F\u009F\u00A0\u00A2\u00A3\u00A4\u00A5\u00A6\u00A7\u00A9\u00AD\u00AE\u00B6";
+  for (std::size_t i = 0; i < E32.size(); ++i) e[32 + i] = E32[i];
+  for (int i = 0; i < 10; ++i) e[48 + i] = 0x95 + static_cast<char32_t>(i);
+  e[58] = P::LATCHA;
+  e[59] = U' ';
+  e[60] = P::SHIFTC;
+  e[61] = P::SHIFTD;
+  e[62] = P::LOCK;
+  e[63] = P::LATCHB;
+  // Common to all sets.
+  for (auto& set : sets) set[27] = P::ECI;
+  for (int s = 0; s < 4; ++s) {
+    sets[s][28] = P::FS;
+    sets[s][29] = P::GS;
+    sets[s][30] = P::RS;
+  }
+  for (auto& set : sets) set[31] = P::NS;
+  return sets;
+}
+constexpr auto SETS = makeSets();
+static_assert(SETS[0][33] == P::PAD && SETS[0][47] == U'/' && SETS[1][47] == U' ' && SETS[1][54] == U'|' &&
+              SETS[1][56] == P::TWOSHIFTA && SETS[1][58] == P::PAD && SETS[2][47] == 0xBE &&
+              SETS[3][47] == 0x8A && SETS[4][34] == P::RS && SETS[4][47] == 0xB6);
+
+// 1-based bit numbers over the data codewords, most significant first (ISO/IEC 16023, structured
+// carrier message).
+constexpr int POSTCODE_2[] = {33, 34, 35, 36, 25, 26, 27, 28, 29, 30, 19, 20, 21, 22, 23,
+                              24, 13, 14, 15, 16, 17, 18, 7,  8,  9,  10, 11, 12, 1,  2};
+constexpr int POSTCODE_2_LENGTH[] = {39, 40, 41, 42, 31, 32};
+constexpr int POSTCODE_3[6][6] = {
+    {39, 40, 41, 42, 31, 32}, {33, 34, 35, 36, 25, 26}, {27, 28, 29, 30, 19, 20},
+    {21, 22, 23, 24, 13, 14}, {15, 16, 17, 18, 7, 8},   {9, 10, 11, 12, 1, 2},
+};
+constexpr int COUNTRY[] = {53, 54, 43, 44, 45, 46, 47, 48, 37, 38};
+constexpr int SERVICE[] = {55, 56, 57, 58, 59, 60, 49, 50, 51, 52};
+
+int getInt(std::span<const std::uint8_t> bytes, std::span<const int> x) {
+  int val = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const int bit = x[i] - 1;
+    if ((bytes[static_cast<std::size_t>(bit / 6)] >> (5 - bit % 6)) & 1) val |= 1 << (x.size() - i - 1);
+  }
+  return val;
+}
+
+std::u32string padded(int value, std::size_t digits) {
+  std::string text = std::to_string(value);
+  if (text.size() < digits) text.insert(0, digits - text.size(), '0');
+  return std::u32string(text.begin(), text.end());
+}
+
+std::u32string getMessage(std::span<const std::uint8_t> bytes, int start, int len) {
+  std::u32string sb;
+  sb.reserve(144);
+  int shift = -1;
+  int set = 0;
+  int lastset = 0;
+  const int end = start + len;
+  for (int i = start; i < end; ++i) {
+    const char32_t c = SETS[static_cast<std::size_t>(set)][bytes[static_cast<std::size_t>(i)]];
+    switch (c) {
+      case P::LATCHA:
+        set = 0;
+        shift = -1;
+        break;
+      case P::LATCHB:
+        set = 1;
+        shift = -1;
+        break;
+      case P::SHIFTA:
+      case P::SHIFTB:
+      case P::SHIFTC:
+      case P::SHIFTD:
+      case P::SHIFTE:
+        lastset = set;
+        set = static_cast<int>(c - P::SHIFTA);
+        shift = 1;
+        break;
+      case P::TWOSHIFTA:
+        lastset = set;
+        set = 0;
+        shift = 2;
+        break;
+      case P::THREESHIFTA:
+        lastset = set;
+        set = 0;
+        shift = 3;
+        break;
+      case P::NS: {
+        // Nine digits in the next five codewords; a shortcut cut off by the message's end ends
+        // the message there.
+        if (i + 5 >= end) return sb;
+        int nsval = 0;
+        for (int k = 1; k <= 5; ++k) nsval = (nsval << 6) + bytes[static_cast<std::size_t>(i + k)];
+        i += 5;
+        sb += padded(nsval, 9);
+        break;
+      }
+      case P::LOCK:
+        shift = -1;
+        break;
+      default:
+        sb += c;
+    }
+    if (shift-- == 0) set = lastset;
+  }
+  while (!sb.empty() && sb.back() == P::PAD) sb.pop_back();
+  return sb;
+}
+
+}  // namespace
+
+char32_t DecodedBitStreamParser::codeSetCharacter(int set, int value) {
+  if (set < 0 || set > 4 || value < 0 || value > 63) throw std::out_of_range("code set or codeword");
+  return SETS[static_cast<std::size_t>(set)][static_cast<std::size_t>(value)];
+}
+
+std::shared_ptr<Common::DecoderResult> DecodedBitStreamParser::decode(std::span<const std::uint8_t> bytes,
+                                                                      int mode) {
+  const std::size_t needed = mode == 5 ? 78 : 94;
+  if (bytes.size() < needed) return nullptr;
+  for (std::size_t i = 0; i < needed; ++i)
+    if (bytes[i] > 63) return nullptr;
+
+  std::u32string result;
+  switch (mode) {
+    case 2:
+    case 3: {
+      std::u32string postcode;
+      if (mode == 2) {
+        const int pc = getInt(bytes, POSTCODE_2_LENGTH);
+        // The postal code has at most ten digits.
+        if (pc > 10) return nullptr;
+        postcode = padded(getInt(bytes, POSTCODE_2), static_cast<std::size_t>(pc));
+      } else {
+        for (const auto& field : POSTCODE_3)
+          postcode += SETS[0][static_cast<std::size_t>(getInt(bytes, field))];
+      }
+      const std::u32string country = padded(getInt(bytes, COUNTRY), 3);
+      const std::u32string service = padded(getInt(bytes, SERVICE), 3);
+      result = getMessage(bytes, 10, 84);
+      const std::u32string header = postcode + GS + country + GS + service + GS;
+      static constexpr std::u32string_view PREFIX = U"[)>\u001E01\u001D";
+      if (result.starts_with(PREFIX)) {
+        // The carrier fields go after the two-digit year that follows the header.
+        if (result.size() < 9) return nullptr;
+        result.insert(9, header);
+      } else {
+        result.insert(0, header);
+      }
+      break;
+    }
+    case 4:
+      result = getMessage(bytes, 1, 93);
+      break;
+    case 5:
+      result = getMessage(bytes, 1, 77);
+      break;
+    default:
+      break;
+  }
+  return std::make_shared<Common::DecoderResult>(
+      std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(needed)),
+      toUtf8(result), std::nullopt, std::to_string(mode));
+}
+
+}  // namespace Kodrin::MaxiCode::Internal

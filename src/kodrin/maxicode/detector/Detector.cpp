@@ -1,0 +1,371 @@
+// Locating a MaxiCode bull's-eye and sampling the hexagonal grid around it.
+//
+// Geometry, in module widths W with x to the right and y down: the centre of module (x, y) lies
+// at (x + 0.5 + 0.5 * (y odd), (y + 0.5) * sqrt(3) / 2); the bull's-eye is centred on module
+// (14, 16). Its light centre is ringed by three dark rings; the middle of the light gap between
+// the middle and the outer dark ring lies about 3.3 W from the centre.
+#include "kodrin/maxicode/detector/Detector.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "kodrin/core/BitArray.h"
+
+namespace Kodrin::MaxiCode::Internal {
+
+namespace {
+
+constexpr int WIDTH = 30;
+constexpr int HEIGHT = 33;
+constexpr float ROW_PITCH = 0.8660254f;  // sqrt(3) / 2
+// Drawings at a few pixels per module round the rows to whole pixels, which squeezes them by up
+// to a tenth; the rows' pitch is tried at these values.
+constexpr float ROW_PITCHES[] = {ROW_PITCH, 0.845f, 0.825f, 0.805f};
+constexpr float CENTER_X = 14.5f;
+// Radius of the middle of the light gap between the second and third dark rings, in W.
+constexpr float GAP_RADIUS = 3.31f;
+constexpr int RAYS = 32;
+
+// The orientation modules (ISO/IEC 16023, the three-module clusters around the finder) and
+// whether each is dark.
+struct OrientationModule {
+  int x, y;
+  bool dark;
+};
+constexpr OrientationModule ORIENTATION[18] = {
+    {10, 9, true},  {11, 9, true},   {11, 10, true},   // upper left: all dark
+    {17, 9, false}, {17, 10, false}, {18, 10, false},  // upper right: all light
+    {7, 15, true},  {7, 16, false},  {8, 16, true},    // left
+    {20, 16, true}, {21, 16, false}, {20, 17, true},   // right
+    {10, 22, true}, {11, 22, false}, {10, 23, true},   // lower left
+    {17, 22, true}, {16, 23, false}, {17, 23, true},   // lower right
+};
+
+struct Point {
+  float x, y;
+};
+
+// A 2 x 2 linear map.
+struct Linear {
+  float a, b, c, d;  // [[a, b], [c, d]]
+  Point apply(float u, float v) const { return {a * u + b * v, c * u + d * v}; }
+};
+
+bool dark(const BitMatrix& image, float x, float y) {
+  if (!(x >= 0.0f && y >= 0.0f)) return false;  // NaN-aware
+  const auto ix = static_cast<long>(x);
+  const auto iy = static_cast<long>(y);
+  if (ix >= image.Width() || iy >= image.Height()) return false;
+  return image.get(static_cast<int>(ix), static_cast<int>(iy));
+}
+
+// The eleven runs D L D L D (L) D L D L D across a bull's-eye: rings about equal, the light
+// centre wider than the light rings, both halves alike. The outer dark ring may run into a dark
+// module beside it, so only its least width is checked.
+bool looksLikeBullseye(const std::array<int, 11>& runs) {
+  int innerSum = 0;
+  for (int i = 1; i < 10; ++i)
+    if (i != 5) innerSum += runs[static_cast<std::size_t>(i)];
+  const float unit = static_cast<float>(innerSum) / 8.0f;
+  if (unit < 1.5f) return false;
+  for (int i = 0; i < 11; ++i) {
+    if (i == 5) continue;
+    const auto r = static_cast<float>(runs[static_cast<std::size_t>(i)]);
+    if (r < 0.5f * unit || (i != 0 && i != 10 && r > 1.6f * unit)) return false;
+  }
+  const auto center = static_cast<float>(runs[5]);
+  if (center < 0.7f * unit || center > 3.0f * unit) return false;
+  // A window shifted by one ring would otherwise pass.
+  if (runs[5] <= std::max({runs[1], runs[3], runs[7], runs[9]})) return false;
+  const int left = runs[1] + runs[2] + runs[3] + runs[4];
+  const int right = runs[6] + runs[7] + runs[8] + runs[9];
+  return std::abs(left - right) <= 0.35f * static_cast<float>(std::max(left, right));
+}
+
+// Along the vertical (or horizontal) line through (x, y): the light run holding (x, y) and five
+// runs on each side must look like a bull's-eye. The centre of that light run, or nullopt.
+std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool vertical) {
+  const int limit = vertical ? image.Height() : image.Width();
+  auto at = [&](int t) { return vertical ? image.get(x, t) : image.get(t, y); };
+  const int t0 = vertical ? y : x;
+  if (at(t0)) return std::nullopt;
+  std::array<int, 11> runs{};
+  // Backwards: the centre's first half, then five runs.
+  int t = t0;
+  while (t >= 0 && !at(t)) --t;
+  const int centerStart = t + 1;
+  for (int r = 4; r >= 0; --r) {
+    const bool color = r % 2 == 0;  // runs 0, 2, 4 are dark
+    const int from = t;
+    while (t >= 0 && at(t) == color) --t;
+    runs[static_cast<std::size_t>(r)] = from - t;
+    if (runs[static_cast<std::size_t>(r)] == 0 || (t < 0 && r > 0)) return std::nullopt;
+  }
+  t = t0;
+  while (t < limit && !at(t)) ++t;
+  const int centerEnd = t;
+  runs[5] = centerEnd - centerStart;
+  for (int r = 6; r <= 10; ++r) {
+    const bool color = r % 2 == 0;
+    const int from = t;
+    while (t < limit && at(t) == color) ++t;
+    runs[static_cast<std::size_t>(r)] = t - from;
+    if (runs[static_cast<std::size_t>(r)] == 0 || (t >= limit && r < 10)) return std::nullopt;
+  }
+  if (!looksLikeBullseye(runs)) return std::nullopt;
+  return static_cast<float>(centerStart + centerEnd) / 2.0f;
+}
+
+struct Bullseye {
+  Point center;
+  float size;  // width of the eleven runs in pixels
+  int count;   // rows that confirmed it
+};
+
+// The middle of the light gap between the second and third dark rings along a ray: halfway
+// between the fourth and fifth colour changes counted from the centre.
+std::optional<float> gapRadius(const BitMatrix& image, Point c, float dx, float dy, float maxRadius) {
+  bool previous = false;  // the centre is light
+  int transitions = 0;
+  float fourth = 0.0f;
+  for (float r = 0.0f; r < maxRadius; r += 0.5f) {
+    const bool now = dark(image, c.x + r * dx, c.y + r * dy);
+    if (now == previous) continue;
+    previous = now;
+    ++transitions;
+    if (transitions == 4) fourth = r;
+    if (transitions == 5) return (fourth + r) / 2.0f;
+  }
+  return std::nullopt;
+}
+
+// The affine map from module widths to pixels that the rings' outline gives (up to a turn): the
+// ellipse a u^2 + b u v + c v^2 = 1 through the gap points, then its inverse square root.
+std::optional<Linear> ringShape(const BitMatrix& image, Point& center, float size) {
+  std::array<Point, RAYS> points{};
+  for (int iteration = 0; iteration < 2; ++iteration) {
+    float sumX = 0.0f;
+    float sumY = 0.0f;
+    for (int k = 0; k < RAYS; ++k) {
+      const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / RAYS;
+      const float dx = std::cos(angle);
+      const float dy = std::sin(angle);
+      const auto r = gapRadius(image, center, dx, dy, size);
+      if (!r) return std::nullopt;
+      points[static_cast<std::size_t>(k)] = {*r * dx, *r * dy};
+      sumX += center.x + *r * dx;
+      sumY += center.y + *r * dy;
+    }
+    // Points spread evenly round an ellipse average to its centre.
+    if (iteration == 0) center = {sumX / RAYS, sumY / RAYS};
+  }
+  // Least squares for (a, b, c): minimise sum (a x^2 + b x y + c y^2 - 1)^2.
+  double n[3][4] = {};
+  for (const auto& p : points) {
+    const double row[3] = {double{p.x} * p.x, double{p.x} * p.y, double{p.y} * p.y};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) n[i][j] += row[i] * row[j];
+      n[i][3] += row[i];
+    }
+  }
+  for (int col = 0; col < 3; ++col) {  // Gauss-Jordan with partial pivoting
+    int pivot = col;
+    for (int r = col + 1; r < 3; ++r)
+      if (std::abs(n[r][col]) > std::abs(n[pivot][col])) pivot = r;
+    if (!(std::abs(n[pivot][col]) > 1e-12)) return std::nullopt;
+    std::swap(n[col], n[pivot]);
+    for (int r = 0; r < 3; ++r) {
+      if (r == col) continue;
+      const double f = n[r][col] / n[col][col];
+      for (int j = col; j < 4; ++j) n[r][j] -= f * n[col][j];
+    }
+  }
+  const double a = n[0][3] / n[0][0];
+  const double b = n[1][3] / n[1][1] / 2.0;
+  const double c = n[2][3] / n[2][2];
+  // Eigen-decomposition of [[a, b], [b, c]]; both eigenvalues must be positive.
+  const double trace = a + c;
+  const double det = a * c - b * b;
+  if (!(det > 0.0 && trace > 0.0)) return std::nullopt;
+  const double disc = std::sqrt(std::max(0.0, trace * trace / 4.0 - det));
+  const double l1 = trace / 2.0 + disc;
+  const double l2 = trace / 2.0 - disc;
+  if (!(l2 > 0.0)) return std::nullopt;
+  double e1x;
+  double e1y;
+  if (std::abs(b) > 1e-12) {
+    e1x = l1 - c;
+    e1y = b;
+  } else if (a >= c) {
+    e1x = 1.0;
+    e1y = 0.0;
+  } else {
+    e1x = 0.0;
+    e1y = 1.0;
+  }
+  const double norm = std::hypot(e1x, e1y);
+  e1x /= norm;
+  e1y /= norm;
+  // M^(-1/2) / GAP_RADIUS = E diag(1/sqrt(l)) E^T / GAP_RADIUS, with E = [e1, e2], e2 = (-e1y, e1x).
+  const double s1 = 1.0 / std::sqrt(l1) / GAP_RADIUS;
+  const double s2 = 1.0 / std::sqrt(l2) / GAP_RADIUS;
+  Linear m;
+  m.a = static_cast<float>(s1 * e1x * e1x + s2 * e1y * e1y);
+  m.b = static_cast<float>((s1 - s2) * e1x * e1y);
+  m.c = m.b;
+  m.d = static_cast<float>(s1 * e1y * e1y + s2 * e1x * e1x);
+  if (!(std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.d))) return std::nullopt;
+  return m;
+}
+
+Linear turned(const Linear& shape, float theta, float scale) {
+  const float cs = std::cos(theta) * scale;
+  const float sn = std::sin(theta) * scale;
+  // shape * [[cs, -sn], [sn, cs]]
+  return {shape.a * cs + shape.b * sn, -shape.a * sn + shape.b * cs, shape.c * cs + shape.d * sn,
+          -shape.c * sn + shape.d * cs};
+}
+
+Point moduleCenter(int x, int y, float rowPitch) {
+  return {static_cast<float>(x) + 0.5f + ((y & 1) != 0 ? 0.5f : 0.0f) - CENTER_X,
+          (static_cast<float>(y) - 16.0f) * rowPitch};
+}
+
+bool sampleModule(const BitMatrix& image, Point c, const Linear& map, int x, int y,
+                  float rowPitch = ROW_PITCH) {
+  const Point m = moduleCenter(x, y, rowPitch);
+  const Point p = map.apply(m.x, m.y);
+  return dark(image, c.x + p.x, c.y + p.y);
+}
+
+int orientationScore(const BitMatrix& image, Point c, const Linear& map) {
+  int score = 0;
+  for (const auto& o : ORIENTATION)
+    if (sampleModule(image, c, map, o.x, o.y) == o.dark) ++score;
+  return score;
+}
+
+BitMatrix sampleGrid(const BitMatrix& image, Point c, const Linear& map, float rowPitch) {
+  BitMatrix bits(WIDTH, HEIGHT);
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x)
+      if (sampleModule(image, c, map, x, y, rowPitch)) bits.set(x, y);
+  return bits;
+}
+
+std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder) {
+  std::vector<Bullseye> found;
+  BitArray row;
+  const int width = image.Width();
+  const int step = tryHarder ? 1 : 2;
+  std::vector<int> runStarts;
+  for (int y = 0; y < image.Height(); y += step) {
+    image.getRow(y, row);
+    // Run boundaries of the row, the first run dark.
+    runStarts.clear();
+    int x = row.getNextSet(0);
+    while (x < width) {
+      runStarts.push_back(x);
+      x = runStarts.size() % 2 == 1 ? row.getNextUnset(x) : row.getNextSet(x);
+    }
+    runStarts.push_back(x);
+    // Windows of eleven runs that begin with a dark run (even index).
+    for (std::size_t i = 0; i + 11 < runStarts.size(); i += 2) {
+      std::array<int, 11> runs{};
+      for (std::size_t k = 0; k < 11; ++k) runs[k] = runStarts[i + k + 1] - runStarts[i + k];
+      if (!looksLikeBullseye(runs)) continue;
+      const int cx = (runStarts[i + 5] + runStarts[i + 6]) / 2;
+      const auto cy = crossCheck(image, cx, y, true);
+      if (!cy) continue;
+      const int iy = static_cast<int>(*cy);
+      const auto cx2 = crossCheck(image, cx, iy, false);
+      if (!cx2) continue;
+      const Point center{*cx2, *cy};
+      const auto size = static_cast<float>(runStarts[i + 11] - runStarts[i]);
+      auto same = std::find_if(found.begin(), found.end(), [&](const Bullseye& b) {
+        return std::abs(b.center.x - center.x) < b.size / 4 && std::abs(b.center.y - center.y) < b.size / 4;
+      });
+      if (same != found.end()) {
+        ++same->count;
+      } else if (found.size() < 64) {
+        found.push_back({center, size, 1});
+      }
+    }
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Bullseye& a, const Bullseye& b) { return a.count > b.count; });
+  if (found.size() > static_cast<std::size_t>(Detector::MAX_BULLSEYES))
+    found.resize(static_cast<std::size_t>(Detector::MAX_BULLSEYES));
+  return found;
+}
+
+}  // namespace
+
+bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept) const {
+  for (auto bullseye : findBullseyes(image_, tryHarder)) {
+    Point center = bullseye.center;
+    const auto shape = ringShape(image_, center, bullseye.size);
+    if (!shape) continue;
+
+    // The turn: every degree, scored on the orientation clusters; the best few are refined.
+    std::array<int, 360> scores{};
+    for (int deg = 0; deg < 360; ++deg)
+      scores[static_cast<std::size_t>(deg)] = orientationScore(
+          image_, center, turned(*shape, static_cast<float>(deg) * std::numbers::pi_v<float> / 180, 1.0f));
+    std::array<int, 360> order{};
+    for (int i = 0; i < 360; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return scores[static_cast<std::size_t>(a)] > scores[static_cast<std::size_t>(b)];
+    });
+
+    std::vector<int> chosen;
+    for (int deg : order) {
+      if (chosen.size() == 3 || scores[static_cast<std::size_t>(deg)] < 13) break;
+      const bool near = std::any_of(chosen.begin(), chosen.end(), [&](int c) {
+        const int d = std::abs(c - deg) % 360;
+        return std::min(d, 360 - d) < 10;
+      });
+      if (!near) chosen.push_back(deg);
+    }
+    for (int deg : chosen) {
+      // The orientation clusters lie close to the centre, so several quarter degrees score alike:
+      // take the middle of the longest best-scoring stretch within three degrees ...
+      int bestScore = -1;
+      float best = static_cast<float>(deg);
+      int longest = 0;
+      int runLength = 0;
+      for (int step = -12; step <= 12; ++step) {
+        const float t = static_cast<float>(deg) + 0.25f * static_cast<float>(step);
+        const int s =
+            orientationScore(image_, center, turned(*shape, t * std::numbers::pi_v<float> / 180, 1.0f));
+        if (s > bestScore) {
+          bestScore = s;
+          runLength = 0;
+          longest = 0;
+        }
+        runLength = s == bestScore ? runLength + 1 : 0;
+        if (s == bestScore && runLength > longest) {
+          longest = runLength;
+          best = t - 0.125f * static_cast<float>(runLength - 1);
+        }
+      }
+      // ... and let the error correction judge it and its neighbours, with the row pitches and
+      // scales drawings use.
+      for (float offset : {0.0f, -0.75f, 0.75f, -1.5f, 1.5f}) {
+        const float theta = (best + offset) * std::numbers::pi_v<float> / 180;
+        for (float rowPitch : ROW_PITCHES)
+          for (float scale : {1.0f, 0.97f, 1.03f, 0.94f, 1.06f}) {
+            const Candidate candidate{sampleGrid(image_, center, turned(*shape, theta, scale), rowPitch),
+                                      ResultPoint(center.x, center.y)};
+            if (accept(candidate)) return true;
+          }
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace Kodrin::MaxiCode::Internal

@@ -1,0 +1,162 @@
+// Finder candidates of every row, ranked triples and alternative grids for the fallback search.
+#include "kodrin/qrcode/detector/FallbackDetector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kodrin/common/GridSampler.h"
+#include "kodrin/core/Checked.h"
+#include "kodrin/qrcode/decoder/Version.h"
+#include "kodrin/qrcode/detector/FinderPatternFinder.h"
+
+namespace Kodrin::QrCode::Internal {
+
+namespace {
+
+// Walks rows without skipping ahead, so a pattern the skipping search jumped over is still seen,
+// and keeps every confirmed candidate rather than the first three.
+class CandidateCollector : public FinderPatternFinder {
+ public:
+  using FinderPatternFinder::FinderPatternFinder;
+
+  std::vector<FinderPattern> collect(int rowStep) {
+    for (int i = rowStep / 2; i < image.Height(); i += rowStep) {
+      scanRow(i, [&](const std::array<int, 5>& stateCount, int j) {
+        return handlePossibleCenter(stateCount, i, j, false) ? RowScan::Accepted : RowScan::Rejected;
+      });
+    }
+    return possibleCenters;
+  }
+};
+
+float distance(const FinderPattern& a, const FinderPattern& b) {
+  return ResultPoint::distance(a.toResultPoint(), b.toResultPoint());
+}
+
+// The smallest and largest symbols: finder centres 14 (version 1) to 170 (version 40) modules
+// apart, with some room for perspective.
+constexpr float MIN_CENTRE_MODULES = 11.0f;
+constexpr float MAX_CENTRE_MODULES = 190.0f;
+
+}  // namespace
+
+std::vector<FinderPattern> FallbackDetector::candidates(int rowStep) const {
+  CandidateCollector collector(Image());
+  auto found = collector.collect(std::max(1, rowStep));
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.Count() > b.Count(); });
+  if (found.size() > MAX_CANDIDATES) found.resize(MAX_CANDIDATES, found.front());
+  return found;
+}
+
+std::vector<FinderPatternInfo> FallbackDetector::rankTriples(const std::vector<FinderPattern>& candidates,
+                                                             std::size_t maxTriples) {
+  struct Ranked {
+    float score;
+    FinderPatternInfo info;
+  };
+  std::vector<Ranked> ranked;
+  const std::size_t n = candidates.size();
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = a + 1; b < n; ++b) {
+      for (std::size_t c = b + 1; c < n; ++c) {
+        const auto info = orderedPatternInfo({candidates[a], candidates[b], candidates[c]});
+        const auto& bl = info.BottomLeft();
+        const auto& tl = info.TopLeft();
+        const auto& tr = info.TopRight();
+        const float sizes[3] = {bl.EstimatedModuleSize(), tl.EstimatedModuleSize(), tr.EstimatedModuleSize()};
+        const float minSize = std::min({sizes[0], sizes[1], sizes[2]});
+        const float maxSize = std::max({sizes[0], sizes[1], sizes[2]});
+        // Finder patterns of one symbol have about the same size, even under perspective.
+        if (!(minSize > 0.0f) || maxSize > 1.6f * minSize) continue;
+        const float moduleSize = (sizes[0] + sizes[1] + sizes[2]) / 3.0f;
+        const float top = distance(tl, tr);
+        const float left = distance(tl, bl);
+        const float diagonal = distance(tr, bl);
+        // Two legs of about equal length at about a right angle ...
+        const float legs = std::min(top, left) / std::max(top, left);
+        if (!(legs >= 0.6f)) continue;
+        const float rightAngle = diagonal / std::sqrt(top * top + left * left);
+        if (rightAngle < 0.85f || rightAngle > 1.15f) continue;
+        // ... as long as a symbol of some version.
+        const float modules = (top + left) / (2.0f * moduleSize);
+        if (modules < MIN_CENTRE_MODULES || modules > MAX_CENTRE_MODULES) continue;
+        const float confirmations = static_cast<float>(std::min({bl.Count(), tl.Count(), tr.Count()}));
+        const float score = (1.0f - legs) + 2.0f * std::abs(1.0f - rightAngle) +
+                            (maxSize - minSize) / moduleSize + (confirmations < 2.0f ? 0.3f : 0.0f);
+        ranked.push_back({score, info});
+      }
+    }
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& x, const auto& y) { return x.score < y.score; });
+  std::vector<FinderPatternInfo> triples;
+  for (std::size_t k = 0; k < ranked.size() && k < maxTriples; ++k) triples.push_back(ranked[k].info);
+  return triples;
+}
+
+std::shared_ptr<Common::DetectorResult> FallbackDetector::sample(const FinderPatternInfo& info,
+                                                                 float moduleSize, int dimension,
+                                                                 bool useAlignment) const {
+  const Version* version = Version::getProvisionalVersionForDimension(dimension);
+  if (version == nullptr) return nullptr;
+  const ResultPoint topLeft = info.TopLeft();
+  const ResultPoint topRight = info.TopRight();
+  const ResultPoint bottomLeft = info.BottomLeft();
+  std::optional<AlignmentPattern> alignmentPattern;
+  if (useAlignment && !version->AlignmentPatternCenters().empty()) {
+    // As Detector does: 3 modules in from the parallelogram's fourth corner.
+    const float modulesBetweenFPCenters = static_cast<float>(version->DimensionForVersion() - 7);
+    const float correction = 1.0f - 3.0f / modulesBetweenFPCenters;
+    const float bottomRightX = topRight.X() - topLeft.X() + bottomLeft.X();
+    const float bottomRightY = topRight.Y() - topLeft.Y() + bottomLeft.Y();
+    const int estX = saturatingToInt(topLeft.X() + correction * (bottomRightX - topLeft.X()));
+    const int estY = saturatingToInt(topLeft.Y() + correction * (bottomRightY - topLeft.Y()));
+    for (int factor = 4; factor <= 16 && !alignmentPattern; factor <<= 1)
+      alignmentPattern = findAlignmentInRegion(moduleSize, estX, estY, static_cast<float>(factor));
+  }
+  const auto transform = createTransform(topLeft, topRight, bottomLeft, alignmentPattern, dimension);
+  auto bits = Common::GridSampler::Instance()->sampleGrid(Image(), dimension, dimension, transform);
+  if (!bits) return nullptr;
+  std::vector<ResultPoint> points = {bottomLeft, topLeft, topRight};
+  if (alignmentPattern) points.push_back(alignmentPattern->toResultPoint());
+  return std::make_shared<Common::DetectorResult>(std::make_shared<BitMatrix>(std::move(*bits)),
+                                                  std::move(points));
+}
+
+bool FallbackDetector::detect(const std::vector<FinderPattern>& found, std::size_t maxTriples,
+                              const std::function<bool(const Common::DetectorResult&)>& accept) {
+  if (found.size() < 3) return false;
+  for (const auto& info : rankTriples(found, maxTriples)) {
+    // The standard sampling of this triple first.
+    auto detected = processFinderPatternInfo(info);
+    if (detected && accept(*detected)) return true;
+
+    // Then the finder patterns' own module size, measured over all their runs, which blur and
+    // anti-aliasing disturb less than the one run between two patterns, and the dimensions
+    // around the estimate.
+    const float moduleSize = (info.TopLeft().EstimatedModuleSize() + info.TopRight().EstimatedModuleSize() +
+                              info.BottomLeft().EstimatedModuleSize()) /
+                             3.0f;
+    const float modules = (ResultPoint::distance(info.TopLeft(), info.TopRight()) +
+                           ResultPoint::distance(info.TopLeft(), info.BottomLeft())) /
+                              (2.0f * moduleSize) +
+                          7.0f;
+    // The nearest dimension of the form 4v + 17 and the one on the other side of the estimate.
+    const int nearest = 4 * saturatingToInt(std::nearbyint((modules - 17.0f) / 4.0f)) + 17;
+    const int other = static_cast<float>(nearest) < modules ? nearest + 4 : nearest - 4;
+    for (int dimension : {nearest, other}) {
+      if (dimension < 21 || dimension > 177) continue;
+      // With the alignment pattern if one is found near its place, then with the parallelogram
+      // corner, in case what was found there is something else.
+      auto grid = sample(info, moduleSize, dimension, true);
+      if (grid && accept(*grid)) return true;
+      if (grid && grid->Points().size() < 4) continue;  // no alignment pattern was used
+      grid = sample(info, moduleSize, dimension, false);
+      if (grid && accept(*grid)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace Kodrin::QrCode::Internal
