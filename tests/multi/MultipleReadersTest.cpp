@@ -81,18 +81,18 @@ TEST(GenericMultipleBarcodeReader, RecursionStopsAfterLevelFour) {
 
 TEST(GenericMultipleBarcodeReader, PointsThatAreNotNumbersAreSkipped) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  auto reader = std::make_shared<PlacingReader>([nan](int w, int) -> std::optional<ResultPoints> {
-    if (w < 300) return std::nullopt;  // only the whole image holds the symbol
+  auto reader = std::make_shared<PlacingReader>([nan](int w, int h) -> std::optional<ResultPoints> {
+    if (w != 400 || h != 100) return std::nullopt;  // only the whole image holds the symbol
     return ResultPoints{{nan, 10.0f}, {150.0f, 40.0f}, {180.0f, nan}, {190.0f, 60.0f}};
   });
   auto results = GenericMultipleBarcodeReader(reader).decodeMultiple(*blankBitmap(400, 100));
   ASSERT_TRUE(results);
   ASSERT_EQ(results->size(), 1u);
   EXPECT_EQ(*results->front()->ResultPoints(), (ResultPoints{{150.0f, 40.0f}, {190.0f, 60.0f}}));
-  // The strips come from the finite points only: left of x 150, right of x 190.
-  EXPECT_EQ(reader->sizes.size(), 3u);
-  EXPECT_EQ(reader->sizes[1], std::make_pair(150, 100));
-  EXPECT_EQ(reader->sizes[2], std::make_pair(210, 100));
+  // The strips come from the finite points only: left of x 150, above y 40, right of x 190,
+  // below y 60.
+  EXPECT_EQ(reader->sizes,
+            (std::vector<std::pair<int, int>>{{400, 100}, {150, 100}, {400, 40}, {210, 100}, {400, 40}}));
 }
 
 TEST(GenericMultipleBarcodeReader, NothingFoundIsNullopt) {

@@ -150,7 +150,14 @@ std::optional<Multi::Results> MultiFormatReader::decodeMultiple(BinaryBitmap& im
     } catch (const ReaderException&) {
     }
     if (!found) continue;
-    for (auto& result : *found) Multi::appendIfNew(results, std::move(result), image);
+    // Each reader gives each of its symbols once already (a joined structured-append message
+    // lies over its parts and is kept too); only symbols an earlier reader read are dropped.
+    const std::size_t earlier = results.size();
+    for (auto& result : *found) {
+      const bool known = std::any_of(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(earlier),
+                                     [&](const auto& r) { return Multi::sameSymbol(*r, *result, image); });
+      if (!known) results.push_back(std::move(result));
+    }
   }
   if (results.empty()) return std::nullopt;
   return results;
