@@ -138,13 +138,21 @@ std::vector<std::array<FinderPattern, 3>> MultiFinderPatternFinder::selectMutipl
       const FinderPattern& p2 = possibleCenters[i2];
       if (sizesDiffer(ms1, p2.EstimatedModuleSize())) break;  // later ones differ more
       const float s12 = d2[i1 * size + i2];
+      // In a triple that passes the tests below, any two squared sides are within a factor
+      // 2.68 of each other (legs within 1.21, the hypotenuse's square 1.65 to 2.68 legs'): a
+      // third pattern outside that band around s12 cannot complete the triple.
+      const float bandLo = 0.35f * s12;
+      const float bandHi = 2.9f * s12;
       for (std::size_t i3 = i2 + 1; i3 < size; i3++) {
         const FinderPattern& p3 = possibleCenters[i3];
         if (sizesDiffer(p2.EstimatedModuleSize(), p3.EstimatedModuleSize())) break;
+        const float s13 = d2[i1 * size + i3];
+        const float s23 = d2[i2 * size + i3];
+        if (s13 < bandLo || s13 > bandHi || s23 < bandLo || s23 > bandHi) continue;
 
         // Quick rejection on squared distances. The corner is opposite the longest side, so the
         // two shorter sides are dA and dB; they must agree within 10 % and stay in range.
-        std::array<float, 3> s = {s12, d2[i1 * size + i3], d2[i2 * size + i3]};
+        std::array<float, 3> s = {s12, s13, s23};
         std::sort(s.begin(), s.end());
         if (s[1] > 1.2101f * s[0] || s[0] > maxEdge * maxEdge / 4.0f || s[1] < minEdge * minEdge) continue;
 
