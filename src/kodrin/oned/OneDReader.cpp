@@ -213,7 +213,7 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
       }
       auto result = decodeRow(rowNumber, *row, hints);
       if (!result) continue;
-      if (screensRowsAndResults() &&
+      if (screensRowsAndResults() && needsAnotherRow(result->BarcodeFormat()) &&
           !confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, rowAt))
         continue;
       if (attempt == 1) {

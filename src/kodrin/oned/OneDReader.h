@@ -101,6 +101,12 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
                                    const RowSource& rowAt);
   // Row y as the average of AVERAGED_ROWS lines around it, binarized by its own histogram.
   BitArray* averagedBlackRow(const BinaryBitmap& image, int y, BitArray& into);
+  // RSS symbols are confirmed by their own checks: a result already joins characters found on
+  // several rows (a stacked symbol holds different data on each), and their finder sequence and
+  // checksum leave little to chance.
+  static bool needsAnotherRow(BarcodeFormat format) noexcept {
+    return format != BarcodeFormat::RSS_14 && format != BarcodeFormat::RSS_EXPANDED;
+  }
   // Whether a row some way above or below `rowNumber` reads the same text and format (read
   // reversed when `reversed`); true when no such row lies inside the image.
   bool confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
