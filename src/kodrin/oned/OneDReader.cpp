@@ -448,7 +448,8 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
 
   results.reserve(tracks.size());
   for (const auto& track : tracks) {
-    if (screensRowsAndResults() && track.sightings.size() == 1) {
+    if (screensRowsAndResults() && track.sightings.size() == 1 &&
+        needsAnotherRow(track.sightings.front().result->BarcodeFormat())) {
       // Read on one scan row only: it counts when a row near it reads the same, as for a single
       // read. The row is cut to the symbol and its quiet zones, so that the others on it do not
       // stand in the way.
