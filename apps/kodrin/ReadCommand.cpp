@@ -44,6 +44,7 @@ struct ReadSettings {
   std::string charset;
   bool json = false;
   bool parse = false;
+  bool first = false;
   int jobs = 1;
   long long maxPixels = 100'000'000;
   double timeoutSeconds = 10;  // 0: no limit
@@ -55,6 +56,7 @@ struct ReadSettings {
 struct FileOutcome {
   std::vector<std::string> lines;
   std::optional<std::string> error;
+  bool nothingFound = false;
   bool timedOut = false;
 };
 
@@ -83,6 +85,10 @@ class PixelBudget {
   std::mutex mutex_;
   std::condition_variable freed_;
 };
+
+std::string jsonLine(const nlohmann::json& json) {
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // Format names compare without case, '_' or '-', so "qrcode", "QR_CODE" and "code-128" all work.
 std::string squash(std::string_view name) {
@@ -276,8 +282,7 @@ void appendResults(FileOutcome& outcome, const std::string& file, int page,
     // reports only what was asked for.
     if (!result || !wanted(settings.formats, result->BarcodeFormat())) continue;
     if (settings.json) {
-      outcome.lines.push_back(resultJson(name, page, *result, settings.parse)
-                                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      outcome.lines.push_back(jsonLine(resultJson(name, page, *result, settings.parse)));
     } else {
       appendTextLines(outcome.lines, prefix, *result, settings.parse);
     }
@@ -288,6 +293,7 @@ FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file, 
                         PixelBudget& budget) {
   using Clock = std::chrono::steady_clock;
   FileOutcome outcome;
+  const std::string name = file == "-" ? "(standard input)" : file;
   Deadline deadline;
   if (settings.timeoutSeconds > 0)
     deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -305,8 +311,15 @@ FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file, 
     const auto encoded = readInputFile(file, maxInputBytes(settings.maxPixels), deadline);
     decodeImagePages(encoded, limits, [&](GreyPage&& page) {
       if (outcome.timedOut) return;  // later pages of a file already out of time
+      if (settings.first && !outcome.lines.empty()) return;
       reader.Options()->setDeadline(deadline);
-      auto results = reader.DecodeMultiple(page.pixels, page.width, page.height, Kodrin::BitmapFormat::Gray8);
+      std::optional<Kodrin::IMultipleBarcodeReader::Results> results;
+      if (settings.first) {
+        if (auto result = reader.Decode(page.pixels, page.width, page.height, Kodrin::BitmapFormat::Gray8))
+          results = Kodrin::IMultipleBarcodeReader::Results{result};
+      } else {
+        results = reader.DecodeMultiple(page.pixels, page.width, page.height, Kodrin::BitmapFormat::Gray8);
+      }
       outcome.timedOut = reader.Options()->deadlineReached();
       appendResults(outcome, file, page.page, results, settings);
     });
@@ -314,6 +327,14 @@ FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file, 
     outcome.error = "out of memory while reading it (lower --max-pixels or --jobs)";
   } catch (const std::exception& e) {
     outcome.error = e.what();
+  }
+  if (outcome.error) {
+    // A line for the file all the same, so that a batch sees every input it gave.
+    if (settings.json) outcome.lines.push_back(jsonLine({{"file", name}, {"error", *outcome.error}}));
+  } else if (outcome.lines.empty()) {
+    outcome.nothingFound = true;
+    if (settings.json)
+      outcome.lines.push_back(jsonLine({{"file", name}, {"format", nullptr}, {"text", nullptr}}));
   }
   return outcome;
 }
@@ -330,7 +351,7 @@ class Printer {
     int status = 0;
     if (outcome.error) {
       status = 2;
-    } else if (outcome.lines.empty()) {
+    } else if (outcome.nothingFound) {
       status = 1;
     }
     for (const auto& line : outcome.lines) {
@@ -433,9 +454,10 @@ int usageError(const std::string& message) {
 int runRead(int argc, char** argv) {
   CLI::App app{
       "Decode the barcodes in image files (JPEG, PNG, GIF, TIFF, WebP, BMP, PNM; '-' reads standard\n"
-      "input; every page of a TIFF). Prints each barcode's text on a line (prefixed 'FILE:' when\n"
-      "several files are given, 'FILE:page N:' for a page of a multi-page file),\n"
-      "or JSON Lines with --json. Exit status: 0 when every input held a barcode, 1 when some\n"
+      "input; every page of a TIFF). Prints the text of every barcode in each file, one per line\n"
+      "(prefixed 'FILE:' when several files are given, 'FILE:page N:' for a page of a multi-page\n"
+      "file), or JSON Lines with --json; --first stops at the first barcode of a file.\n"
+      "Exit status: 0 when every input held a barcode, 1 when some\n"
       "held none, 2 when some could not be read.\n"
       "\n"
       "Reading is thorough by default: every row and the image turned by 90 degrees for linear\n"
@@ -466,7 +488,12 @@ int runRead(int argc, char** argv) {
                        : "unknown character set '" + name + "'; known: " + charsetNames();
           },
           "CHARSET"));
-  app.add_flag("--json", settings.json, "Print JSON Lines, one object per barcode");
+  app.add_flag(
+      "--json", settings.json,
+      "Print JSON Lines, one object per barcode; a file with none gets {\"file\", \"format\": null}, "
+      "one that cannot be read {\"file\", \"error\"}");
+  app.add_flag("--first", settings.first,
+               "Stop at the first barcode of each file instead of printing them all");
   app.add_flag("--parse", settings.parse,
                "Interpret the content (URL, contact, Wi-Fi, ...): its display text, or a \"parsed\" object "
                "with --json");

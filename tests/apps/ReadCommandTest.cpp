@@ -194,7 +194,8 @@ TEST(ReadCommand, ParallelJobsGiveTheSerialOutput) {
     auto parallel = kodrinRead(parallelArgs);
     EXPECT_EQ(serial.exitCode, 2);
     EXPECT_EQ(parallel.exitCode, serial.exitCode);
-    EXPECT_EQ(lines(serial.out).size(), 13u);
+    // JSON has a line for the blank file and the missing one too.
+    EXPECT_EQ(lines(serial.out).size(), json ? 15u : 13u);
     EXPECT_EQ(parallel.out, serial.out);
     EXPECT_EQ(parallel.err, serial.err);
   }

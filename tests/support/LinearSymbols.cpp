@@ -1,10 +1,10 @@
 // Drawing, degrading and reading linear symbols for the reader tests.
 #include "support/LinearSymbols.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "kodrin/reader/BarcodeReader.h"
 #include "support/ImageDegradation.h"
@@ -12,7 +12,8 @@
 
 namespace Kodrin::Testing {
 
-std::string zintModules(const std::string& type, const std::string& data, const std::vector<std::string>& extraArgs) {
+std::string zintModules(const std::string& type, const std::string& data,
+                        const std::vector<std::string>& extraArgs) {
   auto rows = zintDump(type, data, extraArgs);
   if (rows.empty()) throw std::runtime_error("zint drew nothing for " + data);
   std::string modules = rows.front();
@@ -36,7 +37,8 @@ GreyImage drawModules(const std::string& modules, int scale, int quietZone, int 
   image.height = bars + 2 * margin;
   image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 255);
   for (int y = margin; y < margin + bars; ++y) {
-    std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+    std::uint8_t* row =
+        image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
     for (std::size_t m = 0; m < modules.size(); ++m) {
       if (modules[m] != '1') continue;
       std::fill_n(row + (static_cast<int>(m) + quietZone) * scale, scale, std::uint8_t{0});
@@ -45,9 +47,6 @@ GreyImage drawModules(const std::string& modules, int scale, int quietZone, int 
   return image;
 }
 
-namespace {
-
-// The image turned by a multiple of 90 degrees clockwise.
 GreyImage turn(const GreyImage& source, int quarterTurns) {
   GreyImage out = source;
   for (int q = 0; q < quarterTurns; ++q) {
@@ -59,13 +58,12 @@ GreyImage turn(const GreyImage& source, int quarterTurns) {
       for (int x = 0; x < out.width; ++x)
         next.pixels[static_cast<std::size_t>(x) * static_cast<std::size_t>(next.width) +
                     static_cast<std::size_t>(out.height - 1 - y)] =
-            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)];
+            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                       static_cast<std::size_t>(x)];
     out = std::move(next);
   }
   return out;
 }
-
-}  // namespace
 
 std::vector<DegradedImage> degradedSet(const std::string& modules, std::uint32_t seed) {
   std::vector<DegradedImage> set;
@@ -87,8 +85,9 @@ std::vector<DegradedImage> degradedSet(const std::string& modules, std::uint32_t
   return set;
 }
 
-std::shared_ptr<Result> readLinear(const GreyImage& image, std::optional<BarcodeFormat> format, bool tryHarder,
-                                   bool tryInverted, const std::vector<std::pair<DecodeHintType, HintValue>>& extraHints) {
+std::shared_ptr<Result> readLinear(const GreyImage& image, std::optional<BarcodeFormat> format,
+                                   bool tryHarder, bool tryInverted,
+                                   const std::vector<std::pair<DecodeHintType, HintValue>>& extraHints) {
   BarcodeReader reader;
   reader.setTryHarder(tryHarder);
   reader.setTryInverted(tryInverted);

@@ -2,10 +2,10 @@
 // degradations like those of real captures, and a read through the public reader.
 #pragma once
 
-#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kodrin/core/BarcodeFormat.h"
@@ -18,7 +18,8 @@ namespace Kodrin::Testing {
 
 // The modules zint draws for `data` (zint symbology number or name, e.g. "13", "CODE39"), one
 // string of '0'/'1' with the row padding trimmed off.
-std::string zintModules(const std::string& type, const std::string& data, const std::vector<std::string>& extraArgs = {});
+std::string zintModules(const std::string& type, const std::string& data,
+                        const std::vector<std::string>& extraArgs = {});
 
 // The modules of a one-row matrix (a writer's output) from its first bar to its last.
 std::string symbolModules(const BitMatrix& matrix);
@@ -26,6 +27,10 @@ std::string symbolModules(const BitMatrix& matrix);
 // The modules as an image: `scale` pixels per module, a quiet zone of `quietZone` modules on each
 // side and bars `barHeight` modules tall (at least 20 pixels).
 GreyImage drawModules(const std::string& modules, int scale, int quietZone = 12, int barHeight = 30);
+
+// The image turned clockwise by `quarterTurns` right angles, pixel for pixel (resampling at a
+// right angle would smear every edge over two pixels).
+GreyImage turn(const GreyImage& source, int quarterTurns);
 
 // One degraded view of a symbol and how it should be read.
 struct DegradedImage {
@@ -42,8 +47,8 @@ std::vector<DegradedImage> degradedSet(const std::string& modules, std::uint32_t
 
 // The image read by the public reader restricted to `format` (none: all formats), with the try
 // modes of the degraded view and any extra hints.
-std::shared_ptr<Result> readLinear(const GreyImage& image, std::optional<BarcodeFormat> format, bool tryHarder = false,
-                                   bool tryInverted = false,
+std::shared_ptr<Result> readLinear(const GreyImage& image, std::optional<BarcodeFormat> format,
+                                   bool tryHarder = false, bool tryInverted = false,
                                    const std::vector<std::pair<DecodeHintType, HintValue>>& extraHints = {});
 
 // Expects every view of degradedSet(modules) to read as exactly `text` in `format` (reader

@@ -1,4 +1,5 @@
-// The row-scanning frame of the linear readers and their run-length and variance helpers.
+// The row-scanning frame of the linear readers (one symbol, or every symbol on the scan rows) and
+// their run-length and variance helpers.
 #include "kodrin/oned/OneDReader.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/GlobalHistogramBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
+#include "kodrin/multi/ResultPositions.h"
 
 namespace Kodrin::OneD {
 
@@ -32,6 +34,94 @@ int storedOrientation(const Result& result) {
   if (it == metadata->end()) return -1;
   const int* value = std::get_if<int>(&it->second);
   return value ? *value : -1;
+}
+
+// One read of a symbol on one row: its result and the columns it spans.
+struct Sighting {
+  std::shared_ptr<Result> result;
+  float lo, hi;
+  int row;
+  bool reversed;
+};
+
+// The sightings of one printed symbol, row after row.
+struct Track {
+  std::vector<Sighting> sightings;
+  int lastRow;
+  float lo, hi;
+};
+
+// Clears bits [start, end) of `row`: the symbol found there is not found again, and the search
+// along the row goes on for the symbols on either side of it.
+void clearSpan(BitArray& row, int start, int end) {
+  // Word by word: set(i, false) leaves a bit set, as the bit containers do by design.
+  auto& words = row.Array();
+  for (int i = std::max(0, start); i < std::min(end, row.Size()); ++i)
+    words[static_cast<std::size_t>(i >> 5)] &= ~(std::uint32_t{1} << (i & 31));
+}
+
+// The stretches of a row between wide light gaps, each with half of the gaps around it: the
+// places single symbols can stand. A gap is wide when it is at least six times the median run
+// (and 8 pixels): wider than any space inside a symbol, narrower than a quiet zone.
+std::vector<std::pair<int, int>> stretchesOf(const BitArray& row) {
+  std::vector<std::pair<int, int>> stretches;
+  const int size = row.Size();
+  int x = row.getNextSet(0);
+  if (x >= size) return stretches;
+  std::vector<int> lengths;
+  std::vector<std::pair<int, int>> gaps;  // light runs between dark ones
+  while (x < size) {
+    const int darkEnd = std::min(size, row.getNextUnset(x));
+    lengths.push_back(darkEnd - x);
+    const int next = std::min(size, row.getNextSet(darkEnd));
+    if (next >= size) break;
+    lengths.push_back(next - darkEnd);
+    gaps.emplace_back(darkEnd, next);
+    x = next;
+  }
+  auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
+  std::nth_element(lengths.begin(), middle, lengths.end());
+  const int wide = std::max(8, 6 * *middle);
+  int from = 0;
+  for (const auto& [gapStart, gapEnd] : gaps) {
+    if (gapEnd - gapStart < wide) continue;
+    const int split = gapStart + (gapEnd - gapStart) / 2;
+    stretches.emplace_back(from, split);
+    from = split;
+  }
+  stretches.emplace_back(from, size);
+  // One stretch is the whole row, read already.
+  if (stretches.size() == 1) stretches.clear();
+  return stretches;
+}
+
+bool overlapHalf(float aLo, float aHi, float bLo, float bHi) {
+  const float shared = std::min(aHi, bHi) - std::max(aLo, bLo);
+  return shared >= 0.5f * std::max(1.0f, std::min(aHi - aLo, bHi - bLo));
+}
+
+bool sameRead(const Result& a, const Result& b) {
+  return a.BarcodeFormat() == b.BarcodeFormat() && a.Text() == b.Text();
+}
+
+// The track's result: the text most of its sightings read (the earliest on a tie), with the
+// points of the middle one of those sightings.
+std::shared_ptr<Result> resultOf(const Track& track) {
+  std::size_t best = 0;
+  std::size_t bestVotes = 0;
+  for (std::size_t i = 0; i < track.sightings.size(); ++i) {
+    std::size_t votes = 0;
+    for (const auto& other : track.sightings)
+      votes += sameRead(*track.sightings[i].result, *other.result) ? 1 : 0;
+    if (votes > bestVotes) {
+      best = i;
+      bestVotes = votes;
+    }
+  }
+  std::vector<std::size_t> agreeing;
+  for (std::size_t i = 0; i < track.sightings.size(); ++i)
+    if (sameRead(*track.sightings[best].result, *track.sightings[i].result)) agreeing.push_back(i);
+  return track.sightings[agreeing[agreeing.size() / 2]].result;
 }
 
 // Whether the row changes colour at least `wanted` times; counts a run at a time.
@@ -79,6 +169,9 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   const int height = image.Height();
   // An empty image has no row to scan (and no row can be built for it).
   if (width < 1 || height < 1) return nullptr;
+
+  // Sized for this image: a row kept from a wider image would map points with the wrong width.
+  if (row_.Size() != width) row_ = BitArray(width);
 
   const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
   const int rowStep = std::max(1, height >> (tryHarder ? 8 : 5));
@@ -264,6 +357,149 @@ int OneDReader::patternMatchVariance(std::span<const int> counters, std::span<co
     totalVariance += variance;
   }
   return static_cast<int>(std::min<std::int64_t>(totalVariance / total, NO_MATCH));
+}
+
+Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  Multi::Results results;
+  const int width = image.Width();
+  const int height = image.Height();
+  if (width < 1 || height < 1) return results;
+  if (row_.Size() != width) row_ = BitArray(width);
+
+  const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
+  const int rowStep = std::max(1, height >> (tryHarder ? 8 : 5));
+  // The rows decode reads (the middle and steps of rowStep from it) and all others of that band.
+  const int firstRow = (height >> 1) % rowStep;
+  // Points are reported for left-to-right reads only, as decode does.
+  const DecodeHintsPtr reversedHints =
+      hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
+
+  std::vector<Track> tracks;
+  // Files a read of row `rowNumber` with the track of its printed symbol: one that shares the
+  // columns and whose bars run on unbroken down to this row. On its own row a track has been read
+  // already (the right-to-left read of a symbol read left to right adds nothing).
+  auto file = [&](const std::shared_ptr<Result>& result, int rowNumber, bool reversed, float lo, float hi) {
+    for (auto& track : tracks) {
+      if (!overlapHalf(track.lo, track.hi, lo, hi)) continue;
+      if (track.lastRow == rowNumber) return;
+      const int from = saturatingToInt(std::max(track.lo, lo));
+      const int to = saturatingToInt(std::min(track.hi, hi));
+      if (Multi::barsContinue(image, false, track.lastRow, rowNumber, from, to)) {
+        track.sightings.push_back({result, lo, hi, rowNumber, reversed});
+        track.lastRow = rowNumber;
+        track.lo = std::min(track.lo, lo);
+        track.hi = std::max(track.hi, hi);
+        return;
+      }
+    }
+    tracks.push_back({{{result, lo, hi, rowNumber, reversed}}, rowNumber, lo, hi});
+  };
+
+  BitArray work;
+  BitArray piece;
+  for (int rowNumber = firstRow; rowNumber < height; rowNumber += rowStep) {
+    const BitArray* row = image.getBlackRow(rowNumber, row_);
+    if (row == nullptr) continue;
+    if (screensRowsAndResults() && !hasEdges(*row, MIN_ROW_EDGES)) continue;  // too few bars
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      work = *row;
+      if (attempt == 1) work.reverse();
+      std::vector<std::pair<int, int>> cleared;  // spans of `work` already read
+      // Reads `along` again and again, clearing each symbol read from it and from `work`.
+      auto readAlong = [&](BitArray& along) {
+        for (int k = 0; k < MAX_SYMBOLS_PER_ROW && cleared.size() < MAX_SYMBOLS_PER_ROW; ++k) {
+          std::shared_ptr<Result> result;
+          try {
+            result = decodeRow(rowNumber, along, attempt == 0 ? hints : reversedHints);
+          } catch (const ReaderException&) {
+          }
+          if (!result) return;
+          const auto box = Multi::boxOf(*result);
+          if (!box) return;
+          const int start = saturatingToInt(std::floor(box->minX));
+          const int end = saturatingToInt(std::ceil(box->maxX)) + 1;
+          // A read over a span already cleared would be read again and again.
+          if (std::any_of(cleared.begin(), cleared.end(),
+                          [&](const auto& span) { return start < span.second && span.first < end; }))
+            return;
+          cleared.emplace_back(start, end);
+          clearSpan(along, start, end);
+          if (&along != &work) clearSpan(work, start, end);
+
+          float lo = box->minX;
+          float hi = box->maxX;
+          if (attempt == 1) {
+            // Read right to left: the symbol is upside down; map its points back to the row.
+            result->putMetadata(ResultMetadataType::ORIENTATION, 180);
+            if (auto points = result->ResultPoints()) {
+              const auto w = static_cast<float>(width);
+              for (auto& p : *points) p = ResultPoint(w - p.X() - 1.0f, p.Y());
+              result->setResultPoints(std::move(points));
+            }
+            lo = static_cast<float>(width) - box->maxX - 1.0f;
+            hi = static_cast<float>(width) - box->minX - 1.0f;
+          }
+          file(result, rowNumber, attempt == 1, lo, hi);
+        }
+      };
+      readAlong(work);
+      // A reader gives up on a row at the first start pattern that does not decode, so a symbol
+      // behind another kind of symbol (or behind text) is read from its own stretch of the row.
+      for (const auto& [from, to] : stretchesOf(work)) {
+        if (work.getNextSet(from) >= to) continue;  // read and cleared already
+        piece = work;
+        clearSpan(piece, 0, from);
+        clearSpan(piece, to, width);
+        readAlong(piece);
+      }
+    }
+  }
+
+  results.reserve(tracks.size());
+  for (const auto& track : tracks) {
+    if (screensRowsAndResults() && track.sightings.size() == 1 &&
+        needsAnotherRow(track.sightings.front().result->BarcodeFormat())) {
+      // Read on one scan row only: it counts when a row near it reads the same, as for a single
+      // read. The row is cut to the symbol and its quiet zones, so that the others on it do not
+      // stand in the way.
+      const Sighting& only = track.sightings.front();
+      const float margin = 0.15f * (only.hi - only.lo) + 4.0f;
+      const int from = saturatingToInt(std::floor(only.lo - margin));
+      const int to = saturatingToInt(std::ceil(only.hi + margin)) + 1;
+      const RowSource cut = [&image, from, to](int y, BitArray& into) -> BitArray* {
+        BitArray* line = image.getBlackRow(y, into);
+        if (line == nullptr) return nullptr;
+        clearSpan(*line, 0, from);
+        clearSpan(*line, to, line->Size());
+        return line;
+      };
+      if (!confirmedByAnotherRow(image, only.row, only.reversed, *only.result, hints, cut)) continue;
+    }
+    results.push_back(resultOf(track));
+  }
+  return results;
+}
+
+std::optional<Multi::Results> OneDReader::decodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  auto results = doDecodeMultiple(image, hints);
+
+  if (hints && hints->has(DecodeHintType::TRY_HARDER) &&
+      !hints->has(DecodeHintType::TRY_HARDER_WITHOUT_ROTATION) && image.RotateSupported()) {
+    // Symbols standing upright are read on the turned image, their points turned back.
+    auto rotated = image.rotateCounterClockwise();
+    const auto rotatedHeight = static_cast<float>(rotated->Height());
+    for (auto& result : doDecodeMultiple(*rotated, hints)) {
+      const int stored = storedOrientation(*result);
+      result->putMetadata(ResultMetadataType::ORIENTATION, stored < 0 ? 270 : (stored + 270) % 360);
+      if (auto points = result->ResultPoints()) {
+        for (auto& p : *points) p = ResultPoint(rotatedHeight - p.Y() - 1.0f, p.X());
+        result->setResultPoints(std::move(points));
+      }
+      Multi::appendIfNew(results, result, image);
+    }
+  }
+  if (results.empty()) return std::nullopt;
+  return results;
 }
 
 }  // namespace Kodrin::OneD

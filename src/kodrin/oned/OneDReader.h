@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "kodrin/core/BitArray.h"
+#include "kodrin/multi/MultipleBarcodeReader.h"
 #include "kodrin/reader/Reader.h"
 
 namespace Kodrin::OneD {
 
-class OneDReader : public Reader {
+class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
  public:
   // Variances are integers in units of 1/256 of a module.
   static constexpr int INTEGER_MATH_SHIFT = 8;
@@ -33,6 +34,16 @@ class OneDReader : public Reader {
   // turned counter-clockwise, mapping the points of a result found there back to this image.
   std::shared_ptr<Result> decode(BinaryBitmap& image, const DecodeHintsPtr& hints) override;
   void reset() override {}
+
+  // Every symbol on the scan rows, each once: rows spaced as decode spaces them (every row band
+  // of the image rather than the 15 around the middle), each read left to right and right to left
+  // for all the symbols along it; with TRY_HARDER (and without TRY_HARDER_WITHOUT_ROTATION) the
+  // turned image too. Sightings of one printed symbol on neighbouring rows are one result, with
+  // the text most of them read and the points of its middle sighting.
+  using Multi::MultipleBarcodeReader::decodeMultiple;
+  std::optional<Multi::Results> decodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints) override;
+  // At most this many symbols are taken from one row in each direction.
+  static constexpr int MAX_SYMBOLS_PER_ROW = 64;
 
   // The symbology's attempt on one binarized row; nullptr when the row holds no symbol.
   virtual std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row,
@@ -79,6 +90,8 @@ class OneDReader : public Reader {
 
   // The row search on one image (no rotation).
   std::shared_ptr<Result> doDecode(BinaryBitmap& image, DecodeHintsPtr hints);
+  // The scan of decodeMultiple on one image (no rotation).
+  Multi::Results doDecodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints);
 
  private:
   // The lines averaged into one row by the pass for noisy images.
@@ -103,7 +116,7 @@ class OneDReader : public Reader {
   bool confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
                              const DecodeHintsPtr& hints, const RowSource& rowAt);
 
-  BitArray row_;  // reused from row to row and call to call
+  BitArray row_;  // reused from row to row, and sized afresh for each image
   BitArray confirmRow_;
   std::vector<std::uint32_t> sums_;
   std::vector<std::uint8_t> greyRow_;

@@ -73,20 +73,24 @@ std::shared_ptr<Result> QRCodeReader::decode(BinaryBitmap& image, const DecodeHi
   }
   if (!decoderResult) return nullptr;
 
-  if (const auto* metadata = std::any_cast<Internal::QRCodeDecoderMetaData>(&decoderResult->Other()))
+  return resultOf(*decoderResult, std::move(points));
+}
+
+std::shared_ptr<Result> QRCodeReader::resultOf(const Common::DecoderResult& decoderResult,
+                                               std::vector<ResultPoint> points) {
+  if (const auto* metadata = std::any_cast<Internal::QRCodeDecoderMetaData>(&decoderResult.Other()))
     metadata->applyMirroredCorrection(points);
 
-  auto result = std::make_shared<Result>(decoderResult->Text(), decoderResult->RawBytes(), points,
+  auto result = std::make_shared<Result>(decoderResult.Text(), decoderResult.RawBytes(), points,
                                          BarcodeFormat::QR_CODE);
-  if (const auto& byteSegments = decoderResult->ByteSegments())
+  if (const auto& byteSegments = decoderResult.ByteSegments())
     result->putMetadata(ResultMetadataType::BYTE_SEGMENTS, *byteSegments);
-  if (const auto& ecLevel = decoderResult->ECLevel())
+  if (const auto& ecLevel = decoderResult.ECLevel())
     result->putMetadata(ResultMetadataType::ERROR_CORRECTION_LEVEL, *ecLevel);
-  if (decoderResult->StructuredAppend()) {
+  if (decoderResult.StructuredAppend()) {
     result->putMetadata(ResultMetadataType::STRUCTURED_APPEND_SEQUENCE,
-                        decoderResult->StructuredAppendSequenceNumber());
-    result->putMetadata(ResultMetadataType::STRUCTURED_APPEND_PARITY,
-                        decoderResult->StructuredAppendParity());
+                        decoderResult.StructuredAppendSequenceNumber());
+    result->putMetadata(ResultMetadataType::STRUCTURED_APPEND_PARITY, decoderResult.StructuredAppendParity());
   }
   return result;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "kodrin/common/DecoderResult.h"
 #include "kodrin/common/DetectorResult.h"
 #include "kodrin/core/BitMatrix.h"
 #include "kodrin/qrcode/decoder/Decoder.h"
@@ -32,6 +33,9 @@ class QRCodeReader : public Reader {
 
  protected:
   Internal::Decoder& getDecoder() noexcept { return decoder; }
+  // The result of a decoded symbol at `points` (mirror-corrected), with its metadata.
+  static std::shared_ptr<Result> resultOf(const Common::DecoderResult& decoderResult,
+                                          std::vector<ResultPoint> points);
 
  private:
   // Images up to this many pixels get the second binarization even without TRY_HARDER.

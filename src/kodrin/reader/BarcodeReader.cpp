@@ -5,6 +5,8 @@
 #include "kodrin/image/BitmapLuminanceSource.h"
 #include "kodrin/image/HybridBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
+#include "kodrin/multi/GenericMultipleBarcodeReader.h"
+#include "kodrin/multi/qrcode/QRCodeMultiReader.h"
 #include "kodrin/platform/WriteableBitmap.h"
 #include "kodrin/reader/MultiFormatReader.h"
 
@@ -27,19 +29,22 @@ const BarcodeReader::BinarizerFactory& BarcodeReader::defaultCreateBinarizer() {
 const BarcodeReader::RGBLuminanceSourceFactory& BarcodeReader::defaultCreateRGBLuminanceSource() {
   static const RGBLuminanceSourceFactory factory = [](std::span<const std::uint8_t> rawBytes, int width,
                                                       int height, BitmapFormat format) {
-    return std::shared_ptr<LuminanceSource>(std::make_shared<RGBLuminanceSource>(rawBytes, width, height, format));
+    return std::shared_ptr<LuminanceSource>(
+        std::make_shared<RGBLuminanceSource>(rawBytes, width, height, format));
   };
   return factory;
 }
 
 BarcodeReader::BarcodeReader() : BarcodeReader(nullptr, nullptr, nullptr, nullptr) {}
 
-BarcodeReader::BarcodeReader(std::shared_ptr<Kodrin::Reader> reader, LuminanceSourceFactory createLuminanceSource,
-                             BinarizerFactory createBinarizer)
-    : BarcodeReader(std::move(reader), std::move(createLuminanceSource), std::move(createBinarizer), nullptr) {}
+BarcodeReader::BarcodeReader(std::shared_ptr<Kodrin::Reader> reader,
+                             LuminanceSourceFactory createLuminanceSource, BinarizerFactory createBinarizer)
+    : BarcodeReader(std::move(reader), std::move(createLuminanceSource), std::move(createBinarizer),
+                    nullptr) {}
 
-BarcodeReader::BarcodeReader(std::shared_ptr<Kodrin::Reader> reader, LuminanceSourceFactory createLuminanceSource,
-                             BinarizerFactory createBinarizer, RGBLuminanceSourceFactory createRGBLuminanceSource)
+BarcodeReader::BarcodeReader(std::shared_ptr<Kodrin::Reader> reader,
+                             LuminanceSourceFactory createLuminanceSource, BinarizerFactory createBinarizer,
+                             RGBLuminanceSourceFactory createRGBLuminanceSource)
     : reader_(reader ? std::move(reader) : std::make_shared<MultiFormatReader>()),
       createRGBLuminanceSource_(createRGBLuminanceSource ? std::move(createRGBLuminanceSource)
                                                          : defaultCreateRGBLuminanceSource()),
@@ -50,7 +55,9 @@ BarcodeReader::BarcodeReader(std::shared_ptr<Kodrin::Reader> reader, LuminanceSo
   shared_->usePreviousState = false;
 }
 
-BarcodeReader::~BarcodeReader() { unsubscribe(); }
+BarcodeReader::~BarcodeReader() {
+  unsubscribe();
+}
 
 // --- options ---------------------------------------------------------------------------------
 
@@ -88,7 +95,8 @@ void BarcodeReader::unsubscribe() {
 void BarcodeReader::installPointCallback(DecodingOptions& options) {
   if (options.Hints().has(DecodeHintType::NEED_RESULT_POINT_CALLBACK)) return;
   std::weak_ptr<Shared> weak = shared_;
-  options.Hints().set(DecodeHintType::NEED_RESULT_POINT_CALLBACK, ResultPointCallback([weak](const ResultPoint& p) {
+  options.Hints().set(DecodeHintType::NEED_RESULT_POINT_CALLBACK,
+                      ResultPointCallback([weak](const ResultPoint& p) {
                         if (auto shared = weak.lock()) shared->resultPointFound.raise(p);
                       }));
 }
@@ -118,7 +126,9 @@ bool BarcodeReader::removeResultPointFound(EventToken token) {
   return removed;
 }
 
-void BarcodeReader::OnResultFound(const Result& result) { resultFound_.raise(result); }
+void BarcodeReader::OnResultFound(const Result& result) {
+  resultFound_.raise(result);
+}
 
 void BarcodeReader::OnResultsFound(const Results& results) {
   if (resultFound_.empty()) return;
@@ -126,11 +136,14 @@ void BarcodeReader::OnResultsFound(const Results& results) {
     if (result) resultFound_.raise(*result);
 }
 
-void BarcodeReader::OnResultPointFound(const ResultPoint& point) { shared_->resultPointFound.raise(point); }
+void BarcodeReader::OnResultPointFound(const ResultPoint& point) {
+  shared_->resultPointFound.raise(point);
+}
 
 // --- inputs ----------------------------------------------------------------------------------
 
-std::shared_ptr<LuminanceSource> BarcodeReader::sourceFromBitmap(const Platform::WriteableBitmap* barcodeBitmap) {
+std::shared_ptr<LuminanceSource> BarcodeReader::sourceFromBitmap(
+    const Platform::WriteableBitmap* barcodeBitmap) {
   auto factory = CreateLuminanceSource();
   if (!factory) throw InvalidOperationException("You have to declare a luminance source delegate.");
   if (barcodeBitmap == nullptr) throw ArgumentNullException("barcodeBitmap");
@@ -157,12 +170,14 @@ std::shared_ptr<Result> BarcodeReader::Decode(std::span<const std::uint8_t> rawR
   return Decode(sourceFromRaw(rawRGB, width, height, format));
 }
 
-std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(const Platform::WriteableBitmap* barcodeBitmap) {
+std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(
+    const Platform::WriteableBitmap* barcodeBitmap) {
   return DecodeMultiple(sourceFromBitmap(barcodeBitmap));
 }
 
-std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(std::span<const std::uint8_t> rawRGB, int width,
-                                                                    int height, BitmapFormat format) {
+std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(std::span<const std::uint8_t> rawRGB,
+                                                                    int width, int height,
+                                                                    BitmapFormat format) {
   return DecodeMultiple(sourceFromRaw(rawRGB, width, height, format));
 }
 
@@ -248,24 +263,36 @@ std::shared_ptr<Result> BarcodeReader::Decode(std::shared_ptr<LuminanceSource> l
   return result;
 }
 
-std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(std::shared_ptr<LuminanceSource> luminanceSource) {
+std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(
+    std::shared_ptr<LuminanceSource> luminanceSource) {
   auto bitmap = bitmapFor(luminanceSource);
   if (hasNoPixels(luminanceSource.get())) return std::nullopt;
 
   auto& hints = Options()->Hints();
   // A POSSIBLE_FORMATS value other than a list of formats is a misuse, whichever reader runs.
-  [[maybe_unused]] const auto* formats = hints.get<std::vector<BarcodeFormat>>(DecodeHintType::POSSIBLE_FORMATS);
-  // The multiple-barcode readers go here: a QRCodeMultiReader when formats is exactly
-  // {QR_CODE}, otherwise a GenericMultipleBarcodeReader over reader_. Until they exist, each
-  // attempt yields the one barcode the single reader finds.
+  const auto* formats = hints.get<std::vector<BarcodeFormat>>(DecodeHintType::POSSIBLE_FORMATS);
+  const bool onlyQr =
+      formats != nullptr && formats->size() == 1 && formats->front() == BarcodeFormat::QR_CODE;
+  // Readers are made per call: they keep nothing between calls but what they wrap.
   auto decodeAll = [&](BinaryBitmap& image) -> std::optional<Results> {
-    std::shared_ptr<Result> single;
+    std::optional<Results> found;
     try {
-      single = reader_->decode(image, hints.shared());
+      if (onlyQr) {
+        found = Multi::QrCode::QRCodeMultiReader().decodeMultiple(image, hints.shared());
+        // A symbol the page finder cannot place (strongly skewed, say) is still read singly.
+        if (!found)
+          found = Multi::GenericMultipleBarcodeReader(std::make_shared<QrCode::QRCodeReader>())
+                      .decodeMultiple(image, hints.shared());
+      } else if (auto* multiple = dynamic_cast<Multi::MultipleBarcodeReader*>(reader_.get())) {
+        // The multi-format reader (or any reader that reads many symbols itself).
+        found = multiple->decodeMultiple(image, hints.shared());
+      } else {
+        found = Multi::GenericMultipleBarcodeReader(reader_).decodeMultiple(image, hints.shared());
+      }
     } catch (const ReaderException&) {
+      return std::nullopt;
     }
-    if (!single) return std::nullopt;
-    return Results{single};
+    return found;
   };
 
   int passes = 1;

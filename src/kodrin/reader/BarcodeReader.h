@@ -32,7 +32,8 @@ class MultiFormatReader;
 
 class BarcodeReader : public IBarcodeReader, public IMultipleBarcodeReader {
  public:
-  using LuminanceSourceFactory = std::function<std::shared_ptr<LuminanceSource>(const Platform::WriteableBitmap&)>;
+  using LuminanceSourceFactory =
+      std::function<std::shared_ptr<LuminanceSource>(const Platform::WriteableBitmap&)>;
   using BinarizerFactory = std::function<std::shared_ptr<Binarizer>(std::shared_ptr<LuminanceSource>)>;
   using RGBLuminanceSourceFactory =
       std::function<std::shared_ptr<LuminanceSource>(std::span<const std::uint8_t>, int, int, BitmapFormat)>;
@@ -66,8 +67,12 @@ class BarcodeReader : public IBarcodeReader, public IMultipleBarcodeReader {
   bool PureBarcode() override { return Options()->PureBarcode(); }
   void setPureBarcode(bool value) override { Options()->setPureBarcode(value); }
   std::optional<std::string> CharacterSet() override { return Options()->CharacterSet(); }
-  void setCharacterSet(std::optional<std::string> value) override { Options()->setCharacterSet(std::move(value)); }
-  std::optional<std::vector<BarcodeFormat>> PossibleFormats() override { return Options()->PossibleFormats(); }
+  void setCharacterSet(std::optional<std::string> value) override {
+    Options()->setCharacterSet(std::move(value));
+  }
+  std::optional<std::vector<BarcodeFormat>> PossibleFormats() override {
+    return Options()->PossibleFormats();
+  }
   void setPossibleFormats(std::optional<std::vector<BarcodeFormat>> value) override {
     Options()->setPossibleFormats(std::move(value));
   }
@@ -91,8 +96,11 @@ class BarcodeReader : public IBarcodeReader, public IMultipleBarcodeReader {
   // ArgumentException "Binarizer must be non-null." when the binarizer factory returns nullptr.
   std::shared_ptr<Result> Decode(std::shared_ptr<LuminanceSource> luminanceSource) override;
 
-  // The same inputs and errors; every barcode found, or nullopt. Until the multiple-barcode
-  // readers exist this yields at most the one barcode the single reader finds.
+  // The same inputs and errors; every barcode found, each printed instance once (two identical
+  // labels are two results), with its points and orientation; or nullopt. With the possible
+  // formats exactly {QR_CODE} the page's QR Codes are found in one pass; otherwise the reader
+  // reads many symbols itself when it can (a MultiFormatReader does) and is repeated on the
+  // strips around each symbol found when it cannot.
   std::optional<Results> DecodeMultiple(const Platform::WriteableBitmap* barcodeBitmap) override;
   std::optional<Results> DecodeMultiple(std::span<const std::uint8_t> rawRGB, int width, int height,
                                         BitmapFormat format) override;

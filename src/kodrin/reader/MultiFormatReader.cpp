@@ -8,6 +8,9 @@
 #include "kodrin/core/Errors.h"
 #include "kodrin/datamatrix/DataMatrixReader.h"
 #include "kodrin/maxicode/MaxiCodeReader.h"
+#include "kodrin/multi/GenericMultipleBarcodeReader.h"
+#include "kodrin/multi/ResultPositions.h"
+#include "kodrin/multi/qrcode/QRCodeMultiReader.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
 #include "kodrin/pdf417/PDF417Reader.h"
 #include "kodrin/qrcode/QRCodeReader.h"
@@ -18,9 +21,9 @@ namespace {
 
 // The formats that call for the linear group (MSI, Plessey and the EAN/UPC add-on do not).
 constexpr BarcodeFormat ONE_D_FORMATS[] = {
-    BarcodeFormat::All_1D, BarcodeFormat::UPC_A,    BarcodeFormat::UPC_E,  BarcodeFormat::EAN_13,
-    BarcodeFormat::EAN_8,  BarcodeFormat::CODABAR,  BarcodeFormat::CODE_39, BarcodeFormat::CODE_93,
-    BarcodeFormat::CODE_128, BarcodeFormat::ITF,    BarcodeFormat::RSS_14, BarcodeFormat::RSS_EXPANDED,
+    BarcodeFormat::All_1D,   BarcodeFormat::UPC_A,   BarcodeFormat::UPC_E,   BarcodeFormat::EAN_13,
+    BarcodeFormat::EAN_8,    BarcodeFormat::CODABAR, BarcodeFormat::CODE_39, BarcodeFormat::CODE_93,
+    BarcodeFormat::CODE_128, BarcodeFormat::ITF,     BarcodeFormat::RSS_14,  BarcodeFormat::RSS_EXPANDED,
 };
 
 // The two-dimensional readers in their fixed order (all of them when there is no format list).
@@ -66,6 +69,7 @@ void MultiFormatReader::setHints(const DecodeHintsPtr& hints) {
     appendTwoDimensional(readers, formats);
     if (addOneDReader && tryHarder) readers.push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
     readers_ = std::move(readers);
+    builtOrder_ = *readers_;
   }
   // Without formats an earlier list is kept as it stands (readers, learnt order and all).
 
@@ -74,6 +78,7 @@ void MultiFormatReader::setHints(const DecodeHintsPtr& hints) {
     if (!tryHarder) readers_->push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
     appendTwoDimensional(*readers_, nullptr);
     if (tryHarder) readers_->push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
+    builtOrder_ = *readers_;
   }
 }
 
@@ -92,28 +97,82 @@ void MultiFormatReader::reset() {
   for (const auto& reader : *readers_) reader->reset();
 }
 
+namespace {
+
+std::shared_ptr<Result> tryReader(Reader& reader, BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  reader.reset();
+  try {
+    return reader.decode(image, hints);
+  } catch (const ReaderException&) {
+    return nullptr;  // a symbology's format error is its "nothing here"
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<Result> MultiFormatReader::decodeInternal(BinaryBitmap& image) {
   if (!readers_) return nullptr;
   auto& readers = *readers_;
   for (std::size_t i = 0; i < readers.size(); ++i) {
     if (deadlineReached(hints_.get())) break;
-    auto reader = readers[i];
-    reader->reset();
-    std::shared_ptr<Result> result;
-    try {
-      result = reader->decode(image, hints_);
-    } catch (const ReaderException&) {
-      // A symbology's format error is its "nothing here"; the remaining readers still run.
+    auto winner = readers[i];
+    auto result = tryReader(*winner, image, hints_);
+    if (!result) continue;
+
+    // Readers built before this one that the learnt order has not tried yet come first if they
+    // read the image: without the learnt order they would have been asked first.
+    const auto built = std::find(builtOrder_.begin(), builtOrder_.end(), winner);
+    for (auto earlier = builtOrder_.begin(); earlier != built; ++earlier) {
+      const auto tried =
+          std::find(readers.begin(), readers.begin() + static_cast<std::ptrdiff_t>(i), *earlier);
+      if (tried != readers.begin() + static_cast<std::ptrdiff_t>(i)) continue;
+      if (auto first = tryReader(**earlier, image, hints_)) {
+        winner = *earlier;
+        result = std::move(first);
+        break;
+      }
     }
-    if (result) {
-      // Move to front: the next image is likely of the same symbology.
-      std::rotate(readers.begin(), readers.begin() + static_cast<std::ptrdiff_t>(i),
-                  readers.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-      return result;
-    }
-    // The point callback takes a point, so there is no "nothing found here" notification to send.
+
+    // Move to front: the next image is likely of the same symbology.
+    const auto at = std::find(readers.begin(), readers.end(), winner);
+    std::rotate(readers.begin(), at, at + 1);
+    return result;
   }
   return nullptr;
+}
+
+std::optional<Multi::Results> MultiFormatReader::decodeMultiple(BinaryBitmap& image,
+                                                                const DecodeHintsPtr& hints) {
+  setHints(hints);
+  Multi::Results results;
+  for (const auto& reader : builtOrder_) {
+    reader->reset();
+    std::optional<Multi::Results> found;
+    try {
+      if (auto* multiple = dynamic_cast<Multi::MultipleBarcodeReader*>(reader.get())) {
+        found = multiple->decodeMultiple(image, hints_);
+      } else {
+        // The QR reader's many-symbol form: one finder pass for the whole page.
+        if (dynamic_cast<QrCode::QRCodeReader*>(reader.get()) != nullptr)
+          found = Multi::QrCode::QRCodeMultiReader().decodeMultiple(image, hints_);
+        // A reader without a many-symbol form, or a QR Code the page finder could not place
+        // (strongly skewed, say): the reader again on the strips around what it finds.
+        if (!found) found = Multi::GenericMultipleBarcodeReader(reader).decodeMultiple(image, hints_);
+      }
+    } catch (const ReaderException&) {
+    }
+    if (!found) continue;
+    // Each reader gives each of its symbols once already (a joined structured-append message
+    // lies over its parts and is kept too); only symbols an earlier reader read are dropped.
+    const std::size_t earlier = results.size();
+    for (auto& result : *found) {
+      const bool known = std::any_of(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(earlier),
+                                     [&](const auto& r) { return Multi::sameSymbol(*r, *result, image); });
+      if (!known) results.push_back(std::move(result));
+    }
+  }
+  if (results.empty()) return std::nullopt;
+  return results;
 }
 
 }  // namespace Kodrin

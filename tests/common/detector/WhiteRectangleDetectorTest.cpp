@@ -151,3 +151,18 @@ TEST(WhiteRectangleDetector, FailsWhenACornerCannotBeFound) {
 }
 
 }  // namespace
+
+TEST(WhiteRectangleDetector, WideShortBoxSweepsOnlyRowsOfTheImage) {
+  // The box grows far wider than the image is tall, so the corner sweeps reach past the top and
+  // bottom rows (once row -1): only rows of the image are looked at, and the corners are found.
+  const BitMatrix image = imageWithRegion(300, 40, 20, 14, 260, 12);
+  WhiteRectangleDetector detector = *WhiteRectangleDetector::Create(image, 10, 150, 20);
+  const auto corners = detector.detect();
+  ASSERT_TRUE(corners);
+  for (const auto& p : *corners) {
+    EXPECT_GE(p.Y(), 12.0f);
+    EXPECT_LE(p.Y(), 28.0f);
+    EXPECT_GE(p.X(), 18.0f);
+    EXPECT_LE(p.X(), 281.0f);
+  }
+}

@@ -1,0 +1,187 @@
+// Finder patterns of many QR Codes: the full row scan and the choice of every plausible triple.
+#include "kodrin/multi/qrcode/detector/MultiFinderPatternFinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <tuple>
+
+namespace Kodrin::Multi::QrCode::Internal {
+
+namespace {
+
+inline bool pixel(const BitMatrix& image, int x, int y) noexcept {
+  const auto& words = image.Bits();
+  return (words[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.RowSize()) +
+                static_cast<std::size_t>(x >> 5)] >>
+          (x & 31)) &
+         1u;
+}
+
+// Whether two module sizes are too far apart for one symbol: more than half a pixel and 5 %.
+// `larger` >= `smaller`, so the test grows monotonically as `smaller` shrinks.
+bool sizesDiffer(float larger, float smaller) noexcept {
+  const float diff = larger - smaller;
+  return std::abs(diff) > MultiFinderPatternFinder::DIFF_MODSIZE_CUTOFF &&
+         diff / std::min(larger, smaller) >= MultiFinderPatternFinder::DIFF_MODSIZE_CUTOFF_PERCENT;
+}
+
+float squaredDistance(const FinderPattern& a, const FinderPattern& b) noexcept {
+  const float dx = a.X() - b.X();
+  const float dy = a.Y() - b.Y();
+  return dx * dx + dy * dy;
+}
+
+// The three patterns reordered as ResultPoint::orderBestPatterns orders their centres.
+std::array<FinderPattern, 3> ordered(const std::array<FinderPattern, 3>& patterns) {
+  std::array<ResultPoint, 3> points = {patterns[0], patterns[1], patterns[2]};
+  ResultPoint::orderBestPatterns(points);
+  std::array<FinderPattern, 3> out = patterns;
+  std::array<bool, 3> used{};
+  for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t m = 0; m < 3; ++m)
+      if (!used[m] && patterns[m].toResultPoint() == points[k]) {
+        out[k] = patterns[m];
+        used[m] = true;
+        break;
+      }
+  return out;
+}
+
+}  // namespace
+
+MultiFinderPatternFinder::MultiFinderPatternFinder(const BitMatrix& image,
+                                                   ResultPointCallback resultPointCallback)
+    : FinderPatternFinder(image, std::move(resultPointCallback)) {}
+
+std::vector<FinderPatternInfo> MultiFinderPatternFinder::findMulti(const DecodeHints* hints) {
+  const bool pureBarcode = hints != nullptr && hints->has(DecodeHintType::PURE_BARCODE);
+  const int maxI = image.Height();
+  const int maxJ = image.Width();
+  // Every third row, as the single finder does with try-harder. The single finder's usual skip
+  // (3/4 of the height over 57 modules) assumes one symbol filling the image; on a page of many
+  // small symbols it steps over whole finder patterns (a 3-pixel module gives a 9-pixel centre).
+  const int iSkip = MIN_SKIP;
+
+  std::array<int, 5> stateCount{};
+  for (int i = iSkip - 1; i < maxI && possibleCenters.size() < MAX_SCANNED_CENTERS; i += iSkip) {
+    stateCount.fill(0);
+    int currentState = 0;
+    for (int j = 0; j < maxJ; j++) {
+      if (pixel(image, j, i)) {
+        if ((currentState & 1) == 1) currentState++;  // a light run ends
+        stateCount[static_cast<std::size_t>(currentState)]++;
+      } else if ((currentState & 1) == 0) {
+        // A dark run ends.
+        if (currentState == 4) {
+          if (foundPatternCross(stateCount) && handlePossibleCenter(stateCount, i, j, pureBarcode)) {
+            stateCount.fill(0);
+            currentState = 0;
+          } else {
+            stateCount = {stateCount[2], stateCount[3], stateCount[4], 1, 0};
+            currentState = 3;
+          }
+        } else {
+          stateCount[static_cast<std::size_t>(++currentState)]++;
+        }
+      } else {
+        stateCount[static_cast<std::size_t>(currentState)]++;
+      }
+    }
+    if (foundPatternCross(stateCount)) handlePossibleCenter(stateCount, i, maxJ, pureBarcode);
+  }
+
+  std::vector<FinderPatternInfo> infos;
+  for (const auto& triple : selectMutipleBestPatterns()) infos.emplace_back(ordered(triple));
+  return infos;
+}
+
+std::vector<std::array<FinderPattern, 3>> MultiFinderPatternFinder::selectMutipleBestPatterns() {
+  std::vector<std::array<FinderPattern, 3>> kept;
+  if (possibleCenters.size() < 3) return kept;
+  if (possibleCenters.size() == 3) {
+    kept.push_back({possibleCenters[0], possibleCenters[1], possibleCenters[2]});
+    return kept;
+  }
+
+  if (possibleCenters.size() > MAX_COMBINED_CANDIDATES) {
+    // Texture gives patterns seen on one row only; real ones are seen from several.
+    std::stable_sort(possibleCenters.begin(), possibleCenters.end(),
+                     [](const FinderPattern& a, const FinderPattern& b) { return a.Count() > b.Count(); });
+    possibleCenters.resize(MAX_COMBINED_CANDIDATES, possibleCenters.front());
+  }
+  // Largest module size first, so the size tests below end their loops early.
+  std::stable_sort(possibleCenters.begin(), possibleCenters.end(),
+                   [](const FinderPattern& a, const FinderPattern& b) {
+                     return a.EstimatedModuleSize() > b.EstimatedModuleSize();
+                   });
+
+  const std::size_t size = possibleCenters.size();
+  // Squared distances, computed once: the inner loop runs up to C(size, 3) times.
+  std::vector<float> d2(size * size);
+  for (std::size_t a = 0; a < size; ++a)
+    for (std::size_t b = a + 1; b < size; ++b)
+      d2[a * size + b] = d2[b * size + a] = squaredDistance(possibleCenters[a], possibleCenters[b]);
+
+  struct Kept {
+    float moduleCount;
+    std::size_t i1, i2, i3;
+  };
+  std::vector<Kept> found;
+  for (std::size_t i1 = 0; i1 + 2 < size; i1++) {
+    const FinderPattern& p1 = possibleCenters[i1];
+    const float ms1 = p1.EstimatedModuleSize();
+    // The edges of an accepted triple: dA + dB between 18 and 360 modules, dB within 10 % of dA.
+    const float minEdge = MIN_MODULE_COUNT_PER_EDGE * ms1 * 0.999f;  // dB below this: dA + dB < 18
+    const float maxEdge = 2.0f * MAX_MODULE_COUNT_PER_EDGE * ms1 * 1.001f;
+    for (std::size_t i2 = i1 + 1; i2 + 1 < size; i2++) {
+      const FinderPattern& p2 = possibleCenters[i2];
+      if (sizesDiffer(ms1, p2.EstimatedModuleSize())) break;  // later ones differ more
+      const float s12 = d2[i1 * size + i2];
+      // In a triple that passes the tests below, any two squared sides are within a factor
+      // 2.68 of each other (legs within 1.21, the hypotenuse's square 1.65 to 2.68 legs'): a
+      // third pattern outside that band around s12 cannot complete the triple.
+      const float bandLo = 0.35f * s12;
+      const float bandHi = 2.9f * s12;
+      for (std::size_t i3 = i2 + 1; i3 < size; i3++) {
+        const FinderPattern& p3 = possibleCenters[i3];
+        if (sizesDiffer(p2.EstimatedModuleSize(), p3.EstimatedModuleSize())) break;
+        const float s13 = d2[i1 * size + i3];
+        const float s23 = d2[i2 * size + i3];
+        if (s13 < bandLo || s13 > bandHi || s23 < bandLo || s23 > bandHi) continue;
+
+        // Quick rejection on squared distances. The corner is opposite the longest side, so the
+        // two shorter sides are dA and dB; they must agree within 10 % and stay in range.
+        std::array<float, 3> s = {s12, s13, s23};
+        std::sort(s.begin(), s.end());
+        if (s[1] > 1.2101f * s[0] || s[0] > maxEdge * maxEdge / 4.0f || s[1] < minEdge * minEdge) continue;
+
+        // The exact tests.
+        auto test = ordered({p1, p2, p3});
+        const float dA = ResultPoint::distance(test[0], test[1]);
+        const float dC = ResultPoint::distance(test[2], test[0]);
+        const float dB = ResultPoint::distance(test[1], test[2]);
+        const float estimatedModuleCount = (dA + dB) / (ms1 * 2.0f);
+        if (estimatedModuleCount > MAX_MODULE_COUNT_PER_EDGE ||
+            estimatedModuleCount < MIN_MODULE_COUNT_PER_EDGE)
+          continue;
+        // The two edges at the top-left corner nearly equal ...
+        if (std::abs((dA - dB) / std::min(dA, dB)) >= 0.1f) continue;
+        // ... and the corner nearly a right angle.
+        const float dCpy = std::sqrt(dA * dA + dB * dB);
+        if (std::abs((dC - dCpy) / std::min(dC, dCpy)) >= 0.1f) continue;
+        found.push_back({estimatedModuleCount, i1, i2, i3});
+      }
+    }
+  }
+
+  // Most compact first; among equals, the order of the search.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Kept& a, const Kept& b) { return a.moduleCount < b.moduleCount; });
+  kept.reserve(found.size());
+  for (const auto& k : found)
+    kept.push_back({possibleCenters[k.i1], possibleCenters[k.i2], possibleCenters[k.i3]});
+  return kept;
+}
+
+}  // namespace Kodrin::Multi::QrCode::Internal
