@@ -93,6 +93,9 @@ TEST(WriteDefaults, EveryWritableFormatIsReadOffAGreyPageByUsAndZbar) {
       {BarcodeFormat::UPC_A, "03600029145", "036000291452", "0036000291452"},  // zbar: the EAN-13 form
       {BarcodeFormat::MSI, "1234567", "1234567", ""},
       {BarcodeFormat::PLESSEY, "12AB", "", ""},
+      {BarcodeFormat::DATA_MATRIX, "Kodrin DM 2026", "Kodrin DM 2026", ""},
+      {BarcodeFormat::PDF_417, "Kodrin PDF417", "Kodrin PDF417", ""},
+      {BarcodeFormat::AZTEC, "Kodrin Aztec", "Kodrin Aztec", ""},
   };
   // Every format the tool writes has a row.
   for (BarcodeFormat f : MultiFormatWriter::SupportedWriters())
