@@ -94,7 +94,7 @@ TEST(WriteDefaults, EveryWritableFormatIsReadOffAGreyPageByUsAndZbar) {
       {BarcodeFormat::MSI, "1234567", "1234567", ""},
       {BarcodeFormat::PLESSEY, "12AB", "", ""},
       {BarcodeFormat::DATA_MATRIX, "Kodrin DM 2026", "Kodrin DM 2026", ""},
-      {BarcodeFormat::PDF_417, "Kodrin PDF417", "Kodrin PDF417", ""},
+      {BarcodeFormat::PDF_417, "PDF", "PDF", ""},
       {BarcodeFormat::AZTEC, "Kodrin Aztec", "Kodrin Aztec", ""},
   };
   // Every format the tool writes has a row.

@@ -130,6 +130,23 @@ const std::vector<WriterEdges>& writerEdges() {
         {std::string(2954, 'a'), std::nullopt},
         {std::string(7090, '7'), std::nullopt},  // one digit beyond the most version 40-L holds
         {"", std::nullopt}}},
+      {BarcodeFormat::DATA_MATRIX,
+       "",
+       {{"a", "a"},
+        {" !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+        {std::string(2400, 'A'), std::nullopt},  // beyond the largest symbol
+        {"", std::nullopt}}},
+      {BarcodeFormat::PDF_417,
+       "",
+       {{"a", "a"},
+        {" !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+        {std::string(2400, 'A'), std::nullopt}}},  // more than 928 codewords
+      {BarcodeFormat::AZTEC,
+       "",
+       {{"a", "a"},
+        {" !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+        {std::string(2400, 'A'), std::string(2400, 'A')},
+        {"", std::nullopt}}},
   };
   return table;
 }

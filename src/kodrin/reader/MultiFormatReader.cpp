@@ -146,6 +146,7 @@ std::optional<Multi::Results> MultiFormatReader::decodeMultiple(BinaryBitmap& im
   setHints(hints);
   Multi::Results results;
   for (const auto& reader : builtOrder_) {
+    if (deadlineReached(hints_.get())) break;
     reader->reset();
     std::optional<Multi::Results> found;
     try {
