@@ -276,7 +276,7 @@ std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(
   // Readers are made per call: they keep nothing between calls but what they wrap.
   auto decodeAll = [&](BinaryBitmap& image) -> std::optional<Results> {
     std::optional<Results> found;
-    if (deadlineReached(&hints)) return found;
+    if (deadlineReached(hints.shared().get())) return found;
     try {
       if (onlyQr) {
         found = Multi::QrCode::QRCodeMultiReader().decodeMultiple(image, hints.shared());
