@@ -54,7 +54,9 @@ std::vector<std::vector<std::string>> kodrinReadAll(const std::vector<std::strin
   std::map<std::string, std::vector<std::string>> byFile;
   for (const std::string& line : lines(r.out)) {
     const auto json = nlohmann::json::parse(line);
-    byFile[json["file"].get<std::string>()].push_back(json["text"].get<std::string>());
+    auto& texts = byFile[json["file"].get<std::string>()];
+    // A file without a barcode has a line of its own, with a null text.
+    if (json.contains("text") && json["text"].is_string()) texts.push_back(json["text"].get<std::string>());
   }
   std::vector<std::vector<std::string>> texts;
   for (const std::string& f : files) texts.push_back(byFile[f]);
