@@ -468,7 +468,13 @@ int runWrite(int argc, char** argv) {
                 " image to the terminal; use -o FILE");
 
   try {
-    const Kodrin::BitMatrix bare = Kodrin::MultiFormatWriter().encode(text, *format, 0, 0, &hints);
+    // The Data Matrix encoder writes the bytes it is given, and readers take bytes without an ECI
+    // as ISO-8859-1: text that fits ISO-8859-1 goes in as ISO-8859-1, so it reads back as written.
+    std::string content = text;
+    if (*format == BarcodeFormat::DATA_MATRIX)
+      if (auto latin1 = Kodrin::Common::CharacterSets::tryEncode(text, "ISO-8859-1"))
+        content.assign(latin1->begin(), latin1->end());
+    const Kodrin::BitMatrix bare = Kodrin::MultiFormatWriter().encode(content, *format, 0, 0, &hints);
     const bool linear = bare.Height() == 1;
     const QuietZone zone =
         marginOpt->count() > 0 ? QuietZone{margin, margin} : standardQuietZone(*format, linear);
