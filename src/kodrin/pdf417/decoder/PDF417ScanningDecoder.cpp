@@ -21,6 +21,8 @@ using Scanning = PDF417ScanningDecoder;
 using IndicatorPtr = std::shared_ptr<DetectionResultRowIndicatorColumn>;
 
 constexpr int MAX_AMBIGUITY_TRIES = 100;
+// The retries with erasures come after the ones above have all failed: fewer of them.
+constexpr int MAX_ERASURE_TRIES = 16;
 
 bool pixel(const BitMatrix& image, int x, int y) {
   return x >= 0 && y >= 0 && x < image.Width() && y < image.Height() && image.get(x, y);

@@ -21,8 +21,12 @@ constexpr double MIN_ENERGY = 400;
 constexpr double MIN_COHERENCE = 0.4;
 // Neighbouring tiles of one symbol agree in direction to within this many degrees.
 constexpr double MAX_ANGLE_STEP = 10;
+// Tiles this far apart (in tiles, each way) still join one region.
+constexpr int REACH = 2;
 // Fewer tiles than this cannot hold the start pattern, a codeword and the stop pattern.
 constexpr int MIN_TILES = 4;
+// The most that resampling upright may still turn the region.
+constexpr double MAX_RESIDUAL_DEGREES = 3;
 // Around the tiles, for the quiet zone and guard bars whose tile saw background as well.
 constexpr double MARGIN = 24;
 
@@ -133,7 +137,8 @@ std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels
     }
   }
 
-  // Regions: tiles joined to their 8 neighbours while the direction agrees.
+  // Regions: tiles joined to those up to REACH tiles away while the direction agrees (a long
+  // symbol's tiles may be parted by one that its row boundaries made less coherent).
   std::vector<int> stack;
   int components = 0;
   for (std::size_t start = 0; start < tiles.size(); start++) {
@@ -146,8 +151,8 @@ std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels
       stack.pop_back();
       members.push_back(index);
       const int tx = index % tilesX, ty = index / tilesX;
-      for (int dy = -1; dy <= 1; dy++)
-        for (int dx = -1; dx <= 1; dx++) {
+      for (int dy = -REACH; dy <= REACH; dy++)
+        for (int dx = -REACH; dx <= REACH; dx++) {
           const int nx = tx + dx, ny = ty + dy;
           if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= tilesX || ny >= tilesY) continue;
           auto& next = tiles[static_cast<std::size_t>(ny * tilesX + nx)];
@@ -207,8 +212,9 @@ SkewedRegion refineAngle(std::span<const std::uint8_t> pixels, int width, int he
   const auto [xx, yy, xy] =
       smoothedTensor(upright, region.width, region.height, 0, 0, region.width, region.height, STEP);
   const double residual = 0.5 * std::atan2(2 * xy, xx - yy);
-  // A residual of more than a few degrees is not the bars' direction but something else's.
-  if (!(std::fabs(residual) < MAX_ANGLE_STEP * std::numbers::pi / 180)) return region;
+  // The first estimate is off by about 2 degrees at most; a larger residual is not the bars'
+  // direction but something else's (the region's border, a short symbol's outline).
+  if (!(std::fabs(residual) < MAX_RESIDUAL_DEGREES * std::numbers::pi / 180)) return region;
   // Turned about the region's centre, so the area stays the same.
   SkewedRegion refined = region;
   refined.angle = region.angle + residual;
