@@ -52,14 +52,21 @@ Picture picture(int width, int height, bool textured, bool withSymbol, int degre
   for (int y = height / 2 - reach; y < height / 2 + reach; y++)
     for (int x = width / 2 - reach; x < width / 2 + reach; x++) {
       if (x < 0 || y < 0 || x >= width || y >= height) continue;
-      const double dx = x - width / 2.0, dy = y - height / 2.0;
-      const auto sx = static_cast<int>(std::floor(dx * c + dy * s + w / 2.0));
-      const auto sy = static_cast<int>(std::floor(-dx * s + dy * c + h / 2.0));
-      if (sx < -40 || sy < -20 || sx >= w + 40 || sy >= h + 20) continue;
-      const bool inside = sx >= 0 && sy >= 0 && sx < w && sy < h;
-      const bool black = inside && symbol.get(sx / scale, std::min(symbol.Height() - 1, sy * 2 / scale));
-      p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-          black ? 30 : 230;
+      // Four samples per pixel, as a lens blurs edges over a pixel.
+      int sum = 0, samples = 0;
+      for (double oy : {0.25, 0.75})
+        for (double ox : {0.25, 0.75}) {
+          const double dx = x + ox - width / 2.0, dy = y + oy - height / 2.0;
+          const auto sx = static_cast<int>(std::floor(dx * c + dy * s + w / 2.0));
+          const auto sy = static_cast<int>(std::floor(-dx * s + dy * c + h / 2.0));
+          if (sx < -40 || sy < -20 || sx >= w + 40 || sy >= h + 20) continue;
+          const bool inside = sx >= 0 && sy >= 0 && sx < w && sy < h;
+          sum += inside && symbol.get(sx / scale, std::min(symbol.Height() - 1, sy * 2 / scale)) ? 30 : 230;
+          samples++;
+        }
+      if (samples == 4)
+        p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(sum / 4);
     }
   return p;
 }
