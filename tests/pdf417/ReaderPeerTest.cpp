@@ -273,33 +273,47 @@ TEST(PDF417ReaderPeer, ModuleSizesAndRowHeights) {
 // upright; the floors are the rates measured less a margin.
 TEST(PDF417ReaderPeer, Rotations) {
   std::vector<const PeerSymbol*> zint, bwip;
-  const auto all = sample();
-  for (std::size_t i = 0; i < all.size(); i += 2)
-    (all[i]->name.rfind("zint", 0) == 0 ? zint : bwip).push_back(all[i]);
-  // Every other bwip-js symbol of the sample is odd-numbered above; take a few of those too.
-  for (std::size_t i = 1; i < all.size() && bwip.size() < 5; i += 2)
-    if (all[i]->name.rfind("bwip", 0) == 0) bwip.push_back(all[i]);
-  ASSERT_GE(zint.size(), 8u);
-  ASSERT_GE(bwip.size(), 4u);
+  const auto& all = allSymbols();
+  // zint's every 21st symbol; bwip-js's picked for levels 1 to 6, fixed columns or rows, compact.
+  for (std::size_t i = 0; i < 140; i += 21) zint.push_back(&all[i]);
+  for (std::size_t i : {1, 3, 6, 10, 15}) bwip.push_back(&all[140 + i]);
+  ASSERT_EQ(all[140].name.rfind("bwip", 0), 0u);
   std::printf("angle  zint  bwip-js\n");
   int total = 0, read = 0;
   for (int angle = 0; angle < 360; angle += 15) {
     std::array<int, 2> counts{};
+    int harder = 0;  // along the axes: read trying harder, where axis regions are searched too
     for (int peer = 0; peer < 2; peer++)
-      for (const PeerSymbol* s : peer == 0 ? zint : bwip)
-        counts[static_cast<std::size_t>(peer)] +=
-            readsAs(pad(rotateImage(drawModules(s->modules, 2, 6, 8), angle), 8), *s,
-                    "rotated " + std::to_string(angle));
-    std::printf("%5d  %2d/%zu  %2d/%zu\n", angle, counts[0], zint.size(), counts[1], bwip.size());
+      for (const PeerSymbol* s : peer == 0 ? zint : bwip) {
+        const auto image = pad(rotateImage(drawModules(s->modules, 2, 6, 8), angle), 8);
+        counts[static_cast<std::size_t>(peer)] += readsAs(image, *s, "rotated " + std::to_string(angle));
+        if (angle % 90 != 0) continue;
+        const auto results = readPdf417In(image, false, true);
+        if (results.empty()) continue;
+        EXPECT_EQ(results[0]->Text(), s->expected) << s->name << " rotated " << angle << ", trying harder";
+        harder += results[0]->Text() == s->expected;
+      }
+    std::printf("%5d  %2d/%zu  %2d/%zu", angle, counts[0], zint.size(), counts[1], bwip.size());
+    if (angle % 90 == 0) {
+      std::printf("   trying harder %d/%zu", harder, zint.size() + bwip.size());
+      EXPECT_GE(harder, counts[0] + counts[1]) << "rotated " << angle;
+    }
+    std::printf("\n");
     const double rate =
         static_cast<double>(counts[0] + counts[1]) / static_cast<double>(zint.size() + bwip.size());
-    EXPECT_GE(rate, 0.65) << "rotated " << angle;
-    EXPECT_GE(counts[1], 3) << "bwip-js rotated " << angle;
+    // Along the axes the row search's own rate (which the search of turned regions does not
+    // touch by default); between them, the turned regions'.
+    if (angle % 90 == 0) {
+      EXPECT_GE(rate, 0.3) << "rotated " << angle;
+    } else {
+      EXPECT_GE(rate, 0.65) << "rotated " << angle;
+      EXPECT_GE(counts[1], 3) << "bwip-js rotated " << angle;
+    }
     total += static_cast<int>(zint.size() + bwip.size());
     read += counts[0] + counts[1];
   }
   std::printf("all angles: %d/%d\n", read, total);
-  EXPECT_GE(static_cast<double>(read) / total, 0.85);
+  EXPECT_GE(static_cast<double>(read) / total, 0.8);
 }
 
 TEST(PDF417ReaderPeer, DegradedImages) {

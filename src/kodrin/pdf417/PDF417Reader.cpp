@@ -2,6 +2,7 @@
 #include "kodrin/pdf417/PDF417Reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -81,6 +82,26 @@ BitMatrix quarterTurn(const BitMatrix& m, bool clockwise) {
   return turned;
 }
 
+// The same text with the centres of the corner points closer than half the larger symbol's
+// extent: one symbol found twice.
+bool sameSymbol(const Result& a, const Result& b) {
+  if (a.Text() != b.Text() || !a.ResultPoints() || !b.ResultPoints() || a.ResultPoints()->empty() ||
+      b.ResultPoints()->empty())
+    return false;
+  auto centreAndExtent = [](const ResultPoints& points) {
+    float minX = points[0].X(), maxX = minX, minY = points[0].Y(), maxY = minY;
+    for (const auto& p : points) {
+      minX = std::min(minX, p.X());
+      maxX = std::max(maxX, p.X());
+      minY = std::min(minY, p.Y());
+      maxY = std::max(maxY, p.Y());
+    }
+    return std::array<float, 3>{(minX + maxX) / 2, (minY + maxY) / 2, std::max(maxX - minX, maxY - minY)};
+  };
+  const auto ca = centreAndExtent(*a.ResultPoints()), cb = centreAndExtent(*b.ResultPoints());
+  return std::hypot(ca[0] - cb[0], ca[1] - cb[1]) < std::max(ca[2], cb[2]) / 2;
+}
+
 }  // namespace
 
 std::shared_ptr<Result> PDF417Reader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -150,17 +171,25 @@ void PDF417Reader::decodeSkewed(BinaryBitmap& image, const DecodeHintsPtr& hints
   const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
   const auto pixels = source->Matrix();
   const int width = source->Width(), height = source->Height();
+  // Trying harder, regions along the axes are searched too: cut out and resampled, a symbol that
+  // the search of the whole image missed (soft edges, a slight turn) often reads.
   const auto regions =
       findSkewedRegions(pixels, width, height, tryHarder ? MAX_SKEWED_REGIONS_TRY_HARDER : MAX_SKEWED_REGIONS,
-                        MIN_SKEW_DEGREES);
+                        tryHarder ? 0.0 : MIN_SKEW_DEGREES);
   for (const auto& coarse : regions) {
-    const SkewedRegion region = Internal::refineAngle(pixels, width, height, coarse);
     if (deadlineReached(hints.get())) return;
+    const SkewedRegion region = Internal::refineAngle(pixels, width, height, coarse);
     // Along the rows, and (trying harder) across them, for regions whose strongest edges were the
     // row boundaries.
     for (int quarter = 0; quarter < (tryHarder ? 2 : 1); quarter++) {
       const SkewedRegion turned = quarter == 0 ? region : region.quarterTurned();
-      decodeRegion(pixels, width, height, turned, multiple, results);
+      std::vector<std::shared_ptr<Result>> found;
+      decodeRegion(pixels, width, height, turned, multiple, found);
+      // Regions may overlap: a symbol already read from another one is kept once.
+      for (auto& result : found)
+        if (std::none_of(results.begin(), results.end(),
+                         [&](const auto& known) { return sameSymbol(*known, *result); }))
+          results.push_back(std::move(result));
       if (!results.empty() && !multiple) return;
     }
   }

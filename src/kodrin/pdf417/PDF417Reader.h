@@ -32,7 +32,7 @@ class PDF417Reader : public Reader {
   // (where each region is also searched a quarter turn on).
   static constexpr int MAX_SKEWED_REGIONS = 2;
   static constexpr int MAX_SKEWED_REGIONS_TRY_HARDER = 8;
-  // Regions turned less than this from the image axes are left to the row search.
+  // Regions turned less than this from the image axes are left to the row search (by default).
   static constexpr double MIN_SKEW_DEGREES = 3;
 
   static std::vector<std::shared_ptr<Result>> decode(BinaryBitmap& image, const DecodeHintsPtr& hints,
