@@ -285,15 +285,20 @@ std::shared_ptr<Common::DecoderResult> decodeWithErasures(
     int ecLevel, std::vector<int>& codewords, const std::vector<int>& erasures,
     const std::vector<int>& ambiguousIndexes, const std::vector<std::vector<int>>& ambiguousIndexValues) {
   constexpr int spare = Scanning::ERASURE_CHECK_CODEWORDS;
-  if (!ambiguousIndexes.empty()) {
+  // With fewer than 4 erasures the errors-only reading above had the same reach (e erasures taken
+  // as errors leave room for (k - 2e) / 2 more errors, as erasures for (k - 2 - e) / 2); with more
+  // than k - 2 the check would be gone.
+  const int k = getNumberOfECCodeWords(ecLevel);
+  auto worthTrying = [k](std::size_t count) { return count >= 4 && static_cast<int>(count) <= k - spare; };
+  if (!ambiguousIndexes.empty() && worthTrying(erasures.size() + ambiguousIndexes.size())) {
     std::vector<int> unreliable = erasures;
     unreliable.insert(unreliable.end(), ambiguousIndexes.begin(), ambiguousIndexes.end());
     if (auto result = Scanning::decodeCodewordsWithErasures(codewords, ecLevel, unreliable, spare))
       return result;
   }
-  if (erasures.empty()) return nullptr;
+  if (!worthTrying(erasures.size())) return nullptr;
   std::vector<std::size_t> ambiguousIndexCount(ambiguousIndexes.size(), 0);
-  for (int tries = 0; tries < MAX_AMBIGUITY_TRIES; tries++) {
+  for (int tries = 0; tries < MAX_ERASURE_TRIES; tries++) {
     for (std::size_t i = 0; i < ambiguousIndexCount.size(); i++)
       codewords[static_cast<std::size_t>(ambiguousIndexes[i])] =
           ambiguousIndexValues[i][ambiguousIndexCount[i]];
