@@ -126,8 +126,9 @@ std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels
       constexpr double samples = (TILE / STEP) * (TILE / STEP);
       const double energy = tile.xx + tile.yy;
       if (energy < MIN_ENERGY * samples) continue;
-      const double coherent = std::hypot(tile.xx - tile.yy, 2 * tile.xy);
-      if (coherent < MIN_COHERENCE * energy) continue;
+      // hypot(xx - yy, 2 xy) < MIN_COHERENCE * energy, squared.
+      const double diff = tile.xx - tile.yy;
+      if (diff * diff + 4 * tile.xy * tile.xy < MIN_COHERENCE * MIN_COHERENCE * energy * energy) continue;
       // The dominant gradient direction: half the angle of (xx - yy, 2 xy).
       double degrees = 0.5 * std::atan2(2 * tile.xy, tile.xx - tile.yy) * 180.0 / std::numbers::pi;
       if (degrees < 0) degrees += 180;
