@@ -12,9 +12,8 @@ namespace Kodrin::PDF417::Internal {
 
 namespace {
 
-constexpr int TILE = 16;     // pixels
-constexpr int STEP = 2;      // every other pixel is sampled
-constexpr int ROW_STEP = 4;  // of every fourth row (the direction is measured again more finely)
+constexpr int TILE = 16;  // pixels
+constexpr int STEP = 2;   // every other pixel of every other row is sampled
 // Mean squared gradient per sample: about a contrast of 20 grey levels at every sample.
 constexpr double MIN_ENERGY = 400;
 // (l1 - l2) / (l1 + l2) of the tensor's eigenvalues: 1 for edges all one way, 0 for no direction.
@@ -109,7 +108,7 @@ std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels
     for (int tx = 0; tx < tilesX; tx++) {
       const int xEnd = std::min((tx + 1) * TILE, width - 1);
       std::int64_t xx = 0, yy = 0, xy = 0;
-      for (int y = std::max(ty * TILE, 1); y < yEnd; y += ROW_STEP) {
+      for (int y = std::max(ty * TILE, 1); y < yEnd; y += STEP) {
         const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
         for (int x = std::max(tx * TILE, 1); x < xEnd; x += STEP) {
           const int gx = row[x + 1] - row[x - 1];
@@ -124,7 +123,7 @@ std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels
       tile.xx = static_cast<double>(xx);
       tile.yy = static_cast<double>(yy);
       tile.xy = static_cast<double>(xy);
-      constexpr double samples = (TILE / STEP) * (TILE / ROW_STEP);
+      constexpr double samples = (TILE / STEP) * (TILE / STEP);
       const double energy = tile.xx + tile.yy;
       if (energy < MIN_ENERGY * samples) continue;
       // hypot(xx - yy, 2 xy) < MIN_COHERENCE * energy, squared.
