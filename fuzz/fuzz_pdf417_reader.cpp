@@ -1,5 +1,7 @@
 // PDF417Reader on arbitrary grey images up to 512 x 256 pixels, under both binarizers, one symbol
-// and every symbol. Reading must never throw, crash or hang.
+// and every symbol, by default and trying harder; module pictures may be turned by an angle, which
+// sends them through the search of turned regions. Reading must never throw, crash or hang.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,10 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags & 0x10) {
     // Input bits as modules of moduleWidth x rowHeight pixels, a row of modules per input row:
     // the shape of a stacked symbol, so guard patterns and codewords grow easily.
+    // With 0x20 the module grid is turned about the image's centre by 0..357 degrees (body[0]).
     const int modulesPerRow = (width + moduleWidth - 1) / moduleWidth;
+    const double angle = (flags & 0x20) ? body[0] * 1.4 * 3.14159265358979 / 180 : 0;
+    const double c = std::cos(angle), s = std::sin(angle);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
-        const std::size_t bit = static_cast<std::size_t>((y / rowHeight) * modulesPerRow + x / moduleWidth);
+        const double dx = x - width / 2.0, dy = y - height / 2.0;
+        const int mx = static_cast<int>(std::floor(dx * c + dy * s + width / 2.0));
+        const int my = static_cast<int>(std::floor(-dx * s + dy * c + height / 2.0));
+        if (mx < 0 || my < 0 || mx >= width || my >= height) {
+          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)] = 255;
+          continue;
+        }
+        const std::size_t bit = static_cast<std::size_t>((my / rowHeight) * modulesPerRow + mx / moduleWidth);
         const bool black = (body[(bit / 8) % body.size()] >> (bit % 8)) & 1;
         pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
             black ? 0 : 255;
@@ -46,10 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   else
     binarizer = std::make_shared<GlobalHistogramBinarizer>(source);
   BinaryBitmap bitmap(binarizer);
+  auto hints = std::make_shared<DecodeHints>();
+  if (flags & 4) hints->set(DecodeHintType::TRY_HARDER, true);
   PDF417::PDF417Reader reader;
   if (flags & 2)
-    reader.decodeMultiple(bitmap);
+    reader.decodeMultiple(bitmap, hints);
   else
-    reader.decode(bitmap);
+    reader.decode(bitmap, hints);
   return 0;
 }

@@ -70,6 +70,20 @@ inline std::optional<std::string> readPdf417(const GreyImage& image) {
   return *result->Text();
 }
 
+// Every mode of the reader: the first symbol or all of them, by default or trying harder.
+inline std::vector<std::shared_ptr<Result>> readPdf417In(const GreyImage& image, bool multiple,
+                                                         bool tryHarder) {
+  auto source = std::make_shared<RGBLuminanceSource>(image.pixels, image.width, image.height, true);
+  BinaryBitmap bitmap(std::make_shared<HybridBinarizer>(source));
+  auto hints = std::make_shared<DecodeHints>();
+  if (tryHarder) hints->set(DecodeHintType::TRY_HARDER, true);
+  PDF417::PDF417Reader reader;
+  if (multiple) return reader.decodeMultiple(bitmap, hints);
+  auto result = reader.decode(bitmap, hints);
+  if (!result) return {};
+  return {result};
+}
+
 inline std::shared_ptr<const PDF417::PDF417ResultMetadata> pdf417Metadata(const Result& result) {
   const auto& metadata = result.ResultMetadata();
   if (!metadata) return nullptr;
