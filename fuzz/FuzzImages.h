@@ -19,8 +19,8 @@ namespace KodrinFuzz {
 // white block of moduleWidth x moduleHeight pixels, a row of blocks after another: the shapes
 // detectors look for (finder patterns, rings, guard bars) grow easily. Otherwise the bytes
 // themselves are the pixels.
-inline std::vector<std::uint8_t> fuzzPixels(std::span<const std::uint8_t> body, int width, int height, bool blocks,
-                                            int moduleWidth, int moduleHeight) {
+inline std::vector<std::uint8_t> fuzzPixels(std::span<const std::uint8_t> body, int width, int height,
+                                            bool blocks, int moduleWidth, int moduleHeight) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   if (!blocks) {
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = body[i % body.size()];
@@ -38,8 +38,10 @@ inline std::vector<std::uint8_t> fuzzPixels(std::span<const std::uint8_t> body, 
 }
 
 // The pixels under the hybrid binarizer (`hybrid`) or the global-histogram one.
-inline Kodrin::BinaryBitmap fuzzBitmap(const std::vector<std::uint8_t>& pixels, int width, int height, bool hybrid) {
-  auto source = std::make_shared<Kodrin::RGBLuminanceSource>(pixels, width, height, Kodrin::BitmapFormat::Gray8);
+inline Kodrin::BinaryBitmap fuzzBitmap(const std::vector<std::uint8_t>& pixels, int width, int height,
+                                       bool hybrid) {
+  auto source =
+      std::make_shared<Kodrin::RGBLuminanceSource>(pixels, width, height, Kodrin::BitmapFormat::Gray8);
   std::shared_ptr<Kodrin::Binarizer> binarizer;
   if (hybrid)
     binarizer = std::make_shared<Kodrin::HybridBinarizer>(source);

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::span<const std::uint8_t> body(data + 4, size - 4);
   if (body.empty()) return 0;
 
-  BinaryBitmap bitmap = KodrinFuzz::fuzzBitmap(KodrinFuzz::fuzzPixels(body, width, height, flags & 0x10, block, block),
-                                               width, height, flags & 1);
+  BinaryBitmap bitmap = KodrinFuzz::fuzzBitmap(
+      KodrinFuzz::fuzzPixels(body, width, height, flags & 0x10, block, block), width, height, flags & 1);
   auto hints = std::make_shared<DecodeHints>();
   if (flags & 8)
     hints->set(DecodeHintType::NEED_RESULT_POINT_CALLBACK, ResultPointCallback([](const ResultPoint&) {}));

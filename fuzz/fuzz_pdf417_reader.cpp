@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (body.empty()) return 0;
 
   BinaryBitmap bitmap = KodrinFuzz::fuzzBitmap(
-      KodrinFuzz::fuzzPixels(body, width, height, flags & 0x10, moduleWidth, rowHeight), width, height, flags & 1);
+      KodrinFuzz::fuzzPixels(body, width, height, flags & 0x10, moduleWidth, rowHeight), width, height,
+      flags & 1);
   PDF417::PDF417Reader reader;
   if (flags & 2)
     reader.decodeMultiple(bitmap);

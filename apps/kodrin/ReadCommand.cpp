@@ -207,7 +207,8 @@ nlohmann::json resultJson(const std::string& file, int page, const Kodrin::Resul
     for (const auto& p : *result.ResultPoints()) points.push_back({p.X(), p.Y()});
   json["points"] = points;
   json["orientation"] = nullptr;
-  if (const int* angle = result.metadata<int>(Kodrin::ResultMetadataType::ORIENTATION)) json["orientation"] = *angle;
+  if (const int* angle = result.metadata<int>(Kodrin::ResultMetadataType::ORIENTATION))
+    json["orientation"] = *angle;
   json["metadata"] = metadataJson(result);
   if (parse) {
     auto parsed = Kodrin::Client::Result::ResultParser::parseResult(result);

@@ -158,17 +158,31 @@ const std::vector<HintOption>& hintOptions() {
        &parseEcLevel,
        {BarcodeFormat::QR_CODE},
        "QR Code: error-correction level L (7 %), M (15 %), Q (25 %) or H (30 %); default L"},
-      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset,
+      {"--charset",
+       EncodeHintType::CHARACTER_SET,
+       &parseCharset,
        {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417, BarcodeFormat::AZTEC, BarcodeFormat::DATA_MATRIX},
-       "QR Code, PDF417, Aztec, Data Matrix: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default: ASCII as it is, other text as UTF-8; Data Matrix: ISO-8859-1 where it fits)"},
-      {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr,
+       "QR Code, PDF417, Aztec, Data Matrix: character set of the text's bytes, e.g. UTF-8 or Shift_JIS "
+       "(default: ASCII as it is, other text as UTF-8; Data Matrix: ISO-8859-1 where it fits)"},
+      {"--no-eci",
+       EncodeHintType::DISABLE_ECI,
+       nullptr,
        {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417, BarcodeFormat::DATA_MATRIX},
        "QR Code, PDF417, Data Matrix: do not announce the character set with an ECI header"},
-      {"--level", EncodeHintType::ERROR_CORRECTION, &parsePdf417Level, {BarcodeFormat::PDF_417},
+      {"--level",
+       EncodeHintType::ERROR_CORRECTION,
+       &parsePdf417Level,
+       {BarcodeFormat::PDF_417},
        "PDF417: error-correction level 0 to 8 (2^(level+1) codewords); default 2"},
-      {"--compaction", EncodeHintType::PDF417_COMPACTION, &parseCompaction, {BarcodeFormat::PDF_417},
+      {"--compaction",
+       EncodeHintType::PDF417_COMPACTION,
+       &parseCompaction,
+       {BarcodeFormat::PDF_417},
        "PDF417: auto (default), text, byte or numeric"},
-      {"--compact", EncodeHintType::PDF417_COMPACT, nullptr, {BarcodeFormat::PDF_417},
+      {"--compact",
+       EncodeHintType::PDF417_COMPACT,
+       nullptr,
+       {BarcodeFormat::PDF_417},
        "PDF417: compact symbol (no right row indicator, a one-module stop bar)"},
       {"--shape",
        EncodeHintType::DATA_MATRIX_SHAPE,
@@ -190,10 +204,17 @@ const std::vector<HintOption>& hintOptions() {
        &parseEncodation,
        {BarcodeFormat::DATA_MATRIX},
        "Data Matrix: encodation to start in: ascii (default), c40, text, x12, edifact or base256"},
-      {"--ec-percent", EncodeHintType::ERROR_CORRECTION, &parseInteger, {BarcodeFormat::AZTEC},
+      {"--ec-percent",
+       EncodeHintType::ERROR_CORRECTION,
+       &parseInteger,
+       {BarcodeFormat::AZTEC},
        "Aztec: minimum share of check words in percent, 0-95 (default 33)"},
-      {"--layers", EncodeHintType::AZTEC_LAYERS, &parseInteger, {BarcodeFormat::AZTEC},
-       "Aztec: symbol size: 1-32 full-range layers, -1 to -4 compact layers, 0 the smallest that fits (default)"},
+      {"--layers",
+       EncodeHintType::AZTEC_LAYERS,
+       &parseInteger,
+       {BarcodeFormat::AZTEC},
+       "Aztec: symbol size: 1-32 full-range layers, -1 to -4 compact layers, 0 the smallest that fits "
+       "(default)"},
   };
   return options;
 }
@@ -344,28 +365,29 @@ void defineOptions(CLI::App& app, WriteSettings& s) {
   app.add_option("TEXT", s.text, "Text to encode; - reads it from standard input")->required();
   app.add_option("-o,--output", s.outputPath, "Write to FILE (type by extension; - for standard output)")
       ->type_name("FILE");
-  app.add_option("-t,--type", s.typeName, "Output form: png, svg, pbm, txt or terminal (overrides the extension)")
+  app.add_option("-t,--type", s.typeName,
+                 "Output form: png, svg, pbm, txt or terminal (overrides the extension)")
       ->type_name("TYPE");
   auto* widthOpt =
       app.add_option("-w,--width", s.width, "Width in pixels (0: smallest; the symbol is scaled and centred)")
           ->type_name("N");
   s.heightOption = app.add_option("-H,--height", s.height, "Height in pixels (0: smallest)")->type_name("N");
-  s.marginOption =
-      app.add_option("-m,--margin", s.margin, "Light modules on each side (default: the format's standard quiet zone)")
-          ->type_name("N");
-  s.scaleOption =
-      app.add_option("-s,--scale", s.scale, "Pixels per module in images without --width/--height (default 4)")
-          ->type_name("N")
-          ->check(CLI::Range(1, 1000));
+  s.marginOption = app.add_option("-m,--margin", s.margin,
+                                  "Light modules on each side (default: the format's standard quiet zone)")
+                       ->type_name("N");
+  s.scaleOption = app.add_option("-s,--scale", s.scale,
+                                 "Pixels per module in images without --width/--height (default 4)")
+                      ->type_name("N")
+                      ->check(CLI::Range(1, 1000));
   s.scaleOption->excludes(widthOpt)->excludes(s.heightOption);
   app.add_flag("--pure", s.pure,
                "Symbol only: no human-readable text under linear barcodes (there is none with --height, "
                "whose image is exactly that tall)");
 
-  s.columnsOption =
-      app.add_option("--columns", s.columnsText, "PDF417: data columns, N or MIN-MAX within 1-30 (default 2-30)")
-          ->type_name("N|MIN-MAX")
-          ->group("Format options");
+  s.columnsOption = app.add_option("--columns", s.columnsText,
+                                   "PDF417: data columns, N or MIN-MAX within 1-30 (default 2-30)")
+                        ->type_name("N|MIN-MAX")
+                        ->group("Format options");
   s.rowsOption = app.add_option("--rows", s.rowsText, "PDF417: rows, N or MIN-MAX within 3-90 (default 3-30)")
                      ->type_name("N|MIN-MAX")
                      ->group("Format options");
@@ -413,8 +435,8 @@ void addPdf417Dimensions(const WriteSettings& s, BarcodeFormat format, Kodrin::E
   } catch (const std::invalid_argument& e) {
     throw WriteFailure(std::string("--rows: ") + e.what());
   }
-  hints.set(EncodeHintType::PDF417_DIMENSIONS,
-            std::make_shared<const Kodrin::Dimensions>(columns.first, columns.second, rows.first, rows.second));
+  hints.set(EncodeHintType::PDF417_DIMENSIONS, std::make_shared<const Kodrin::Dimensions>(
+                                                   columns.first, columns.second, rows.first, rows.second));
 }
 
 // The writer's hints from the format options, each checked against the format it applies to.
@@ -451,8 +473,9 @@ Kodrin::EncodeHints encodeHints(const WriteSettings& s, BarcodeFormat format) {
   // Data Matrix readers take bytes without an ECI as ISO-8859-1, and many ignore ECIs: text that
   // fits ISO-8859-1 goes in as such, unannounced; other text as UTF-8 with its ECI.
   if (format == BarcodeFormat::DATA_MATRIX && !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
-    hints.set(EncodeHintType::CHARACTER_SET,
-              std::string(Kodrin::Common::CharacterSets::tryEncode(s.text, "ISO-8859-1") ? "ISO-8859-1" : "UTF-8"));
+    hints.set(
+        EncodeHintType::CHARACTER_SET,
+        std::string(Kodrin::Common::CharacterSets::tryEncode(s.text, "ISO-8859-1") ? "ISO-8859-1" : "UTF-8"));
   return hints;
 }
 
@@ -461,7 +484,8 @@ OutputType outputType(const WriteSettings& s, bool toStdout) {
   std::optional<OutputType> type;
   if (!s.typeName.empty()) {
     type = parseOutputType(s.typeName);
-    if (!type) throw WriteFailure("unknown output type '" + s.typeName + "'; use png, svg, pbm, txt or terminal");
+    if (!type)
+      throw WriteFailure("unknown output type '" + s.typeName + "'; use png, svg, pbm, txt or terminal");
   } else if (!toStdout) {
     type = outputTypeForPath(s.outputPath);
     if (!type)
@@ -490,14 +514,15 @@ std::pair<Kodrin::BitMatrix, QuietZone> encodeSymbol(const WriteSettings& s, Bar
 std::string renderSymbol(const WriteSettings& s, BarcodeFormat format, OutputType type,
                          const Kodrin::BitMatrix& matrix, const QuietZone& zone) {
   RenderOptions render;
-  render.barHeight =
-      type == OutputType::TERMINAL ? std::clamp(matrix.Width() / 4, 12, 24) : std::clamp(matrix.Width() / 3, 24, 240);
+  render.barHeight = type == OutputType::TERMINAL ? std::clamp(matrix.Width() / 4, 12, 24)
+                                                  : std::clamp(matrix.Width() / 3, 24, 240);
   if (!sizeToPixels(render, matrix, s.width, s.height, s.scaleOption->count() > 0 ? s.scale : 4))
     throw WriteFailure("Negative size is not allowed. Input: " + std::to_string(s.width) + "x" +
                        std::to_string(s.height));
   // Only a linear symbol (a matrix of one row) carries the caption; an image of a given height
   // is exactly that tall, bars only.
-  if (!s.pure && s.heightOption->count() == 0) layoutCaption(format, captionFor(format, s.text), zone.left, render);
+  if (!s.pure && s.heightOption->count() == 0)
+    layoutCaption(format, captionFor(format, s.text), zone.left, render);
 
   switch (type) {
     case OutputType::PNG:
@@ -525,7 +550,8 @@ void emit(const std::string& data, bool toStdout, const std::string& outputPath)
 }  // namespace
 
 int runWrite(int argc, char** argv) {
-  CLI::App app{"Encode TEXT into a barcode and write it as an image, a vector drawing or text.", "kodrin write"};
+  CLI::App app{"Encode TEXT into a barcode and write it as an image, a vector drawing or text.",
+               "kodrin write"};
   WriteSettings settings;
   defineOptions(app, settings);
   try {

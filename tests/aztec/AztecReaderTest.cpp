@@ -100,7 +100,8 @@ TEST(AztecReaderTest, ResultCarriesCornersAndMetadata) {
     EXPECT_TRUE(std::abs(p.X() - 16) < 3 || std::abs(p.X() - 108) < 3) << p.X();
     EXPECT_TRUE(std::abs(p.Y() - 16) < 3 || std::abs(p.Y() - 108) < 3) << p.Y();
   }
-  const auto* metadata = result->metadata<Aztec::Internal::AztecResultMetadata>(ResultMetadataType::AZTEC_EXTRA_METADATA);
+  const auto* metadata =
+      result->metadata<Aztec::Internal::AztecResultMetadata>(ResultMetadataType::AZTEC_EXTRA_METADATA);
   ASSERT_NE(metadata, nullptr);
   EXPECT_FALSE(metadata->Compact());
   EXPECT_EQ(metadata->Layers(), 2);

@@ -132,13 +132,13 @@ TEST(RGBLuminanceSourceTest, UnknownFormatIsGuessedFromBytesPerPixel) {
 
   const std::string undetermined =
       "The bitmap format could not be determined. Please specify the correct value.";
-  expectError<ArgumentException>(
-      [&] { RGBLuminanceSource(Bytes(5 * w * h), w, h, BitmapFormat::Unknown); }, undetermined);
-  expectError<ArgumentException>(
-      [&] { RGBLuminanceSource(Bytes(w * h - 1), w, h, BitmapFormat::Unknown); }, undetermined);
+  expectError<ArgumentException>([&] { RGBLuminanceSource(Bytes(5 * w * h), w, h, BitmapFormat::Unknown); },
+                                 undetermined);
+  expectError<ArgumentException>([&] { RGBLuminanceSource(Bytes(w * h - 1), w, h, BitmapFormat::Unknown); },
+                                 undetermined);
   // An empty image has no bytes per pixel: a division by zero, raised as such.
-  expectError<ArithmeticException>(
-      [&] { RGBLuminanceSource(Bytes(4), 0, 5, BitmapFormat::Unknown); }, "Attempted to divide by zero.");
+  expectError<ArithmeticException>([&] { RGBLuminanceSource(Bytes(4), 0, 5, BitmapFormat::Unknown); },
+                                   "Attempted to divide by zero.");
   EXPECT_THROW(RGBLuminanceSource::DetermineBitmapFormat({}, 7, 0), ArithmeticException);
   // A known format on an empty image is fine.
   EXPECT_EQ(RGBLuminanceSource(Bytes{}, 0, 0, BitmapFormat::RGB24).Matrix().size(), 0u);
@@ -161,10 +161,9 @@ TEST(RGBLuminanceSourceTest, ShortAndLongBuffers) {
 
 TEST(RGBLuminanceSourceTest, InvalidArgumentsAreRejectedBeforeConversion) {
   expectError<ArgumentException>([] { RGBLuminanceSource(Bytes(16), -1, 4, BitmapFormat::Gray8); },
-                                            "The image size must not be negative");
-  expectError<ArgumentException>(
-      [] { RGBLuminanceSource(Bytes(16), 65536, 65536, BitmapFormat::Gray8); },
-      "The image size exceeds the supported maximum of 268435456 elements");
+                                 "The image size must not be negative");
+  expectError<ArgumentException>([] { RGBLuminanceSource(Bytes(16), 65536, 65536, BitmapFormat::Gray8); },
+                                 "The image size exceeds the supported maximum of 268435456 elements");
   EXPECT_THROW(RGBLuminanceSource(Bytes(16), 2147483647, 2147483647, BitmapFormat::Unknown),
                ArgumentException);
   try {
@@ -236,9 +235,8 @@ TEST(BaseLuminanceSourceTest, RotateCounterClockwise) {
   // Four turns give the original back.
   auto full = rotated->rotateCounterClockwise()->rotateCounterClockwise()->rotateCounterClockwise();
   EXPECT_EQ(rowsOf(*full), "abc|def|");
-  expectError<NotSupportedException>(
-      [&] { source->rotateCounterClockwise45(); },
-      "This luminance source does not support rotation by 45 degrees.");
+  expectError<NotSupportedException>([&] { source->rotateCounterClockwise45(); },
+                                     "This luminance source does not support rotation by 45 degrees.");
 }
 
 // The turn is done in tiles: sizes below, at and beyond a tile, and not multiples of it, must
@@ -302,14 +300,13 @@ TEST(LuminanceSourceTest, UnsupportedOperationsSaySo) {
   EXPECT_FALSE(source.RotateSupported());
   EXPECT_FALSE(source.InversionSupported());
   expectError<NotSupportedException>([&] { source.crop(0, 0, 1, 1); },
-                                                "This luminance source does not support cropping.");
+                                     "This luminance source does not support cropping.");
   expectError<NotSupportedException>([&] { source.rotateCounterClockwise(); },
-                                                "This luminance source does not support rotation.");
-  expectError<NotSupportedException>(
-      [&] { source.rotateCounterClockwise45(); },
-      "This luminance source does not support rotation by 45 degrees.");
+                                     "This luminance source does not support rotation.");
+  expectError<NotSupportedException>([&] { source.rotateCounterClockwise45(); },
+                                     "This luminance source does not support rotation by 45 degrees.");
   expectError<NotSupportedException>([&] { source.invert(); },
-                                                "This luminance source does not support inversion.");
+                                     "This luminance source does not support inversion.");
   EXPECT_EQ(source.ToString(), "# \n");
 }
 
@@ -362,12 +359,10 @@ TEST(PlanarYUVLuminanceSourceTest, ConstructionChecksTheWindowBeforeTouchingTheB
   auto data = yuvPlane();
   const Bytes before = *data;
   const std::string doesNotFit = "Crop rectangle does not fit within image data.";
-  expectError<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 4, 0, 3, 1, true); },
-                                            doesNotFit);
-  expectError<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 0, 2, 1, 3, true); },
-                                            doesNotFit);
+  expectError<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 4, 0, 3, 1, true); }, doesNotFit);
+  expectError<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 0, 2, 1, 3, true); }, doesNotFit);
   expectError<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 0, 0, -2, 1, true); },
-                                            doesNotFit);
+                                 doesNotFit);
   EXPECT_THROW(PlanarYUVLuminanceSource(data, 6, 4, -1, 0, 2, 1, true), IndexOutOfRangeException);
   EXPECT_THROW(PlanarYUVLuminanceSource(data, 6, 4, 0, -1, 2, 1, true), IndexOutOfRangeException);
   // A plane that the buffer does not hold.

@@ -276,7 +276,7 @@ TEST(PDF417Writer, ErrorsWithTheirMessages) {
       },
       "Non-encodable character detected: x (Unicode: 120)");
   expectError<WriterException>([] { write({"\xe2\x82\xac"}); },
-                    "Non-encodable character detected: \xe2\x82\xac (Unicode: 8364)");
+                               "Non-encodable character detected: \xe2\x82\xac (Unicode: 8364)");
   // The largest message that fits one symbol at level 0 (2710 digits: the latch and 924 numeric
   // codewords, with the length descriptor and 2 error-correction codewords 927 of the 928), and
   // one digit more.

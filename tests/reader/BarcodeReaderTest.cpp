@@ -15,7 +15,9 @@ using Kodrin::Testing::testData;
 
 namespace {
 
-Testing::GreyImage fixture(const char* name) { return loadGrey(testData(std::string("code128/") + name)); }
+Testing::GreyImage fixture(const char* name) {
+  return loadGrey(testData(std::string("code128/") + name));
+}
 
 std::shared_ptr<Result> decodeFixture(BarcodeReader& reader, const char* name) {
   auto image = fixture(name);

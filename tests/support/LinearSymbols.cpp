@@ -34,7 +34,9 @@ GreyImage drawModules(const std::string& modules, int scale, int quietZone, int 
   const int quietY = quietZone * scale / 2 + 4;
   if (modules.empty()) {
     const int width = 2 * quietZone * scale, height = bars + 2 * quietY;
-    return {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255)};
+    return {
+        width, height,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255)};
   }
   BitMatrix row(static_cast<int>(modules.size()), 1);
   for (std::size_t m = 0; m < modules.size(); ++m)

@@ -1,11 +1,11 @@
 // Peer-tool helpers for the tests: image files, temporary directories and command capture.
 #include "support/PeerTools.h"
 
-#include "support/ImageFile.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <stb/stb_image_write.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
+#include "support/ImageFile.h"
 
 namespace Kodrin::Testing {
 
@@ -256,7 +255,6 @@ std::string jsonString(const std::string& text) {
   }
   return out + "\"";
 }
-
 
 }  // namespace
 

@@ -34,7 +34,8 @@ class SymbologyMetadata {
 // The closed set of metadata value types: integers (orientation, issue number, structured
 // append), text (error-correction level, price, country, add-on), byte segments, and the
 // symbology records.
-using ResultMetadataValue = std::variant<int, std::string, ByteSegments, std::shared_ptr<const SymbologyMetadata>>;
+using ResultMetadataValue =
+    std::variant<int, std::string, ByteSegments, std::shared_ptr<const SymbologyMetadata>>;
 using ResultMetadata = std::map<ResultMetadataType, ResultMetadataValue>;
 
 using ResultPoints = std::vector<ResultPoint>;

@@ -185,7 +185,8 @@ std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(std::span<co
 
 void BarcodeReader::stampOrientation(Result& result, int angle) {
   int orientation = angle;
-  if (const int* stored = result.metadata<int>(ResultMetadataType::ORIENTATION)) orientation = (*stored + angle) % 360;
+  if (const int* stored = result.metadata<int>(ResultMetadataType::ORIENTATION))
+    orientation = (*stored + angle) % 360;
   result.putMetadata(ResultMetadataType::ORIENTATION, orientation);
 }
 

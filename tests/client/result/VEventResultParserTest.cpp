@@ -169,7 +169,8 @@ TEST(VEventResultParserTest, InvalidDatesAreNotEvents) {
     std::string text = event({"SUMMARY:x", (std::string("DTSTART:") + start).c_str()});
     EXPECT_NE(parse(text)->Type(), ParsedResultType::CALENDAR) << start;
   }
-  EXPECT_THROW_MSG(CalendarParsedResult::parseDate("2024"), Kodrin::ArgumentException, "no date format: 2024");
+  EXPECT_THROW_MSG(CalendarParsedResult::parseDate("2024"), Kodrin::ArgumentException,
+                   "no date format: 2024");
   try {
     CalendarParsedResult::parseDate("2024-01-01");
     FAIL();

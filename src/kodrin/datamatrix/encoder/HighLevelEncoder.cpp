@@ -599,7 +599,8 @@ namespace {
 // inverse of what the reader takes.
 void writeEci(EncoderContext& context, int value) {
   constexpr int ECI_CODEWORD = 241;
-  if (value < 0 || value > 999999) throw ArgumentException("ECI value out of range: " + std::to_string(value));
+  if (value < 0 || value > 999999)
+    throw ArgumentException("ECI value out of range: " + std::to_string(value));
   context.writeCodeword(ECI_CODEWORD);
   if (value <= 126) {
     context.writeCodeword(value + 1);

@@ -78,9 +78,13 @@ std::pair<int, int> regionLayout(int dataRegions) {
 
 }  // namespace
 
-int SymbolInfo::getHorizontalDataRegions() const { return regionLayout(dataRegions_).first; }
+int SymbolInfo::getHorizontalDataRegions() const {
+  return regionLayout(dataRegions_).first;
+}
 
-int SymbolInfo::getVerticalDataRegions() const { return regionLayout(dataRegions_).second; }
+int SymbolInfo::getVerticalDataRegions() const {
+  return regionLayout(dataRegions_).second;
+}
 
 const SymbolInfo* SymbolInfo::lookup(int dataCodewords, SymbolShapeHint shape, const Dimension* minSize,
                                      const Dimension* maxSize, bool fail) {

@@ -52,18 +52,24 @@ constexpr std::array<CodeSet, 5> makeSets() {
   putChars(b, 59, {P::SHIFTA, P::SHIFTC, P::SHIFTD, P::SHIFTE, P::LATCHA});
   // Set C: accented capitals and Latin-1 symbols.
   putRun(c, 0, 0xC0, 27);
-  putChars(c, 32, U"\u00DB\u00DC\u00DD\u00DE\u00DF\u00AA\u00AC\u00B1\u00B2\u00B3\u00B5\u00B9\u00BA\u00BC\u00BD\u00BE");
+  putChars(
+      c, 32,
+      U"\u00DB\u00DC\u00DD\u00DE\u00DF\u00AA\u00AC\u00B1\u00B2\u00B3\u00B5\u00B9\u00BA\u00BC\u00BD\u00BE");
   putRun(c, 48, 0x80, 10);
   putChars(c, 58, {P::LATCHA, U' ', P::LOCK, P::SHIFTD, P::SHIFTE, P::LATCHB});
   // Set D: accented lower case and Latin-1 symbols.
   putRun(d, 0, 0xE0, 27);
-  putChars(d, 32, U"\u00FB\u00FC\u00FD\u00FE\u00FF\u00A1\u00A8\u00AB\u00AF\u00B0\u00B4\u00B7\u00B8\u00BB\u00BF\u008A");
+  putChars(
+      d, 32,
+      U"\u00FB\u00FC\u00FD\u00FE\u00FF\u00A1\u00A8\u00AB\u00AF\u00B0\u00B4\u00B7\u00B8\u00BB\u00BF\u008A");
   putRun(d, 48, 0x8B, 10);
   putChars(d, 58, {P::LATCHA, U' ', P::SHIFTC, P::LOCK, P::SHIFTE, P::LATCHB});
   // Set E: ASCII controls and the rest of Latin-1.
   putRun(e, 0, 0, 27);
   putChars(e, 28, {P::PAD, P::PAD, 0x1B});
-  putChars(e, 32, U"\u001C\u001D\u001E\u001F\u009F\u00A0\u00A2\u00A3\u00A4\u00A5\u00A6\u00A7\u00A9\u00AD\u00AE\u00B6");
+  putChars(
+      e, 32,
+      U"\u001C\u001D\u001E\u001F\u009F\u00A0\u00A2\u00A3\u00A4\u00A5\u00A6\u00A7\u00A9\u00AD\u00AE\u00B6");
   putRun(e, 48, 0x95, 10);
   putChars(e, 58, {P::LATCHA, U' ', P::SHIFTC, P::SHIFTD, P::LOCK, P::LATCHB});
   // Common to all sets: ECI and NS everywhere, the separators FS, GS, RS in sets A to D.

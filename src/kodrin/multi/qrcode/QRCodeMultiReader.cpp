@@ -112,7 +112,8 @@ Results QRCodeMultiReader::ProcessStructuredAppend(const Results& results) {
       if (part->RawBytes())
         rawBytes.insert(rawBytes.end(), part->RawBytes()->begin(), part->RawBytes()->end());
       if (const auto* segments = part->metadata<ByteSegments>(ResultMetadataType::BYTE_SEGMENTS))
-        for (const auto& segment : *segments) byteSegment.insert(byteSegment.end(), segment.begin(), segment.end());
+        for (const auto& segment : *segments)
+          byteSegment.insert(byteSegment.end(), segment.begin(), segment.end());
       if (part->ResultPoints())
         points.insert(points.end(), part->ResultPoints()->begin(), part->ResultPoints()->end());
     }
