@@ -123,7 +123,7 @@ TEST(DataMatrixEncoderTest, CharacterSetHintWritesTheTextInThatSetWithItsEci) {
   EXPECT_EQ(std::count(unannounced.begin(), unannounced.end(), 241), 0);
   EncodeHints klingon;
   klingon.set(EncodeHintType::CHARACTER_SET, std::string("KLINGON"));
-  EXPECT_THROW_MESSAGE(DataMatrixWriter().encode("a", BarcodeFormat::DATA_MATRIX, 0, 0, &klingon),
+  EXPECT_THROW_MSG(DataMatrixWriter().encode("a", BarcodeFormat::DATA_MATRIX, 0, 0, &klingon),
                        WriterException, "Unsupported character set: KLINGON");
 }
 

@@ -36,8 +36,6 @@ constexpr std::array<CodeSet, 5> makeSets() {
   std::array<CodeSet, 5> sets{};
   auto& a = sets[0];
   auto& b = sets[1];
-  auto& c = sets[2];
-  auto& d = sets[3];
   auto& e = sets[4];
   // Set A: capitals, digits and punctuation.
   a[0] = U'\n';
@@ -50,28 +48,37 @@ constexpr std::array<CodeSet, 5> makeSets() {
   putRun(b, 1, U'a', 26);
   putChars(b, 32, U"{\uFFFC}~\u007F;<=>?[\\]^_ ,./:@!|\uFFFC\uFFF5\uFFF6\uFFFC");  // 32 .. 58
   putChars(b, 59, {P::SHIFTA, P::SHIFTC, P::SHIFTD, P::SHIFTE, P::LATCHA});
-  // Set C: accented capitals and Latin-1 symbols.
-  putRun(c, 0, 0xC0, 27);
-  putChars(
-      c, 32,
-      U"\u00DB\u00DC\u00DD\u00DE\u00DF\u00AA\u00AC\u00B1\u00B2\u00B3\u00B5\u00B9\u00BA\u00BC\u00BD\u00BE");
-  putRun(c, 48, 0x80, 10);
-  putChars(c, 58, {P::LATCHA, U' ', P::LOCK, P::SHIFTD, P::SHIFTE, P::LATCHB});
-  // Set D: accented lower case and Latin-1 symbols.
-  putRun(d, 0, 0xE0, 27);
-  putChars(
-      d, 32,
-      U"\u00FB\u00FC\u00FD\u00FE\u00FF\u00A1\u00A8\u00AB\u00AF\u00B0\u00B4\u00B7\u00B8\u00BB\u00BF\u008A");
-  putRun(d, 48, 0x8B, 10);
-  putChars(d, 58, {P::LATCHA, U' ', P::SHIFTC, P::LOCK, P::SHIFTE, P::LATCHB});
-  // Set E: ASCII controls and the rest of Latin-1.
-  putRun(e, 0, 0, 27);
+  // Sets C, D and E share a layout: 27 consecutive codes from 0, 16 symbols from 32, 10
+  // consecutive codes from 48 and six controls from 58. C: accented capitals and Latin-1
+  // symbols; D: accented lower case and Latin-1 symbols; E: ASCII controls and the rest of Latin-1.
+  struct LatinSet {
+    char32_t first;
+    std::u32string_view symbols;
+    char32_t firstAt48;
+    std::array<char32_t, 6> controls;
+  };
+  constexpr LatinSet latin[] = {
+      {0xC0,
+       U"\u00DB\u00DC\u00DD\u00DE\u00DF\u00AA\u00AC\u00B1\u00B2\u00B3\u00B5\u00B9\u00BA\u00BC\u00BD\u00BE",
+       0x80,
+       {P::LATCHA, U' ', P::LOCK, P::SHIFTD, P::SHIFTE, P::LATCHB}},
+      {0xE0,
+       U"\u00FB\u00FC\u00FD\u00FE\u00FF\u00A1\u00A8\u00AB\u00AF\u00B0\u00B4\u00B7\u00B8\u00BB\u00BF\u008A",
+       0x8B,
+       {P::LATCHA, U' ', P::SHIFTC, P::LOCK, P::SHIFTE, P::LATCHB}},
+      {0x00,
+       U"\u001C\u001D\u001E\u001F\u009F\u00A0\u00A2\u00A3\u00A4\u00A5\u00A6\u00A7\u00A9\u00AD\u00AE\u00B6",
+       0x95,
+       {P::LATCHA, U' ', P::SHIFTC, P::SHIFTD, P::LOCK, P::LATCHB}},
+  };
+  for (std::size_t i = 0; i < 3; ++i) {
+    CodeSet& set = sets[2 + i];
+    putRun(set, 0, latin[i].first, 27);
+    putChars(set, 32, latin[i].symbols);
+    putRun(set, 48, latin[i].firstAt48, 10);
+    putChars(set, 58, std::u32string_view(latin[i].controls.data(), latin[i].controls.size()));
+  }
   putChars(e, 28, {P::PAD, P::PAD, 0x1B});
-  putChars(
-      e, 32,
-      U"\u001C\u001D\u001E\u001F\u009F\u00A0\u00A2\u00A3\u00A4\u00A5\u00A6\u00A7\u00A9\u00AD\u00AE\u00B6");
-  putRun(e, 48, 0x95, 10);
-  putChars(e, 58, {P::LATCHA, U' ', P::SHIFTC, P::SHIFTD, P::LOCK, P::LATCHB});
   // Common to all sets: ECI and NS everywhere, the separators FS, GS, RS in sets A to D.
   for (auto& set : sets) {
     set[27] = P::ECI;
