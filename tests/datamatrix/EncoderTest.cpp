@@ -124,7 +124,7 @@ TEST(DataMatrixEncoderTest, CharacterSetHintWritesTheTextInThatSetWithItsEci) {
   EncodeHints klingon;
   klingon.set(EncodeHintType::CHARACTER_SET, std::string("KLINGON"));
   EXPECT_THROW_MSG(DataMatrixWriter().encode("a", BarcodeFormat::DATA_MATRIX, 0, 0, &klingon),
-                       WriterException, "Unsupported character set: KLINGON");
+                   WriterException, "Unsupported character set: KLINGON");
 }
 
 TEST(DataMatrixEncoderTest, ShapeAndSizeHintsChooseTheSymbol) {
