@@ -12,20 +12,20 @@
 
 #include "kodrin/common/PerspectiveTransform.h"
 #include "kodrin/core/BitMatrix.h"
+#include "support/GreyImage.h"
 
 namespace Kodrin::Bench {
 
-struct Grey {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-  std::string text;  // what the symbol holds
+// A page, and the text of the symbol drawn on it.
+struct Grey : Testing::GreyImage {
+  std::string text;
 };
 
 // A page: light paper with a gradient and text-like grey strokes, seeded.
 inline Grey page(int width, int height, std::uint32_t seed) {
-  Grey g{width, height,
-         std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)), ""};
+  Grey g{{width, height,
+          std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))},
+         ""};
   std::mt19937 random(seed);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)

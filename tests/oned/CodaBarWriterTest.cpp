@@ -3,6 +3,7 @@
 
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/CodaBarWriter.h"
+#include "support/ExpectError.h"
 #include "support/PeerTools.h"
 #include "support/ZbarRoundTrip.h"
 
@@ -15,7 +16,8 @@ TEST(CodaBarWriter, StartStopAliasesAreWrittenAsABCD) {
   EXPECT_EQ(bitString(writer.encode("t123n")), bitString(writer.encode("A123B")));
   EXPECT_EQ(bitString(writer.encode("*9E")), bitString(writer.encode("c9d")));
   EXPECT_NO_THROW(writer.encode("A1B"));
-  EXPECT_THROW(writer.encode("A1N"), ArgumentException);
+  EXPECT_THROW_MSG(writer.encode("A1N"), ArgumentException,
+                   "Codabar should start/end with A, B, C, D, or start/end with T, N, *, E");
 }
 
 TEST(CodaBarWriter, WidthsAndGaps) {

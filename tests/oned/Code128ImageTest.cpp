@@ -37,8 +37,8 @@ std::shared_ptr<Result> readFixture(const Case& c) {
 }
 
 int orientationOf(const Result& r) {
-  auto it = r.ResultMetadata()->find(ResultMetadataType::ORIENTATION);
-  return it == r.ResultMetadata()->end() ? -1 : std::get<int>(it->second);
+  const int* orientation = r.metadata<int>(ResultMetadataType::ORIENTATION);
+  return orientation ? *orientation : -1;
 }
 
 }  // namespace

@@ -93,9 +93,8 @@ std::vector<std::uint8_t> turnedClockwise(const std::vector<std::uint8_t>& grey,
 }
 
 int orientationOf(const Result& r) {
-  if (!r.ResultMetadata()) return -1;
-  auto it = r.ResultMetadata()->find(ResultMetadataType::ORIENTATION);
-  return it == r.ResultMetadata()->end() ? -1 : std::get<int>(it->second);
+  const int* orientation = r.metadata<int>(ResultMetadataType::ORIENTATION);
+  return orientation ? *orientation : -1;
 }
 
 }  // namespace

@@ -38,20 +38,7 @@ inline BitMatrix zintPdf417(const std::string& data, const std::vector<std::stri
 // Modules of `moduleWidth` x `rowHeight` pixels (set = black) inside a white quiet zone of
 // `quiet` pixels.
 inline GreyImage drawModules(const BitMatrix& m, int moduleWidth, int rowHeight, int quiet) {
-  GreyImage image;
-  image.width = m.Width() * moduleWidth + 2 * quiet;
-  image.height = m.Height() * rowHeight + 2 * quiet;
-  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 255);
-  for (int y = 0; y < m.Height(); y++)
-    for (int x = 0; x < m.Width(); x++) {
-      if (!m.get(x, y)) continue;
-      for (int dy = 0; dy < rowHeight; dy++)
-        for (int dx = 0; dx < moduleWidth; dx++)
-          image.pixels[static_cast<std::size_t>(quiet + y * rowHeight + dy) *
-                           static_cast<std::size_t>(image.width) +
-                       static_cast<std::size_t>(quiet + x * moduleWidth + dx)] = 0;
-    }
-  return image;
+  return renderModules(m, moduleWidth, rowHeight, quiet, quiet);
 }
 
 inline std::vector<std::shared_ptr<Result>> readPdf417All(const GreyImage& image) {
@@ -84,12 +71,8 @@ inline std::vector<std::shared_ptr<Result>> readPdf417In(const GreyImage& image,
   return {result};
 }
 
-inline std::shared_ptr<const PDF417::PDF417ResultMetadata> pdf417Metadata(const Result& result) {
-  const auto& metadata = result.ResultMetadata();
-  if (!metadata) return nullptr;
-  const auto it = metadata->find(ResultMetadataType::PDF417_EXTRA_METADATA);
-  if (it == metadata->end()) return nullptr;
-  return std::get<std::shared_ptr<const PDF417::PDF417ResultMetadata>>(it->second);
+inline const PDF417::PDF417ResultMetadata* pdf417Metadata(const Result& result) {
+  return result.metadata<PDF417::PDF417ResultMetadata>(ResultMetadataType::PDF417_EXTRA_METADATA);
 }
 
 }  // namespace Kodrin::Testing

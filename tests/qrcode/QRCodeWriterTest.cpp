@@ -77,7 +77,8 @@ TEST(QRCodeWriter, RefusesBadArgumentsWithTheirMessages) {
     Testing::expectArgumentError(c.call, c.message, c.param);
   }
   // Encoder failures pass through unchanged.
-  EXPECT_THROW(writer.encode(std::string(3000, 'a'), BarcodeFormat::QR_CODE, 0, 0), WriterException);
+  EXPECT_THROW_MSG(writer.encode(std::string(3000, 'a'), BarcodeFormat::QR_CODE, 0, 0), WriterException,
+                   "Data too big");
   EXPECT_THROW(writer.encode("\xE2\x82\xAC", BarcodeFormat::QR_CODE, 0, 0), WriterException);
 }
 

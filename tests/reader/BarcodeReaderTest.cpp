@@ -10,21 +10,23 @@
 #include "support/ImageFile.h"
 
 using namespace Kodrin;
-using Kodrin::Testing::loadGreyImage;
+using Kodrin::Testing::loadGrey;
 using Kodrin::Testing::testData;
 
 namespace {
 
-Testing::PixelImage fixture(const char* name) { return loadGreyImage(testData(std::string("code128/") + name)); }
+Testing::GreyImage fixture(const char* name) {
+  return loadGrey(testData(std::string("code128/") + name));
+}
 
 std::shared_ptr<Result> decodeFixture(BarcodeReader& reader, const char* name) {
   auto image = fixture(name);
-  return reader.Decode(image.pixels, image.width, image.height, image.format);
+  return reader.Decode(image.pixels, image.width, image.height, BitmapFormat::Gray8);
 }
 
 int orientationOf(const Result& r) {
-  auto it = r.ResultMetadata()->find(ResultMetadataType::ORIENTATION);
-  return it == r.ResultMetadata()->end() ? -1 : std::get<int>(it->second);
+  const int* orientation = r.metadata<int>(ResultMetadataType::ORIENTATION);
+  return orientation ? *orientation : -1;
 }
 
 // Counts its calls, remembers the hints, and finds what it is told to (or raises a format error).

@@ -162,13 +162,4 @@ GreyImage withMargin(const GreyImage& image, int margin) {
   return out;
 }
 
-GreyImage loadGrey(const std::string& path) {
-  PixelImage image = loadGreyImage(path);
-  GreyImage out;
-  out.width = image.width;
-  out.height = image.height;
-  out.pixels = std::move(image.pixels);
-  return out;
-}
-
 }  // namespace Kodrin::Testing

@@ -28,11 +28,7 @@ DecodeHintsPtr withoutPointCallback(const DecodeHintsPtr& hints) {
 }
 
 int storedOrientation(const Result& result) {
-  const auto& metadata = result.ResultMetadata();
-  if (!metadata) return -1;
-  auto it = metadata->find(ResultMetadataType::ORIENTATION);
-  if (it == metadata->end()) return -1;
-  const int* value = std::get_if<int>(&it->second);
+  const int* value = result.metadata<int>(ResultMetadataType::ORIENTATION);
   return value ? *value : -1;
 }
 

@@ -17,6 +17,7 @@
 
 using namespace Kodrin;
 using namespace Kodrin::QrCode::Internal;
+using Kodrin::Testing::expectError;
 
 namespace {
 
@@ -58,16 +59,6 @@ std::string binary(std::uint32_t value, int width) {
   std::string s;
   for (int i = width - 1; i >= 0; i--) s += ((value >> i) & 1) ? '1' : '0';
   return s;
-}
-
-template <class F>
-void expectWriterError(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "expected WriterException \"" << message << "\"";
-  } catch (const WriterException& e) {
-    EXPECT_EQ(e.what(), message);
-  }
 }
 
 }  // namespace
@@ -271,7 +262,7 @@ TEST(Encoder, ChoosesTheSmallestVersionThatHoldsTheText) {
     SCOPED_TRACE(std::to_string(c.text.size()) + " bytes at " + c.level + " " + c.charset);
     const EncodeHints hints = charsetHints(c.charset);
     if (c.version == 0) {
-      expectWriterError([&] { Encoder::encode(c.text, level(c.level), &hints); }, "Data too big");
+      expectError<WriterException>([&] { Encoder::encode(c.text, level(c.level), &hints); }, "Data too big");
     } else {
       const QRCode code = Encoder::encode(c.text, level(c.level), &hints);
       EXPECT_EQ(code.Version()->VersionNumber(), c.version);
@@ -475,7 +466,7 @@ TEST(Encoder, FailuresRaiseWriterExceptionWithTheirMessages) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    expectWriterError(c.call, c.message);
+    expectError<WriterException>(c.call, c.message);
   }
 }
 
