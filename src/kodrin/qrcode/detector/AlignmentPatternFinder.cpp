@@ -25,14 +25,17 @@ std::optional<float> centerFromEnd(const std::array<int, 3>& stateCount, int end
 }
 }  // namespace
 
-AlignmentPatternFinder::AlignmentPatternFinder(const BitMatrix& image, int startX, int startY, int width, int height,
-                                               float moduleSize, ResultPointCallback resultPointCallback)
-    : image(image), moduleSize(moduleSize), resultPointCallback(std::move(resultPointCallback)) {
+AlignmentPatternFinder::AlignmentPatternFinder(const BitMatrix& matrix, int windowX, int windowY,
+                                               int windowWidth, int windowHeight, float estimatedModuleSize,
+                                               ResultPointCallback callback)
+    : image(matrix), moduleSize(estimatedModuleSize), resultPointCallback(std::move(callback)) {
   // Clip the window to the image so that every pixel the search reads is inside it.
-  std::int64_t left = std::max(0, startX);
-  std::int64_t top = std::max(0, startY);
-  std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(startX) + width, image.Width());
-  std::int64_t bottom = std::min<std::int64_t>(static_cast<std::int64_t>(startY) + height, image.Height());
+  std::int64_t left = std::max(0, windowX);
+  std::int64_t top = std::max(0, windowY);
+  std::int64_t right =
+      std::min<std::int64_t>(static_cast<std::int64_t>(windowX) + windowWidth, matrix.Width());
+  std::int64_t bottom =
+      std::min<std::int64_t>(static_cast<std::int64_t>(windowY) + windowHeight, matrix.Height());
   this->startX = static_cast<int>(left);
   this->startY = static_cast<int>(top);
   this->width = static_cast<int>(std::max<std::int64_t>(0, right - left));

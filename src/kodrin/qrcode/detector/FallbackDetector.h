@@ -22,7 +22,7 @@ class FallbackDetector : private Detector {
   static constexpr std::size_t MAX_CANDIDATES = 40;  // the best-confirmed candidates kept for triples
 
   // `image` must outlive the detector.
-  explicit FallbackDetector(const BitMatrix& image) : Detector(image) {}
+  explicit FallbackDetector(const BitMatrix& matrix) : Detector(matrix) {}
 
   // Finder candidates confirmed across row and column on every rowStep-th row (rowStep >= 1),
   // the most often seen first, at most MAX_CANDIDATES.

@@ -30,8 +30,8 @@ int sum(const std::array<int, 5>& counts) noexcept {
 
 }  // namespace
 
-FinderPatternFinder::FinderPatternFinder(const BitMatrix& image, ResultPointCallback resultPointCallback)
-    : image(image), resultPointCallback(std::move(resultPointCallback)) {}
+FinderPatternFinder::FinderPatternFinder(const BitMatrix& matrix, ResultPointCallback callback)
+    : image(matrix), resultPointCallback(std::move(callback)) {}
 
 std::optional<FinderPatternInfo> FinderPatternFinder::find(const DecodeHints* hints) {
   const bool tryHarder = hints != nullptr && hints->has(DecodeHintType::TRY_HARDER);

@@ -50,9 +50,8 @@ std::array<FinderPattern, 3> ordered(const std::array<FinderPattern, 3>& pattern
 
 }  // namespace
 
-MultiFinderPatternFinder::MultiFinderPatternFinder(const BitMatrix& image,
-                                                   ResultPointCallback resultPointCallback)
-    : FinderPatternFinder(image, std::move(resultPointCallback)) {}
+MultiFinderPatternFinder::MultiFinderPatternFinder(const BitMatrix& matrix, ResultPointCallback callback)
+    : FinderPatternFinder(matrix, std::move(callback)) {}
 
 std::vector<FinderPatternInfo> MultiFinderPatternFinder::findMulti(const DecodeHints* hints) {
   const bool pureBarcode = hints != nullptr && hints->has(DecodeHintType::PURE_BARCODE);
