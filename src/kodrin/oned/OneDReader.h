@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -63,6 +64,31 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   // IndexOutOfRangeException when the pattern is shorter than the counters.
   static int patternMatchVariance(std::span<const int> counters, std::span<const int> pattern,
                                   int maxIndividualVariance);
+
+  // Which pattern of a table the runs are read as: the one with the least variance (the lower
+  // index on a tie), or the first whose variance is low enough.
+  enum class PatternChoice { Best, First };
+  // The index in `patterns` (a range of patterns, each at least counters.size() widths long; only
+  // that many count) of the pattern the runs match with a variance below maxAvgVariance, chosen
+  // as `choice` says; nullopt when none comes that close.
+  template <class Patterns>
+  static std::optional<int> matchPattern(std::span<const int> counters, const Patterns& patterns,
+                                         int maxAvgVariance, int maxIndividualVariance,
+                                         PatternChoice choice = PatternChoice::Best) {
+    int bestVariance = maxAvgVariance;
+    std::optional<int> bestMatch;
+    int index = 0;
+    for (const auto& pattern : patterns) {
+      const int variance = patternMatchVariance(counters, pattern, maxIndividualVariance);
+      if (variance < bestVariance) {
+        if (choice == PatternChoice::First) return index;
+        bestVariance = variance;
+        bestMatch = index;
+      }
+      ++index;
+    }
+    return bestMatch;
+  }
 
   // The total length of some runs, in 64 bits: a row can be wide enough to overflow an int.
   static std::int64_t runLengthSum(std::span<const int> counters) noexcept {
