@@ -42,8 +42,8 @@ struct RunLimits {
 // (x, y) lies outside the image (or the step is zero), a run exceeds its limit, or the image's edge is
 // reached before the outermost run on either side (an outermost run may end at the edge). Runs may come out
 // empty; the caller's pattern test judges them.
-inline std::optional<int> crossCheckRuns(const BitMatrix& image, int x, int y, int dx, int dy, bool centreDark,
-                                         RunLimits limits, std::span<int> counts) {
+inline std::optional<int> crossCheckRuns(const BitMatrix& image, int x, int y, int dx, int dy,
+                                         bool centreDark, RunLimits limits, std::span<int> counts) {
   const int width = image.Width();
   const int height = image.Height();
   if (x < 0 || x >= width || y < 0 || y >= height || (dx == 0 && dy == 0) || counts.size() % 2 == 0)
@@ -62,7 +62,8 @@ inline std::optional<int> crossCheckRuns(const BitMatrix& image, int x, int y, i
   };
   // Walks from (px, py) by (sx, sy) over the runs middle, middle -/+ 1, ... to `outer`; false when
   // a run exceeds its limit or an inner run reaches the edge. `left` ends as the pixels not walked.
-  auto walk = [&](int px, int py, int sx, int sy, int& left, std::size_t outer, bool forwards, int outerLimit) {
+  auto walk = [&](int px, int py, int sx, int sy, int& left, std::size_t outer, bool forwards,
+                  int outerLimit) {
     bool dark = centreDark;
     for (std::size_t r = middle;; forwards ? ++r : --r) {
       const int limit = r == middle ? limits.centre : outerLimit;
