@@ -62,16 +62,21 @@ inline std::optional<int> crossCheckRuns(const BitMatrix& image, int x, int y, i
   };
   // Walks from (px, py) by (sx, sy) over the runs middle, middle -/+ 1, ... to `outer`; false when
   // a run exceeds its limit or an inner run reaches the edge. `left` ends as the pixels not walked.
+  // The walk moves a bit position through the rows' words: every pixel it reads lies inside a row,
+  // so the position's word and bit are those of the pixel.
+  const std::uint32_t* words = image.Bits().data();
+  const std::int64_t rowBits = std::int64_t{image.RowSize()} * 32;
   auto walk = [&](int px, int py, int sx, int sy, int& left, std::size_t outer, bool forwards,
                   int outerLimit) {
+    std::int64_t bit = py * rowBits + px;
+    const std::int64_t step = sy * rowBits + sx;
     bool dark = centreDark;
     for (std::size_t r = middle;; forwards ? ++r : --r) {
       const int limit = r == middle ? limits.centre : outerLimit;
       int& count = counts[r];
-      while (left > 0 && pixelUnchecked(image, px, py) == dark && count <= limit) {
+      while (left > 0 && static_cast<bool>((words[bit >> 5] >> (bit & 31)) & 1u) == dark && count <= limit) {
         ++count;
-        px += sx;
-        py += sy;
+        bit += step;
         --left;
       }
       if (count > limit) return false;
