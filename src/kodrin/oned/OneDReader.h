@@ -15,7 +15,7 @@
 
 #include "kodrin/common/detector/PatternVariance.h"
 #include "kodrin/core/BitArray.h"
-#include "kodrin/multi/MultipleBarcodeReader.h"
+#include "kodrin/reader/MultipleBarcodeReader.h"
 #include "kodrin/reader/Reader.h"
 
 namespace Kodrin::OneD {
