@@ -59,17 +59,7 @@ std::optional<std::array<int, 2>> ITFReader::decodeEnd(const BitArray& row) {
 }
 
 std::optional<int> ITFReader::decodeDigit(std::span<const int> counters) {
-  int bestVariance = MAX_AVG_VARIANCE;
-  int bestMatch = -1;
-  for (int d = 0; d < 10; ++d) {
-    const int variance = patternMatchVariance(counters, PATTERNS[d], MAX_INDIVIDUAL_VARIANCE);
-    if (variance < bestVariance) {  // a tie keeps the lower digit
-      bestVariance = variance;
-      bestMatch = d;
-    }
-  }
-  if (bestMatch < 0) return std::nullopt;
-  return bestMatch;
+  return matchPattern(counters, PATTERNS, MAX_AVG_VARIANCE, MAX_INDIVIDUAL_VARIANCE);
 }
 
 bool ITFReader::decodeMiddle(const BitArray& row, int payloadStart, int payloadEnd, std::string& result) {

@@ -60,22 +60,6 @@ std::optional<GuardRange> UPCEANReader::findGuardPattern(const BitArray& row, in
   });
 }
 
-std::optional<int> UPCEANReader::decodeDigit(const BitArray& row, std::array<int, 4>& counters, int rowOffset,
-                                             std::span<const int> patterns) {
-  if (!recordPattern(row, rowOffset, counters)) return std::nullopt;
-  int bestVariance = MAX_AVG_VARIANCE;
-  int bestMatch = -1;
-  for (std::size_t i = 0; i + 4 <= patterns.size(); i += 4) {
-    const int variance = patternMatchVariance(counters, patterns.subspan(i, 4), MAX_INDIVIDUAL_VARIANCE);
-    if (variance < bestVariance) {
-      bestVariance = variance;
-      bestMatch = static_cast<int>(i / 4);
-    }
-  }
-  if (bestMatch < 0) return std::nullopt;
-  return bestMatch;
-}
-
 int UPCEANReader::decodeDigits(const BitArray& row, int rowOffset, int count, bool withG, std::string& result,
                                int& lgPatternFound) {
   const int end = row.Size();
