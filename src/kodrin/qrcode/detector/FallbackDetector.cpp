@@ -14,19 +14,50 @@ namespace Kodrin::QrCode::Internal {
 namespace {
 
 // Walks rows without skipping ahead, so a pattern the skipping search jumped over is still seen,
-// and keeps every confirmed candidate rather than the first three.
+// and keeps every confirmed candidate rather than the first three. A row is taken a run at a time
+// (the packed bits give the next change of colour a word at a time), which on a busy page costs a
+// fraction of a pixel-by-pixel walk, and every window of five runs that ends on a dark run is
+// offered, as the pixel walk offers them: after a candidate is accepted, the next window starts
+// on the second dark run after it.
 class CandidateCollector : public FinderPatternFinder {
  public:
   using FinderPatternFinder::FinderPatternFinder;
 
   std::vector<FinderPattern> collect(int rowStep) {
     for (int i = rowStep / 2; i < image.Height(); i += rowStep) {
-      scanRow(i, [&](const std::array<int, 5>& stateCount, int j) {
-        return handlePossibleCenter(stateCount, i, j, false) ? RowScan::Accepted : RowScan::Rejected;
-      });
+      image.getRow(i, row_);
+      collectRuns();
+      // runs_[k] for even k is a dark run; the windows end on dark runs 4, 6, ...
+      std::size_t next = 4;
+      int end = firstDark_;
+      for (std::size_t k = 0; k < runs_.size(); ++k) {
+        end += runs_[k];
+        if (k < next || (k & 1) != 0) continue;
+        const std::array<int, 5> window = {runs_[k - 4], runs_[k - 3], runs_[k - 2], runs_[k - 1], runs_[k]};
+        if (foundPatternCross(window) && handlePossibleCenter(window, i, end, false)) next = k + 6;
+      }
     }
     return possibleCenters;
   }
+
+ private:
+  // The lengths of the row's runs from its first dark pixel on, dark and light in turn.
+  void collectRuns() {
+    runs_.clear();
+    const int width = row_.Size();
+    firstDark_ = std::min(width, row_.getNextSet(0));
+    for (int x = firstDark_; x < width;) {
+      const int darkEnd = std::min(width, row_.getNextUnset(x));
+      runs_.push_back(darkEnd - x);
+      if (darkEnd >= width) break;
+      x = std::min(width, row_.getNextSet(darkEnd));
+      runs_.push_back(x - darkEnd);
+    }
+  }
+
+  BitArray row_;
+  std::vector<int> runs_;
+  int firstDark_ = 0;
 };
 
 float distance(const FinderPattern& a, const FinderPattern& b) {
