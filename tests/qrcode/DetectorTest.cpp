@@ -247,5 +247,49 @@ TEST(DetectorTest, FallbackRunWalkFindsWhatThePixelWalkFinds) {
     }
 }
 
+// The fallback samples grids only for triples with a timing pattern between the finder patterns:
+// a symbol's own triple has one (also at 2 pixels per module and turned over), three finder
+// patterns on an empty page or over blotches of random sizes (as texture binarizes) have none.
+TEST(DetectorTest, FallbackSamplesOnlyTriplesWithATimingPattern) {
+  auto firstTriple = [](const BitMatrix& image) {
+    FallbackDetector fallback(image);
+    const auto triples = FallbackDetector::rankTriples(fallback.candidates(1), 1);
+    EXPECT_EQ(triples.size(), 1u);
+    return triples.empty() ? false : fallback.timingPatternSeen(triples[0]);
+  };
+  for (int version : {1, 4, 10})
+    for (int scale : {2, 3, 5}) {
+      EXPECT_TRUE(firstTriple(imageOf(symbol(version), scale)))
+          << "version " << version << ", scale " << scale;
+      EXPECT_TRUE(firstTriple(imageOf(symbol(version), scale, true))) << "version " << version << " mirrored";
+    }
+  std::mt19937 random(9);
+  for (int version : {2, 6}) {
+    const BitMatrix modules = symbol(version);
+    const int n = modules.Width();
+    BitMatrix finders(n), scrambled(n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const bool inFinder = (x < 8 && y < 8) || (x >= n - 8 && y < 8) || (x < 8 && y >= n - 8);
+        if (inFinder && modules.get(x, y)) finders.set(x, y);
+        if (inFinder && modules.get(x, y)) scrambled.set(x, y);
+      }
+    // Squares of 1 to 6 modules, dark or light, laid over everything but the finder patterns.
+    for (int k = 0; k < n * n / 4; ++k) {
+      const int side = 1 + static_cast<int>(random() % 6);
+      const int left = static_cast<int>(random() % static_cast<unsigned>(n)),
+                top = static_cast<int>(random() % static_cast<unsigned>(n));
+      const bool dark = random() % 2 == 0;
+      for (int y = top; y < std::min(n, top + side); ++y)
+        for (int x = left; x < std::min(n, left + side); ++x) {
+          const bool inFinder = (x < 8 && y < 8) || (x >= n - 8 && y < 8) || (x < 8 && y >= n - 8);
+          if (!inFinder) dark ? scrambled.set(x, y) : scrambled.unset(x, y);
+        }
+    }
+    EXPECT_FALSE(firstTriple(imageOf(finders, 3))) << "version " << version << ", finder patterns alone";
+    EXPECT_FALSE(firstTriple(imageOf(scrambled, 3))) << "version " << version << ", blotches";
+  }
+}
+
 }  // namespace
 }  // namespace Kodrin::QrCode::Internal
