@@ -43,8 +43,8 @@ class QRCodeReader : public Reader {
   // From this size on, the second binarization runs on the half-size image only.
   static constexpr std::int64_t LARGE_IMAGE_AREA = 4'000'000;
   // The largest image that is doubled for small modules (doubling makes it four times larger),
-  // and the finder module size (pixels) below which it is: when three finder candidates that
-  // small could be one symbol's corners.
+  // and the finder module size (pixels) below which it is: when a finder candidate that small
+  // was confirmed on two rows.
   static constexpr std::int64_t MAX_UPSCALED_AREA = 3'000'000;
   static constexpr float SMALL_MODULE = 4.0f;
 
@@ -55,13 +55,12 @@ class QRCodeReader : public Reader {
                                                                const DecodeHints* hints,
                                                                std::vector<ResultPoint>& points);
   // The finder-pattern detector (when asked) and then the fallback detector on one matrix;
-  // `smallTripleSeen`, when given, is set when three candidates of modules under SMALL_MODULE
-  // could be the corners of one symbol.
+  // `smallConfirmed`, when given, is set when a candidate of modules under SMALL_MODULE was seen on
+  // two rows or more.
   std::shared_ptr<Common::DecoderResult> decodeMatrix(const BitMatrix& matrix, const DecodeHints* hints,
                                                       bool runFinderDetector, int rowStep,
                                                       std::size_t maxTriples,
-                                                      std::vector<ResultPoint>& points,
-                                                      bool* smallTripleSeen);
+                                                      std::vector<ResultPoint>& points, bool* smallConfirmed);
   std::shared_ptr<Common::DecoderResult> decodeGrid(const Common::DetectorResult& grid,
                                                     const DecodeHints* hints,
                                                     std::vector<ResultPoint>& points);
