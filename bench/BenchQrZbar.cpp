@@ -21,13 +21,13 @@
 
 #include "BenchImages.h"
 #include "kodrin/common/PerspectiveTransform.h"
+#include "kodrin/core/EncodingOptions.h"
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/HybridBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
 #include "kodrin/qrcode/QRCodeReader.h"
 #include "kodrin/qrcode/QRCodeWriter.h"
 #include "kodrin/reader/BarcodeReader.h"
-#include "kodrin/writer/EncodingOptions.h"
 
 namespace {
 
