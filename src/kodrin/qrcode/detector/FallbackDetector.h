@@ -33,8 +33,12 @@ class FallbackDetector : private Detector {
   static std::vector<FinderPatternInfo> rankTriples(const std::vector<FinderPattern>& candidates,
                                                     std::size_t maxTriples);
 
-  // Offers grids for the triples of `candidates` to `accept`, best first, until it returns true;
-  // whether one was accepted.
+  // Whether a timing pattern runs from the top-left finder pattern of `info` towards at least one
+  // of the other two: about a module per run, as many runs as modules.
+  bool timingPatternSeen(const FinderPatternInfo& info) const;
+
+  // Offers grids for the triples of `candidates` that show a timing pattern to `accept`, best first, until it
+  // returns true; whether one was accepted.
   bool detect(const std::vector<FinderPattern>& candidates, std::size_t maxTriples,
               const std::function<bool(const Common::DetectorResult&)>& accept);
 
