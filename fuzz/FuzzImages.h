@@ -34,8 +34,8 @@ inline std::vector<std::uint8_t> fuzzPixels(std::span<const std::uint8_t> body, 
   const double c = std::cos(angle), s = std::sin(angle);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      std::uint8_t& pixel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(x)];
+      std::uint8_t& pixel =
+          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
       int mx = x, my = y;
       if (degrees != 0) {
         const double dx = x - width / 2.0, dy = y - height / 2.0;

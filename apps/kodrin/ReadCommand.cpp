@@ -255,7 +255,7 @@ void appendResults(FileOutcome& outcome, const std::string& file, int page,
   if (!results) return;
   const std::string name = file == "-" ? "(standard input)" : file;
   // Pages are named as grep -n names lines: "FILE:page N:TEXT".
-  const std::string prefix = page > 0                   ? name + ":page " + std::to_string(page) + ":"
+  const std::string prefix = page > 0                    ? name + ":page " + std::to_string(page) + ":"
                              : settings.files.size() > 1 ? name + ":"
                                                          : "";
   for (const auto& result : *results) {
@@ -341,8 +341,10 @@ class Printer {
     }
     if (outcome.timedOut || outcome.error) std::fflush(stdout);
     if (outcome.timedOut)
-      std::fprintf(stderr, "kodrin read: %s: stopped at the time limit of %g s (--timeout); the results may be incomplete\n",
-                   file.c_str(), timeoutSeconds_);
+      std::fprintf(
+          stderr,
+          "kodrin read: %s: stopped at the time limit of %g s (--timeout); the results may be incomplete\n",
+          file.c_str(), timeoutSeconds_);
     if (outcome.error) std::fprintf(stderr, "kodrin read: %s: %s\n", file.c_str(), outcome.error->c_str());
     if (progress_) {
       std::fflush(stdout);
@@ -380,7 +382,8 @@ int runAll(const ReadSettings& settings) {
   if (workers <= 1) {
     auto reader = makeReader(settings);
     for (std::size_t i = 0; i < n; ++i)
-      combine(printer.print(settings.files[i], processFile(*reader, settings.files[i], settings, budget), i + 1));
+      combine(
+          printer.print(settings.files[i], processFile(*reader, settings.files[i], settings, budget), i + 1));
     printer.finish();
     return status;
   }

@@ -102,7 +102,8 @@ Kodrin::HintValue parseInteger(const std::string& text) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used == 0 || used != text.size()) throw std::invalid_argument("expected a whole number, got '" + text + "'");
+  if (used == 0 || used != text.size())
+    throw std::invalid_argument("expected a whole number, got '" + text + "'");
   return std::stoi(text);
 }
 
@@ -134,15 +135,16 @@ Kodrin::HintValue parseCompaction(const std::string& text) {
 std::pair<int, int> parseRange(const std::string& text, int lowest, int highest) {
   const auto dash = text.find('-');
   auto number = [&](const std::string& part) {
-    if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (part.empty() || part.size() > 3 ||
+        !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
       throw std::invalid_argument("expected N or MIN-MAX, got '" + text + "'");
     return std::stoi(part);
   };
   const int low = number(text.substr(0, dash));
   const int high = dash == std::string::npos ? low : number(text.substr(dash + 1));
   if (low < lowest || high > highest || low > high)
-    throw std::invalid_argument("expected numbers from " + std::to_string(lowest) + " to " + std::to_string(highest) +
-                                ", smallest first, got '" + text + "'");
+    throw std::invalid_argument("expected numbers from " + std::to_string(lowest) + " to " +
+                                std::to_string(highest) + ", smallest first, got '" + text + "'");
   return {low, high};
 }
 

@@ -36,7 +36,7 @@ TEST(EAN8Writer, AnEighthDigitMustBeTheCheckDigit) {
 }
 
 TEST(EAN8Writer, ZbarReadsItBack) {
-  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg is missing: run scripts/install-deps.sh";
   const std::vector<std::string> cases = {
       "9638507",   // check digit appended
       "96385074",  // check digit given

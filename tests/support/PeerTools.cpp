@@ -57,8 +57,8 @@ TempDir::TempDir() {
   std::random_device rd;
   const auto base = std::filesystem::temp_directory_path();
   for (int attempt = 0; attempt < 100; attempt++) {
-    auto candidate = base / ("kodrin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                             std::to_string(rd() % 100000));
+    auto candidate = base / ("kodrin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                             "-" + std::to_string(rd() % 100000));
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate;
       return;
@@ -87,7 +87,8 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
     ::dup2(inPipe[0], 0);
     ::dup2(outPipe[1], 1);
     ::dup2(errPipe[1], 2);
-    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1], execPipe[0]}) ::close(fd);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1], execPipe[0]})
+      ::close(fd);
     ::execvp(args[0], args.data());
     const int e = errno;  // tell the parent why exec failed
     [[maybe_unused]] auto n = ::write(execPipe[1], &e, sizeof e);
@@ -95,7 +96,8 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
   }
   for (int fd : {inPipe[0], outPipe[1], errPipe[1], execPipe[1]}) ::close(fd);
   int execErrno = 0;
-  const bool execFailed = ::read(execPipe[0], &execErrno, sizeof execErrno) == static_cast<ssize_t>(sizeof execErrno);
+  const bool execFailed =
+      ::read(execPipe[0], &execErrno, sizeof execErrno) == static_cast<ssize_t>(sizeof execErrno);
   ::close(execPipe[0]);
 
   // Feed stdin and drain stdout/stderr together so no pipe fills up and blocks the child.
@@ -134,8 +136,10 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
       if (r > 0) {
         (fds[i].fd == outPipe[0] ? result.out : result.err).append(buffer, static_cast<std::size_t>(r));
       } else {
-        if (fds[i].fd == outPipe[0]) outOpen = false;
-        else errOpen = false;
+        if (fds[i].fd == outPipe[0])
+          outOpen = false;
+        else
+          errOpen = false;
       }
     }
   }
@@ -199,7 +203,8 @@ std::vector<std::vector<std::string>> zbarReadAll(const std::vector<GreyImage>& 
     const std::size_t next = r.out.find(sourceTag, at + 1);
     const std::string source = r.out.substr(at, next == std::string::npos ? std::string::npos : next - at);
     const std::size_t hrefEnd = source.find('\'', sourceTag.size());
-    const std::string stem = std::filesystem::path(source.substr(sourceTag.size(), hrefEnd - sourceTag.size())).stem();
+    const std::string stem =
+        std::filesystem::path(source.substr(sourceTag.size(), hrefEnd - sourceTag.size())).stem();
     const std::size_t index = std::stoul(stem.substr(5));  // "imageN"
 
     const std::string open = "<![CDATA[", close = "]]>";
@@ -227,7 +232,8 @@ std::vector<std::string> zintDump(const std::string& type, const std::string& da
     std::string bits;
     for (char c : line) {
       if (std::isspace(static_cast<unsigned char>(c))) continue;
-      if (!std::isxdigit(static_cast<unsigned char>(c))) throw std::runtime_error("unexpected zint dump: " + line);
+      if (!std::isxdigit(static_cast<unsigned char>(c)))
+        throw std::runtime_error("unexpected zint dump: " + line);
       const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10;
       for (int bit = 3; bit >= 0; bit--) bits += ((v >> bit) & 1) ? '1' : '0';
     }
@@ -266,14 +272,15 @@ std::vector<std::pair<std::optional<GreyImage>, std::string>> runBwip(const std:
   if (jobs.empty()) return results;
   const std::filesystem::path modules = std::filesystem::path(KODRIN_SOURCE_DIR) / ".deps/npm/node_modules";
   if (!std::filesystem::exists(modules / "bwip-js"))
-    throw std::runtime_error("bwip-js is not installed under " + modules.string() + ": run scripts/install-deps.sh");
+    throw std::runtime_error("bwip-js is not installed under " + modules.string() +
+                             ": run scripts/install-deps.sh");
   TempDir dir;
   std::string json = "[";
   for (std::size_t i = 0; i < jobs.size(); i++) {
     if (i) json += ",";
     json += "{\"encoder\":" + jsonString(jobs[i].encoder) + ",\"text\":" + jsonString(jobs[i].text) +
-            ",\"scale\":" + std::to_string(jobs[i].scale) + ",\"out\":" +
-            jsonString(dir.file("job" + std::to_string(i)).string()) + ",\"options\":{";
+            ",\"scale\":" + std::to_string(jobs[i].scale) +
+            ",\"out\":" + jsonString(dir.file("job" + std::to_string(i)).string()) + ",\"options\":{";
     for (std::size_t k = 0; k < jobs[i].options.size(); k++) {
       if (k) json += ",";
       json += jsonString(jobs[i].options[k].first) + ":" + jsonString(jobs[i].options[k].second);
@@ -307,7 +314,8 @@ std::vector<std::optional<GreyImage>> bwipRenderAll(const std::vector<BwipJob>& 
 GreyImage bwipRender(const std::string& encoder, const std::string& text,
                      const std::vector<std::pair<std::string, std::string>>& options, int scale) {
   auto results = runBwip({BwipJob{encoder, text, options, scale}});
-  if (!results[0].first) throw std::runtime_error("bwip-js refused " + encoder + " \"" + text + "\": " + results[0].second);
+  if (!results[0].first)
+    throw std::runtime_error("bwip-js refused " + encoder + " \"" + text + "\": " + results[0].second);
   return std::move(*results[0].first);
 }
 

@@ -49,7 +49,8 @@ class Result {
   Result(std::optional<std::string> text, std::optional<std::vector<std::uint8_t>> rawBytes,
          std::optional<Kodrin::ResultPoints> resultPoints, Kodrin::BarcodeFormat format);
   Result(std::optional<std::string> text, std::optional<std::vector<std::uint8_t>> rawBytes,
-         std::optional<Kodrin::ResultPoints> resultPoints, Kodrin::BarcodeFormat format, std::int64_t timestamp);
+         std::optional<Kodrin::ResultPoints> resultPoints, Kodrin::BarcodeFormat format,
+         std::int64_t timestamp);
 
   const std::optional<std::string>& Text() const noexcept { return text_; }
   void setText(std::optional<std::string> v) { text_ = std::move(v); }

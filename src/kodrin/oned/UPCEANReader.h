@@ -28,8 +28,8 @@ class UPCEANReader : public OneDReader {
   // Finds the start guard, then reads the rest of the symbol from there.
   std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) override;
   // Reads the symbol whose start guard is startGuardRange (found once for all EAN/UPC readers).
-  virtual std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const GuardRange& startGuardRange,
-                                            const DecodeHintsPtr& hints);
+  virtual std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row,
+                                            const GuardRange& startGuardRange, const DecodeHintsPtr& hints);
 
   virtual bool checkChecksum(std::string_view s) const;
   // The end guard, searched from endStart.

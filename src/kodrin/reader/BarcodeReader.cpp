@@ -224,7 +224,8 @@ std::pair<T, int> runPasses(std::shared_ptr<BinaryBitmap> bitmap, std::shared_pt
     if (!found && tryInverted && current->InversionSupported() && !deadlineReached(hints))
       found = attempt(*makeBitmap(current->invert()));
     // No turn after the last pass: nothing would read the turned image.
-    if (found || !(autoRotate && current->RotateSupported()) || pass + 1 >= passes || deadlineReached(hints)) break;
+    if (found || !(autoRotate && current->RotateSupported()) || pass + 1 >= passes || deadlineReached(hints))
+      break;
     current = current->rotateCounterClockwise();
     bitmap = makeBitmap(current);
   }

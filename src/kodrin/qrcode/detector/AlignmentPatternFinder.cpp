@@ -90,15 +90,17 @@ std::optional<float> AlignmentPatternFinder::crossCheckVertical(int startI, int 
                                                     {maxCount, maxCount, maxCount}, stateCount);
   if (!end) return std::nullopt;
 
-  const std::int64_t stateCountTotal = static_cast<std::int64_t>(stateCount[0]) + stateCount[1] + stateCount[2];
-  if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >= 2 * static_cast<std::int64_t>(originalStateCountTotal))
+  const std::int64_t stateCountTotal =
+      static_cast<std::int64_t>(stateCount[0]) + stateCount[1] + stateCount[2];
+  if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >=
+      2 * static_cast<std::int64_t>(originalStateCountTotal))
     return std::nullopt;
   if (!foundPatternCross(stateCount)) return std::nullopt;
   return centerFromEnd(stateCount, startI + *end);
 }
 
-std::optional<AlignmentPattern> AlignmentPatternFinder::handlePossibleCenter(const std::array<int, 3>& stateCount,
-                                                                            int i, int j) {
+std::optional<AlignmentPattern> AlignmentPatternFinder::handlePossibleCenter(
+    const std::array<int, 3>& stateCount, int i, int j) {
   const int stateCountTotal = stateCount[0] + stateCount[1] + stateCount[2];
   const float centerJ = centerFromEnd(stateCount, j);
   auto centerI = crossCheckVertical(i, saturatingToInt(centerJ), 2 * stateCount[1], stateCountTotal);
