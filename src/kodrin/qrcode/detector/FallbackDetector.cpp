@@ -136,7 +136,7 @@ bool FallbackDetector::timingPatternSeen(const FinderPatternInfo& info) const {
                             info.BottomLeft().EstimatedModuleSize()) /
                            3.0f;
   if (!(moduleSize > 0.0f)) return false;
-  const BitMatrix& image = Image();
+  const BitMatrix& bits = Image();
   auto lineAlternates = [&](const ResultPoint& far, const ResultPoint& across) {
     const float length = ResultPoint::distance(info.TopLeft(), far);
     const float acrossLength = ResultPoint::distance(info.TopLeft(), across);
@@ -154,8 +154,8 @@ bool FallbackDetector::timingPatternSeen(const FinderPatternInfo& info) const {
     for (int t = 0; t <= steps; ++t) {
       const int x = saturatingToInt(std::nearbyint(startX + static_cast<float>(t) * ux));
       const int y = saturatingToInt(std::nearbyint(startY + static_cast<float>(t) * uy));
-      if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) return false;
-      const bool dark = image.get(x, y);
+      if (x < 0 || y < 0 || x >= bits.Width() || y >= bits.Height()) return false;
+      const bool dark = bits.get(x, y);
       if (t > 0 && dark != previous) {
         ++runs;
         fitting += runLength >= 0.4f * moduleSize && runLength <= 1.8f * moduleSize ? 1 : 0;
