@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ clang pkg-config libclang-rt-14-dev
+  cmake ninja-build g++ clang clang-format pkg-config libclang-rt-14-dev
   # library core
   libpcre2-dev
   # command-line tool; image files are decoded by libraries made (and fuzzed) for them

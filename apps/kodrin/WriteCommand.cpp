@@ -157,10 +157,11 @@ const std::vector<HintOption>& hintOptions() {
        {BarcodeFormat::QR_CODE},
        "QR Code: error-correction level L (7 %), M (15 %), Q (25 %) or H (30 %); default L"},
       {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset,
-       {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417, BarcodeFormat::AZTEC},
-       "QR Code, PDF417, Aztec: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default: ASCII as it is, other text as UTF-8)"},
-      {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr, {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417},
-       "QR Code, PDF417: do not announce the character set with an ECI header"},
+       {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417, BarcodeFormat::AZTEC, BarcodeFormat::DATA_MATRIX},
+       "QR Code, PDF417, Aztec, Data Matrix: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default: ASCII as it is, other text as UTF-8; Data Matrix: ISO-8859-1 where it fits)"},
+      {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr,
+       {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417, BarcodeFormat::DATA_MATRIX},
+       "QR Code, PDF417, Data Matrix: do not announce the character set with an ECI header"},
       {"--level", EncodeHintType::ERROR_CORRECTION, &parsePdf417Level, {BarcodeFormat::PDF_417},
        "PDF417: error-correction level 0 to 8 (2^(level+1) codewords); default 2"},
       {"--compaction", EncodeHintType::PDF417_COMPACTION, &parseCompaction, {BarcodeFormat::PDF_417},
@@ -448,6 +449,11 @@ int runWrite(int argc, char** argv) {
       std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if ((*format == BarcodeFormat::QR_CODE || *format == BarcodeFormat::PDF_417) && !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
     hints.set(EncodeHintType::CHARACTER_SET, std::string("UTF-8"));
+  // Data Matrix readers take bytes without an ECI as ISO-8859-1, and many ignore ECIs: text that
+  // fits ISO-8859-1 goes in as such, unannounced; other text as UTF-8 with its ECI.
+  if (*format == BarcodeFormat::DATA_MATRIX && !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
+    hints.set(EncodeHintType::CHARACTER_SET,
+              std::string(Kodrin::Common::CharacterSets::tryEncode(text, "ISO-8859-1") ? "ISO-8859-1" : "UTF-8"));
 
   // Where the output goes and in which form.
   const bool toStdout = outputPath.empty() || outputPath == "-";
@@ -468,13 +474,7 @@ int runWrite(int argc, char** argv) {
                 " image to the terminal; use -o FILE");
 
   try {
-    // The Data Matrix encoder writes the bytes it is given, and readers take bytes without an ECI
-    // as ISO-8859-1: text that fits ISO-8859-1 goes in as ISO-8859-1, so it reads back as written.
-    std::string content = text;
-    if (*format == BarcodeFormat::DATA_MATRIX)
-      if (auto latin1 = Kodrin::Common::CharacterSets::tryEncode(text, "ISO-8859-1"))
-        content.assign(latin1->begin(), latin1->end());
-    const Kodrin::BitMatrix bare = Kodrin::MultiFormatWriter().encode(content, *format, 0, 0, &hints);
+    const Kodrin::BitMatrix bare = Kodrin::MultiFormatWriter().encode(text, *format, 0, 0, &hints);
     const bool linear = bare.Height() == 1;
     const QuietZone zone =
         marginOpt->count() > 0 ? QuietZone{margin, margin} : standardQuietZone(*format, linear);

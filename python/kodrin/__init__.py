@@ -178,12 +178,19 @@ def write(format: Union[Format, str], text: str, width: int = 0, height: int = 0
     (value,) = _format_values([format])
     if (value in _UNICODE_FORMATS and "character_set" not in format_options and "charset" not in format_options
             and any(ord(c) > 127 for c in text)):
-        # Scanners read such text right only when the symbol says it is UTF-8.
+        # Scanners read such text right only when the symbol says it is UTF-8. Data Matrix readers
+        # take unannounced bytes as ISO-8859-1, and many ignore ECIs: text that fits goes in as such.
         format_options["character_set"] = "UTF-8"
-    return _kodrin.encode(value, text, width, height, margin, format_options)
+        if value == int(Format.DATA_MATRIX) and all(ord(c) < 256 for c in text):
+            format_options["character_set"] = "ISO-8859-1"
+    matrix = _kodrin.encode(value, text, width, height, margin, format_options)
+    if value == int(Format.DATA_MATRIX):
+        # The Data Matrix writer gives the bare symbol; readers need its one-module quiet zone.
+        matrix = np.pad(matrix, 1 if margin is None else margin, constant_values=False)
+    return matrix
 
 
-_UNICODE_FORMATS = {int(Format[n]) for n in ("QR_CODE", "AZTEC", "PDF_417")}
+_UNICODE_FORMATS = {int(Format[n]) for n in ("QR_CODE", "AZTEC", "PDF_417", "DATA_MATRIX")}
 
 
 def _grey(matrix: np.ndarray, scale: int) -> np.ndarray:

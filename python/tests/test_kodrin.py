@@ -175,6 +175,13 @@ def test_written_qr_read_back_by_us_and_zbar(text):
     assert zbar_texts(kodrin.to_png(matrix, scale=4)) == text.encode()
 
 
+@pytest.mark.parametrize("fmt", ["DATA_MATRIX", "AZTEC", "PDF_417"])
+@pytest.mark.parametrize("text", TEXTS)
+def test_written_2d_symbols_keep_their_text(fmt, text):
+    matrix = kodrin.write(fmt, text)
+    assert [r.text for r in kodrin.read(kodrin.to_pil(matrix, scale=4), formats=[fmt])] == [text]
+
+
 @pytest.mark.parametrize("fmt,text,expected", [
     ("CODE_128", "Kodrin 128", "Kodrin 128"),
     ("EAN_13", "590123412345", "5901234123457"),

@@ -47,6 +47,38 @@ TEST(WriteDataMatrix, EveryEncodationIsReadBackByDmtxread) {
   }
 }
 
+TEST(WriteDataMatrix, NonAsciiTextReadsBackAsWritten) {
+  ASSERT_TRUE(haveProgram("dmtxread")) << "dmtxread is not installed (dmtx-utils)";
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string text;
+    std::string dmtxBytes;  // dmtxread prints bytes as they are, an ECI as its value byte
+  } cases[] = {
+      // Fits ISO-8859-1: written so, unannounced, and every reader agrees.
+      {{},
+       "Gr\xC3\xBC\xC3\x9F"
+       "e",
+       "Gr\xFC\xDF"
+       "e"},
+      // Beyond it: UTF-8 announced with ECI 26.
+      {{}, "\xD0\x9F\xD1\x80\xD0\xB8", "\x1A\xD0\x9F\xD1\x80\xD0\xB8"},
+      {{"--charset", "ISO-8859-5"}, "\xD0\x9F\xD1\x80\xD0\xB8", "\x07\xBF\xE0\xD8"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto file = dir.file("t" + std::to_string(n++) + ".png").string();
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", file, "--", c.text});
+    const CommandResult w = kodrin(args);
+    ASSERT_EQ(w.exitCode, 0) << w.err;
+    const CommandResult r = runCommand({KODRIN_CLI_PATH, "read", file});
+    EXPECT_EQ(r.out, c.text + "\n");
+    EXPECT_EQ(runCommand({"dmtxread", "-N1", file}).out, c.dmtxBytes);
+  }
+}
+
 TEST(WriteDataMatrix, BadOptionsAndContentAreUsageErrors) {
   struct Case {
     std::vector<std::string> args;

@@ -3,6 +3,8 @@
 // once went wrong, and every encodation round-tripped through our decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "datamatrix/DmTestSupport.h"
 #include "kodrin/common/reedsolomon/ReedSolomonDecoder.h"
 #include "kodrin/datamatrix/decoder/BitMatrixParser.h"
@@ -89,6 +91,53 @@ TEST(DataMatrixEncoderTest, HighLevelCodewordsOfTheStandardCases) {
   EXPECT_EQ(codewords(HighLevelEncoder::encodeHighLevel("AIMAIMAIM", SymbolShapeHint::FORCE_NONE,
                                                         std::nullopt, std::nullopt, 1)),
             (std::vector<int>{230, 91, 11, 91, 11, 91, 11, 254}));
+}
+
+TEST(DataMatrixEncoderTest, CharacterSetHintWritesTheTextInThatSetWithItsEci) {
+  const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // Привет
+  const std::string german =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e";  // Grüße
+  struct Case {
+    const char* charset;
+    bool disableEci;
+    std::string text;
+    int eciCodeword;  // the codeword after 241 (ECI value + 1), 0 for no ECI
+    bool readsBack;   // without an ECI the reader takes the bytes as ISO-8859-1
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8", false, russian, 27, true},         // ECI 26
+      {"ISO-8859-5", false, russian, 8, true},     // ECI 7, one byte per letter
+      {"windows-1251", false, russian, 23, true},  // ECI 22
+      {"Shift_JIS", false, "\xE6\x97\xA5\xE6\x9C\xAC", 21, true},
+      {"ISO-8859-1", false, german, 0, true},    // what readers assume
+      {"UTF-8", false, "plain ASCII", 0, true},  // nothing to announce
+      {"UTF-8", true, russian, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.charset) + " " + c.text);
+    EncodeHints hints;
+    hints.set(EncodeHintType::CHARACTER_SET, std::string(c.charset));
+    if (c.disableEci) hints.set(EncodeHintType::DISABLE_ECI, true);
+    const BitMatrix symbol = DataMatrixWriter().encode(c.text, BarcodeFormat::DATA_MATRIX, 0, 0, &hints);
+    const auto result = Decoder().decode(symbol);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->RawBytes());
+    const std::vector<int> raw(result->RawBytes()->begin(), result->RawBytes()->end());
+    ASSERT_GE(raw.size(), 2u);
+    if (c.eciCodeword > 0)
+      EXPECT_EQ(std::vector<int>(raw.begin(), raw.begin() + 2), (std::vector<int>{241, c.eciCodeword}));
+    else
+      EXPECT_EQ(std::count(raw.begin(), raw.end(), 241), 0);
+    EXPECT_EQ(*result->Text() == c.text, c.readsBack) << *result->Text();
+  }
+  // Without the hint the text's UTF-8 bytes go in unannounced, as before.
+  const auto unannounced = codewords(HighLevelEncoder::encodeHighLevel(russian));
+  EXPECT_EQ(std::count(unannounced.begin(), unannounced.end(), 241), 0);
+  EncodeHints klingon;
+  klingon.set(EncodeHintType::CHARACTER_SET, std::string("KLINGON"));
+  EXPECT_THROW_MESSAGE(DataMatrixWriter().encode("a", BarcodeFormat::DATA_MATRIX, 0, 0, &klingon),
+                       WriterException, "Unsupported character set: KLINGON");
 }
 
 TEST(DataMatrixEncoderTest, ShapeAndSizeHintsChooseTheSymbol) {

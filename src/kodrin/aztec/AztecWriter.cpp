@@ -73,17 +73,8 @@ BitMatrix AztecWriter::encode(const std::string& contents, BarcodeFormat format,
   int eci = -1;
   if (!isAscii(contents)) {
     const auto canonical = Common::CharacterSets::canonicalName(charset);
-    if (canonical && *canonical != "ISO-8859-1") {
-      auto charsetEci = Common::CharacterSetECI::getCharacterSetECIByName(charset);
-      if (!charsetEci) charsetEci = Common::CharacterSetECI::getCharacterSetECIByName(*canonical);
-      // The ECI table registers some sets under other names ("SJIS"): match by canonical name.
-      for (int value = 0; !charsetEci && value < 900; value++) {
-        const auto candidate = Common::CharacterSetECI::getCharacterSetECIByValue(value);
-        if (candidate && Common::CharacterSets::canonicalName(candidate->EncodingName()) == canonical)
-          charsetEci = candidate;
-      }
-      if (charsetEci) eci = charsetEci->Value();
-    }
+    if (canonical && *canonical != "ISO-8859-1")
+      if (const auto value = Common::CharacterSetECI::valueForEncoding(charset)) eci = *value;
   }
   const Internal::AztecCode code = Encoder::encode(bytes, eccPercent, layers, eci);
   return renderResult(code, width, height, margin);

@@ -5,6 +5,8 @@
 #include <array>
 #include <map>
 
+#include "kodrin/common/CharacterSets.h"
+
 namespace Kodrin::Common {
 
 namespace {
@@ -85,6 +87,41 @@ std::shared_ptr<const CharacterSetECI> CharacterSetECI::getCharacterSetECIByName
   const auto& map = tables().NAME_TO_ECI;
   auto it = map.find(key);
   return it == map.end() ? nullptr : it->second;
+}
+
+namespace {
+
+// Canonical character-set name -> the lowest ECI value whose set it is. ECI 0 and 1 are the
+// legacy numbers of CP437 and ISO-8859-1; their current numbers 2 and 3 are the ones to announce.
+const std::map<std::string, int, std::less<>>& eciByCanonicalName() {
+  static const std::map<std::string, int, std::less<>> table = [] {
+    std::map<std::string, int, std::less<>> t;
+    for (int value = 2; value < 900; value++) {
+      const auto eci = CharacterSetECI::getCharacterSetECIByValue(value);
+      if (!eci) continue;
+      if (auto canonical = CharacterSets::canonicalName(eci->EncodingName())) t.emplace(*canonical, value);
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::optional<int> CharacterSetECI::valueForEncoding(std::string_view encoding) {
+  // The same character set may stand under several values (the legacy ones, or a neighbouring set
+  // lent as the converter of another standard part); announce the first, current one.
+  const std::optional<std::string> canonical = CharacterSets::canonicalName(encoding);
+  if (canonical) {
+    const auto& table = eciByCanonicalName();
+    if (auto it = table.find(*canonical); it != table.end()) return it->second;
+  }
+  // A name the table registers under a set of another name (ISO-8859-14 converted as such but
+  // registered beside ISO-8859-1, GB2312 beside GB18030): the value it is registered with.
+  auto eci = getCharacterSetECIByName(encoding);
+  if (!eci && canonical) eci = getCharacterSetECIByName(*canonical);
+  if (!eci) return std::nullopt;
+  return eci->Value();
 }
 
 }  // namespace Kodrin::Common

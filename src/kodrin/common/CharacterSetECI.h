@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ class CharacterSetECI final : public ECI {
   // Looks `name` up with its letters a-z raised to upper case, compared exactly against the
   // registered names; nullptr when not found ("sjis" finds 20, "Shift_JIS" does not).
   static std::shared_ptr<const CharacterSetECI> getCharacterSetECIByName(std::string_view name);
+  // The ECI value a writer announces for text in `encoding`, under any name the converters know
+  // it by ("Shift_JIS" as "SJIS"): the current value where the set has several (3, not the legacy
+  // 1, for ISO-8859-1). nullopt for a set without an ECI.
+  static std::optional<int> valueForEncoding(std::string_view encoding);
 
  private:
   // Instances exist only in the table, built on first use.

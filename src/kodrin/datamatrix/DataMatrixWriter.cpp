@@ -1,8 +1,11 @@
 // The Data Matrix writer: encoding, check codewords, placement and the region borders.
 #include "kodrin/datamatrix/DataMatrixWriter.h"
 
+#include <algorithm>
 #include <string>
 
+#include "kodrin/common/CharacterSetECI.h"
+#include "kodrin/common/CharacterSets.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/datamatrix/encoder/DefaultPlacement.h"
 #include "kodrin/datamatrix/encoder/ErrorCorrection.h"
@@ -72,8 +75,24 @@ BitMatrix DataMatrixWriter::encode(const std::string& contents, BarcodeFormat fo
       defaultEncodation = *requested;
   }
 
+  // Without a character set the encoder writes the text's UTF-8 bytes unannounced. With one, the
+  // bytes are the text in that set, and text beyond ASCII in any set but ISO-8859-1 (what readers
+  // assume) carries its ECI, so that readers give back the text as written.
+  std::string message = contents;
+  int eci = -1;
+  if (const std::string* charset = hints ? hints->get<std::string>(EncodeHintType::CHARACTER_SET) : nullptr) {
+    const std::vector<std::uint8_t> bytes = Common::CharacterSets::encode(contents, *charset);
+    message.assign(bytes.begin(), bytes.end());
+    const bool ascii = std::all_of(contents.begin(), contents.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool* disableEci = hints->get<bool>(EncodeHintType::DISABLE_ECI);
+    if (!ascii && !(disableEci && *disableEci) &&
+        Common::CharacterSets::canonicalName(*charset) != std::optional<std::string>("ISO-8859-1"))
+      if (const auto value = Common::CharacterSetECI::valueForEncoding(*charset)) eci = *value;
+  }
+
   const std::string encoded =
-      Internal::HighLevelEncoder::encodeHighLevel(contents, shape, minSize, maxSize, defaultEncodation);
+      Internal::HighLevelEncoder::encodeHighLevel(message, shape, minSize, maxSize, defaultEncodation, eci);
   const Internal::SymbolInfo* symbolInfo =
       Internal::SymbolInfo::lookup(static_cast<int>(encoded.size()), shape, minSize ? &*minSize : nullptr,
                                    maxSize ? &*maxSize : nullptr, true);

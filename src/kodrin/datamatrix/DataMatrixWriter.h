@@ -15,7 +15,10 @@ class DataMatrixWriter : public Writer {
   // ArgumentException: "Found empty contents", "Can only encode DATA_MATRIX, but got <format>",
   // "Requested dimensions are too small: <w>x<h>" for a negative size, and the encoder's errors
   // (see HighLevelEncoder). Reads DATA_MATRIX_SHAPE, MIN_SIZE, MAX_SIZE and
-  // DATA_MATRIX_DEFAULT_ENCODATION; width and height do not change the output.
+  // DATA_MATRIX_DEFAULT_ENCODATION; width and height do not change the output. CHARACTER_SET
+  // (optional) writes the text in that set with its ECI when the text goes beyond ASCII,
+  // DISABLE_ECI leaves the ECI out; WriterException "Unsupported character set: <name>" or the
+  // converter's reason when the set is unknown or cannot hold the text.
   BitMatrix encode(const std::string& contents, BarcodeFormat format, int width, int height,
                    const EncodeHints* hints) override;
 

@@ -617,9 +617,33 @@ int HighLevelEncoder::lookAheadTest(const std::string& msg, int startpos, int cu
   }
 }
 
+namespace {
+
+// The ECI designator: 241 and the value in one to three codewords (ISO/IEC 16022, 5.4.1), the
+// inverse of what the reader takes.
+void writeEci(EncoderContext& context, int value) {
+  constexpr int ECI_CODEWORD = 241;
+  if (value < 0 || value > 999999) throw ArgumentException("ECI value out of range: " + std::to_string(value));
+  context.writeCodeword(ECI_CODEWORD);
+  if (value <= 126) {
+    context.writeCodeword(value + 1);
+  } else if (value <= 16382) {
+    context.writeCodeword((value - 127) / 254 + 128);
+    context.writeCodeword((value - 127) % 254 + 1);
+  } else {
+    const int rest = value - 16383;
+    context.writeCodeword(rest / 64516 + 192);
+    context.writeCodeword(rest / 254 % 254 + 1);
+    context.writeCodeword(rest % 254 + 1);
+  }
+}
+
+}  // namespace
+
 std::string HighLevelEncoder::encodeHighLevel(const std::string& msg, SymbolShapeHint shape,
                                               std::optional<Dimension> minSize,
-                                              std::optional<Dimension> maxSize, int defaultEncodation) {
+                                              std::optional<Dimension> maxSize, int defaultEncodation,
+                                              int eci) {
   ASCIIEncoder ascii;
   C40Encoder c40;
   TextEncoder text;
@@ -648,6 +672,8 @@ std::string HighLevelEncoder::encodeHighLevel(const std::string& msg, SymbolShap
     context.setSkipAtEnd(2);
     context.pos += static_cast<int>(header06.size());
   }
+
+  if (eci >= 0) writeEci(context, eci);
 
   int encodingMode = defaultEncodation;
   if (encodingMode < ASCII_ENCODATION || encodingMode > BASE256_ENCODATION)

@@ -49,12 +49,13 @@ class HighLevelEncoder {
   // ArgumentException "Can't find a symbol arrangement that matches the message. Data codewords:
   // <n>" when nothing fits; InvalidOperationException "Illegal mode: <n>" for a default encodation
   // outside 0-5; ArgumentException "Illegal character: <c> (0x<HEX>)" for a character the default
-  // X12 or EDIFACT encodation cannot take.
+  // X12 or EDIFACT encodation cannot take. An `eci` of 0 or more is announced before the data (after
+  // a macro codeword), so readers know the character set of the bytes.
   static std::string encodeHighLevel(const std::string& msg,
                                      SymbolShapeHint shape = SymbolShapeHint::FORCE_NONE,
                                      std::optional<Dimension> minSize = std::nullopt,
                                      std::optional<Dimension> maxSize = std::nullopt,
-                                     int defaultEncodation = 0);
+                                     int defaultEncodation = 0, int eci = -1);
 
   // The encodation to continue with at `startpos` of the byte message, from the cost estimate.
   static int lookAheadTest(const std::string& msg, int startpos, int currentMode);

@@ -4,11 +4,11 @@
 #include <array>
 #include <optional>
 
+#include "kodrin/common/CharacterSetECI.h"
 #include "kodrin/common/CharacterSets.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/core/Utf8.h"
 #include "kodrin/pdf417/Base900.h"
-#include "kodrin/qrcode/encoder/Encoder.h"
 
 namespace Kodrin::PDF417::Internal {
 
@@ -280,7 +280,7 @@ std::vector<int> PDF417HighLevelEncoder::encodeHighLevel(std::string_view messag
   if (*canonical != DEFAULT_ENCODING && !disableEci) {
     // The ECI value of the character set under any of its names (Shift_JIS announces 20 as SJIS
     // does), the current value of the standard where it has several.
-    if (const auto eci = QrCode::Internal::Encoder::getECIValueForEncoding(encoding)) encodingECI(*eci, sb);
+    if (const auto eci = Common::CharacterSetECI::valueForEncoding(encoding)) encodingECI(*eci, sb);
   }
   const std::string_view enc = *canonical;
 

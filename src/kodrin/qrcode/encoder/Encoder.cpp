@@ -5,7 +5,6 @@
 #include <array>
 #include <climits>
 #include <limits>
-#include <map>
 
 #include "kodrin/common/CharacterSetECI.h"
 #include "kodrin/common/CharacterSets.h"
@@ -49,21 +48,6 @@ std::vector<std::uint8_t> ecBytesWith(ReedSolomonEncoder& rs, std::span<const st
   std::copy(dataBytes.begin(), dataBytes.end(), toEncode.begin());
   rs.encode(toEncode, numEcBytesInBlock);
   return std::vector<std::uint8_t>(toEncode.end() - numEcBytesInBlock, toEncode.end());
-}
-
-// Canonical character-set name -> the lowest ECI value whose set it is. ECI 0 and 1 are the
-// legacy numbers of CP437 and ISO-8859-1; their current numbers 2 and 3 are the ones to announce.
-const std::map<std::string, int, std::less<>>& eciByCanonicalName() {
-  static const std::map<std::string, int, std::less<>> table = [] {
-    std::map<std::string, int, std::less<>> t;
-    for (int value = 2; value < 900; value++) {
-      const auto eci = CharacterSetECI::getCharacterSetECIByValue(value);
-      if (!eci) continue;
-      if (auto canonical = CharacterSets::canonicalName(eci->EncodingName())) t.emplace(*canonical, value);
-    }
-    return t;
-  }();
-  return table;
 }
 
 // Inverts the data cells where mask `Mask` holds. One instance per mask, so the condition is
@@ -202,19 +186,7 @@ bool Encoder::isOnlyDoubleByteKanji(std::string_view content) {
 }
 
 std::optional<int> Encoder::getECIValueForEncoding(std::string_view encoding) {
-  // The same character set may stand under several values (the legacy ones, or a neighbouring set
-  // lent as the converter of another standard part); announce the first, current one.
-  const std::optional<std::string> canonical = CharacterSets::canonicalName(encoding);
-  if (canonical) {
-    const auto& table = eciByCanonicalName();
-    if (auto it = table.find(*canonical); it != table.end()) return it->second;
-  }
-  // A name the table registers under a set of another name (ISO-8859-14 converted as such but
-  // registered beside ISO-8859-1, GB2312 beside GB18030): the value it is registered with.
-  auto eci = CharacterSetECI::getCharacterSetECIByName(encoding);
-  if (!eci && canonical) eci = CharacterSetECI::getCharacterSetECIByName(*canonical);
-  if (!eci) return std::nullopt;
-  return eci->Value();
+  return CharacterSetECI::valueForEncoding(encoding);
 }
 
 const Version& Encoder::chooseVersion(int numInputBits, const ErrorCorrectionLevel& ecLevel) {
