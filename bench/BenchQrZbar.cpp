@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "kodrin/common/PerspectiveTransform.h"
+#include "kodrin/core/EncodingOptions.h"
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/HybridBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
 #include "kodrin/qrcode/QRCodeReader.h"
 #include "kodrin/qrcode/QRCodeWriter.h"
 #include "kodrin/reader/BarcodeReader.h"
-#include "kodrin/writer/EncodingOptions.h"
 #include "BenchImages.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "kodrin/core/Errors.h"
+#include "kodrin/core/WriteableBitmap.h"
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/BitmapLuminanceSource.h"
 #include "kodrin/image/GlobalHistogramBinarizer.h"
 #include "kodrin/image/HybridBinarizer.h"
 #include "kodrin/image/PlanarYUVLuminanceSource.h"
 #include "kodrin/image/RGBLuminanceSource.h"
-#include "kodrin/platform/WriteableBitmap.h"
 
 using namespace Kodrin;
 

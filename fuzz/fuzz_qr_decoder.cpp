@@ -7,10 +7,10 @@
 #include <string>
 
 #include "kodrin/core/BitMatrix.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/core/HintMap.h"
 #include "kodrin/qrcode/decoder/DecodedBitStreamParser.h"
 #include "kodrin/qrcode/decoder/Decoder.h"
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
 #include "kodrin/qrcode/decoder/Version.h"
 
 using namespace Kodrin;

@@ -20,9 +20,9 @@
 #include "kodrin/Version.h"
 #include "kodrin/common/CharacterSets.h"
 #include "kodrin/core/Checked.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/core/HintMap.h"
 #include "kodrin/oned/OneDimensionalCodeWriter.h"
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
 #include "kodrin/writer/MultiFormatWriter.h"
 
 namespace KodrinCli {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "kodrin/core/Errors.h"
+#include "kodrin/core/WriteableBitmap.h"
 #include "kodrin/image/BitmapLuminanceSource.h"
 #include "kodrin/image/InvertedLuminanceSource.h"
 #include "kodrin/image/PlanarYUVLuminanceSource.h"
 #include "kodrin/image/RGBLuminanceSource.h"
-#include "kodrin/platform/WriteableBitmap.h"
 
 namespace Kodrin {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "kodrin/core/Color.h"
 #include "kodrin/platform/Activation.h"
-#include "kodrin/platform/Color.h"
 #include "kodrin/reader/BarcodeReader.h"
 #include "kodrin/rendering/PixelDataRenderer.h"
 #include "kodrin/writer/BarcodeWriter.h"

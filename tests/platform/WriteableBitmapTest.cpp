@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kodrin/core/Errors.h"
-#include "kodrin/platform/WriteableBitmap.h"
+#include "kodrin/core/WriteableBitmap.h"
 
 namespace Kodrin::Platform {
 namespace {

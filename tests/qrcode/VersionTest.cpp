@@ -7,8 +7,8 @@
 
 #include <bit>
 
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/core/Errors.h"
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
 #include "kodrin/qrcode/decoder/FormatInformation.h"
 #include "kodrin/qrcode/decoder/Mode.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kodrin/core/Errors.h"
+#include "kodrin/core/WriteableBitmap.h"
 #include "kodrin/image/RGBLuminanceSource.h"
-#include "kodrin/platform/WriteableBitmap.h"
 #include "kodrin/reader/BarcodeReader.h"
 #include "kodrin/reader/MultiFormatReader.h"
 #include "support/ImageFile.h"

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
+#include "kodrin/core/EncodingOptions.h"
 #include "kodrin/reader/BarcodeReader.h"
 #include "kodrin/writer/BarcodeWriter.h"
-#include "kodrin/writer/EncodingOptions.h"
 
 using namespace Kodrin;
 using Clock = std::chrono::steady_clock;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "kodrin/platform/WriteableBitmap.h"
+#include "kodrin/core/WriteableBitmap.h"
 #include "kodrin/rendering/BitMatrixToBitmap.h"
 #include "kodrin/rendering/PixelData.h"
 #include "kodrin/rendering/PixelDataRenderer.h"

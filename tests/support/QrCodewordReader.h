@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/qrcode/decoder/Version.h"
 
 namespace Kodrin::Testing {

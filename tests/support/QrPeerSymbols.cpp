@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "kodrin/common/CharacterSets.h"
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/qrcode/decoder/Mode.h"
 #include "kodrin/qrcode/decoder/Version.h"
 #include "support/PeerTools.h"

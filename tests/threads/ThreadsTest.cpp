@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "kodrin/core/EncodingOptions.h"
 #include "kodrin/reader/BarcodeReader.h"
 #include "kodrin/writer/BarcodeWriter.h"
-#include "kodrin/writer/EncodingOptions.h"
 
 using namespace Kodrin;
 

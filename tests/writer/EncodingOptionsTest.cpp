@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "kodrin/core/EncodingOptions.h"
 #include "kodrin/writer/AztecEncodingOptions.h"
 #include "kodrin/writer/Code128EncodingOptions.h"
 #include "kodrin/writer/DatamatrixEncodingOptions.h"
-#include "kodrin/writer/EncodingOptions.h"
 #include "kodrin/writer/PDF417EncodingOptions.h"
 #include "kodrin/writer/QrCodeEncodingOptions.h"
 

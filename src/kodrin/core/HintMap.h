@@ -14,16 +14,14 @@
 #include <vector>
 
 #include "kodrin/core/BarcodeFormat.h"
+#include "kodrin/core/EncodingTypes.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/core/HintTypes.h"
-#include "kodrin/writer/EncodingTypes.h"
 
 namespace Kodrin {
 
 class ResultPoint;
-namespace QrCode::Internal {
-class ErrorCorrectionLevel;
-}
 
 // Called by readers for each point of interest they find while searching.
 using ResultPointCallback = std::function<void(const ResultPoint&)>;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "kodrin/core/WriteableBitmap.h"
 #include "kodrin/image/BaseLuminanceSource.h"
-#include "kodrin/platform/WriteableBitmap.h"
 
 namespace Kodrin {
 

@@ -5,7 +5,7 @@
 
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
-#include "kodrin/multi/ResultPositions.h"
+#include "kodrin/reader/ResultPositions.h"
 
 namespace Kodrin::Multi {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "kodrin/multi/MultipleBarcodeReader.h"
+#include "kodrin/reader/MultipleBarcodeReader.h"
 
 namespace Kodrin::Multi {
 

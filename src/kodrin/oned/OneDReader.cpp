@@ -12,7 +12,7 @@
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/GlobalHistogramBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
-#include "kodrin/multi/ResultPositions.h"
+#include "kodrin/reader/ResultPositions.h"
 
 namespace Kodrin::OneD {
 

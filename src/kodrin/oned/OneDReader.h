@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kodrin/core/BitArray.h"
-#include "kodrin/multi/MultipleBarcodeReader.h"
+#include "kodrin/reader/MultipleBarcodeReader.h"
 #include "kodrin/reader/Reader.h"
 
 namespace Kodrin::OneD {

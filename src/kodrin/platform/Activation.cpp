@@ -4,6 +4,7 @@
 #include "kodrin/platform/Activation.h"
 
 #include "kodrin/core/BitArray.h"
+#include "kodrin/core/EncodingOptions.h"
 #include "kodrin/core/ResultPoint.h"
 #include "kodrin/reader/BarcodeReader.h"
 #include "kodrin/reader/DecodingOptions.h"
@@ -12,7 +13,6 @@
 #include "kodrin/writer/BarcodeWriter.h"
 #include "kodrin/writer/Code128EncodingOptions.h"
 #include "kodrin/writer/DatamatrixEncodingOptions.h"
-#include "kodrin/writer/EncodingOptions.h"
 #include "kodrin/writer/PDF417EncodingOptions.h"
 #include "kodrin/writer/QrCodeEncodingOptions.h"
 

@@ -2,13 +2,12 @@
 #include "kodrin/reader/BarcodeReader.h"
 
 #include "kodrin/core/Errors.h"
+#include "kodrin/core/WriteableBitmap.h"
 #include "kodrin/image/BitmapLuminanceSource.h"
 #include "kodrin/image/HybridBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
-#include "kodrin/multi/GenericMultipleBarcodeReader.h"
-#include "kodrin/multi/qrcode/QRCodeMultiReader.h"
-#include "kodrin/platform/WriteableBitmap.h"
 #include "kodrin/reader/MultiFormatReader.h"
+#include "kodrin/reader/SymbologyReaders.h"
 
 namespace Kodrin {
 
@@ -279,16 +278,15 @@ std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(
     if (deadlineReached(hints.shared().get())) return found;
     try {
       if (onlyQr) {
-        found = Multi::QrCode::QRCodeMultiReader().decodeMultiple(image, hints.shared());
-        // A symbol the page finder cannot place (strongly skewed, say) is still read singly.
-        if (!found)
-          found = Multi::GenericMultipleBarcodeReader(std::make_shared<QrCode::QRCodeReader>())
-                      .decodeMultiple(image, hints.shared());
+        // A reader of its own for a QR-only request: its page finder places many symbols in one
+        // pass, and a symbol it cannot place (strongly skewed, say) is still read singly.
+        found = SymbologyReaders::decodeEvery(SymbologyReaders::makeTwoDimensional(BarcodeFormat::QR_CODE),
+                                              image, hints.shared());
       } else if (auto* multiple = dynamic_cast<Multi::MultipleBarcodeReader*>(reader_.get())) {
         // The multi-format reader (or any reader that reads many symbols itself).
         found = multiple->decodeMultiple(image, hints.shared());
       } else {
-        found = Multi::GenericMultipleBarcodeReader(reader_).decodeMultiple(image, hints.shared());
+        found = SymbologyReaders::decodeOnStrips(reader_, image, hints.shared());
       }
     } catch (const ReaderException&) {
       return std::nullopt;

@@ -3,17 +3,10 @@
 
 #include <algorithm>
 
-#include "kodrin/aztec/AztecReader.h"
 #include "kodrin/core/Deadline.h"
 #include "kodrin/core/Errors.h"
-#include "kodrin/datamatrix/DataMatrixReader.h"
-#include "kodrin/maxicode/MaxiCodeReader.h"
-#include "kodrin/multi/GenericMultipleBarcodeReader.h"
-#include "kodrin/multi/ResultPositions.h"
-#include "kodrin/multi/qrcode/QRCodeMultiReader.h"
-#include "kodrin/oned/MultiFormatOneDReader.h"
-#include "kodrin/pdf417/PDF417Reader.h"
-#include "kodrin/qrcode/QRCodeReader.h"
+#include "kodrin/reader/ResultPositions.h"
+#include "kodrin/reader/SymbologyReaders.h"
 
 namespace Kodrin {
 
@@ -29,14 +22,13 @@ constexpr BarcodeFormat ONE_D_FORMATS[] = {
 // The two-dimensional readers in their fixed order (all of them when there is no format list).
 // Each takes no hints when built and reads them in decode.
 void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vector<BarcodeFormat>* formats) {
-  [[maybe_unused]] auto wants = [formats](BarcodeFormat f) {
-    return formats == nullptr || std::find(formats->begin(), formats->end(), f) != formats->end();
-  };
-  if (wants(BarcodeFormat::QR_CODE)) readers.push_back(std::make_shared<QrCode::QRCodeReader>());
-  if (wants(BarcodeFormat::DATA_MATRIX)) readers.push_back(std::make_shared<DataMatrix::DataMatrixReader>());
-  if (wants(BarcodeFormat::AZTEC)) readers.push_back(std::make_shared<Aztec::AztecReader>());
-  if (wants(BarcodeFormat::PDF_417)) readers.push_back(std::make_shared<PDF417::PDF417Reader>());
-  if (wants(BarcodeFormat::MAXICODE)) readers.push_back(std::make_shared<MaxiCode::MaxiCodeReader>());
+  static constexpr BarcodeFormat ORDER[] = {BarcodeFormat::QR_CODE, BarcodeFormat::DATA_MATRIX,
+                                            BarcodeFormat::AZTEC, BarcodeFormat::PDF_417,
+                                            BarcodeFormat::MAXICODE};
+  for (const BarcodeFormat format : ORDER) {
+    if (formats != nullptr && std::find(formats->begin(), formats->end(), format) == formats->end()) continue;
+    readers.push_back(SymbologyReaders::makeTwoDimensional(format));
+  }
 }
 
 }  // namespace
@@ -65,9 +57,9 @@ void MultiFormatReader::setHints(const DecodeHintsPtr& hints) {
     ReaderList readers;
     // The linear group scans few rows in normal mode, so it goes first; with try-harder it scans
     // many rows and the turned image, so it goes last.
-    if (addOneDReader && !tryHarder) readers.push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
+    if (addOneDReader && !tryHarder) readers.push_back(SymbologyReaders::makeOneDimensional(hints));
     appendTwoDimensional(readers, formats);
-    if (addOneDReader && tryHarder) readers.push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
+    if (addOneDReader && tryHarder) readers.push_back(SymbologyReaders::makeOneDimensional(hints));
     readers_ = std::move(readers);
     builtOrder_ = *readers_;
   }
@@ -75,9 +67,9 @@ void MultiFormatReader::setHints(const DecodeHintsPtr& hints) {
 
   if (!readers_ || readers_->empty()) {
     if (!readers_) readers_.emplace();
-    if (!tryHarder) readers_->push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
+    if (!tryHarder) readers_->push_back(SymbologyReaders::makeOneDimensional(hints));
     appendTwoDimensional(*readers_, nullptr);
-    if (tryHarder) readers_->push_back(std::make_shared<OneD::MultiFormatOneDReader>(hints));
+    if (tryHarder) readers_->push_back(SymbologyReaders::makeOneDimensional(hints));
     builtOrder_ = *readers_;
   }
 }
@@ -150,16 +142,7 @@ std::optional<Multi::Results> MultiFormatReader::decodeMultiple(BinaryBitmap& im
     reader->reset();
     std::optional<Multi::Results> found;
     try {
-      if (auto* multiple = dynamic_cast<Multi::MultipleBarcodeReader*>(reader.get())) {
-        found = multiple->decodeMultiple(image, hints_);
-      } else {
-        // The QR reader's many-symbol form: one finder pass for the whole page.
-        if (dynamic_cast<QrCode::QRCodeReader*>(reader.get()) != nullptr)
-          found = Multi::QrCode::QRCodeMultiReader().decodeMultiple(image, hints_);
-        // A reader without a many-symbol form, or a QR Code the page finder could not place
-        // (strongly skewed, say): the reader again on the strips around what it finds.
-        if (!found) found = Multi::GenericMultipleBarcodeReader(reader).decodeMultiple(image, hints_);
-      }
+      found = SymbologyReaders::decodeEvery(reader, image, hints_);
     } catch (const ReaderException&) {
     }
     if (!found) continue;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kodrin/core/BarcodeFormat.h"
-#include "kodrin/multi/MultipleBarcodeReader.h"
+#include "kodrin/reader/MultipleBarcodeReader.h"
 #include "kodrin/reader/Reader.h"
 
 namespace Kodrin {

@@ -1,17 +1,21 @@
 // Rendering shortcuts for a BitMatrix.
 #include "kodrin/rendering/BitMatrixToBitmap.h"
 
-#include "kodrin/writer/BarcodeWriter.h"
+#include "kodrin/core/EncodingOptions.h"
+#include "kodrin/rendering/PixelDataRenderer.h"
 
 namespace Kodrin::Rendering {
 
 namespace {
 
+// What a new BarcodeWriter renders with: a new PixelDataRenderer and 100 x 100 options. Rendering
+// sits below the writer, so the shortcuts build the two themselves.
 PixelData renderWithDefaults(const BitMatrix& matrix, BarcodeFormat format,
                              const std::optional<std::string>& content) {
-  BarcodeWriter writer;
-  writer.setFormat(format);
-  return writer.Renderer()->Render(matrix, format, content, writer.Options().get());
+  EncodingOptions options;
+  options.setHeight(100);
+  options.setWidth(100);
+  return PixelDataRenderer().Render(matrix, format, content, &options);
 }
 
 }  // namespace

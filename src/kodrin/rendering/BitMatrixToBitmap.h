@@ -1,4 +1,4 @@
-// Rendering shortcuts for a BitMatrix through a temporary BarcodeWriter and its default
+// Rendering shortcuts for a BitMatrix through a new renderer with a BarcodeWriter's default
 // 100 x 100 options. They are free functions here, not members of BitMatrix, because the bit
 // containers must not depend on rendering.
 #pragma once

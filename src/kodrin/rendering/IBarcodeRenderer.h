@@ -10,8 +10,8 @@
 
 #include "kodrin/core/BarcodeFormat.h"
 #include "kodrin/core/BitMatrix.h"
+#include "kodrin/core/EncodingOptions.h"
 #include "kodrin/rendering/PixelData.h"
-#include "kodrin/writer/EncodingOptions.h"
 
 namespace Kodrin::Rendering {
 

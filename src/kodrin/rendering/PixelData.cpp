@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "kodrin/core/Errors.h"
-#include "kodrin/platform/WriteableBitmap.h"
+#include "kodrin/core/WriteableBitmap.h"
 
 namespace Kodrin::Rendering {
 

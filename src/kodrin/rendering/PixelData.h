@@ -31,7 +31,7 @@ class PixelData {
   int Height() const noexcept { return heigth_; }
   void setHeight(int value) noexcept { heigth_ = value; }
 
-  // A writeable bitmap (include kodrin/platform/WriteableBitmap.h to call this) of Width x Heigth pixels
+  // A writeable bitmap (include kodrin/core/WriteableBitmap.h to call this) of Width x Heigth pixels
   // holding the Pixel bytes from byte 0, marked for redraw. ArgumentException (parameter "Pixel") when Pixel
   // holds more bytes than the bitmap, and whatever the bitmap raises for a negative or oversized size; a
   // shorter Pixel leaves the rest of the bitmap as created.

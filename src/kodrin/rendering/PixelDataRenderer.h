@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "kodrin/platform/Color.h"
-#include "kodrin/platform/FontFamily.h"
+#include "kodrin/core/Color.h"
+#include "kodrin/core/FontFamily.h"
 #include "kodrin/rendering/IBarcodeRenderer.h"
 
 namespace Kodrin::Rendering {

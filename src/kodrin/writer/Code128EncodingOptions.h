@@ -1,7 +1,7 @@
 // Code128EncodingOptions: typed builder of the hints the Code 128 writer reads.
 #pragma once
 
-#include "kodrin/writer/EncodingOptionsBase.h"
+#include "kodrin/core/EncodingOptionsBase.h"
 
 namespace Kodrin {
 

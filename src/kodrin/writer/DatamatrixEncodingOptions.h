@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "kodrin/writer/EncodingOptionsBase.h"
+#include "kodrin/core/EncodingOptionsBase.h"
 
 namespace Kodrin {
 

@@ -1,13 +1,5 @@
-// EncodingOptions: the common encoding options, the kind BarcodeWriter and the renderer take.
+// Moved to kodrin/core/EncodingOptions.h so that lower layers can use it; this old path stays for code written
+// against the installed headers.
 #pragma once
 
-#include "kodrin/writer/EncodingOptionsBase.h"
-
-namespace Kodrin {
-
-class EncodingOptions final : public EncodingOptionsBase {
- public:
-  EncodingOptions() = default;
-};
-
-}  // namespace Kodrin
+#include "kodrin/core/EncodingOptions.h"

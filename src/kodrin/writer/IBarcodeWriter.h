@@ -6,9 +6,9 @@
 
 #include "kodrin/core/BarcodeFormat.h"
 #include "kodrin/core/BitMatrix.h"
+#include "kodrin/core/EncodingOptions.h"
 #include "kodrin/rendering/IBarcodeRenderer.h"
 #include "kodrin/rendering/PixelData.h"
-#include "kodrin/writer/EncodingOptions.h"
 #include "kodrin/writer/Writer.h"
 
 namespace Kodrin {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kodrin/writer/EncodingTypes.h"
+#include "kodrin/core/EncodingTypes.h"
 
 namespace Kodrin::DataMatrix {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "kodrin/writer/EncodingTypes.h"
+#include "kodrin/core/EncodingTypes.h"
 
 namespace Kodrin::DataMatrix::Internal {
 

@@ -7,9 +7,9 @@
 
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
-#include "kodrin/multi/ResultPositions.h"
 #include "kodrin/multi/qrcode/detector/MultiDetector.h"
 #include "kodrin/multi/qrcode/detector/MultiFinderPatternFinder.h"
+#include "kodrin/reader/ResultPositions.h"
 
 namespace Kodrin::Multi::QrCode {
 

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "kodrin/multi/MultipleBarcodeReader.h"
 #include "kodrin/qrcode/QRCodeReader.h"
+#include "kodrin/reader/MultipleBarcodeReader.h"
 
 namespace Kodrin::Multi::QrCode {
 

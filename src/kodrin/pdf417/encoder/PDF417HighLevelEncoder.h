@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kodrin/writer/EncodingTypes.h"
+#include "kodrin/core/EncodingTypes.h"
 
 namespace Kodrin::PDF417::Internal {
 

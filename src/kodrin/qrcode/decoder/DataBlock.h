@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/qrcode/decoder/Version.h"
 
 namespace Kodrin::QrCode::Internal {

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "kodrin/common/DecoderResult.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/core/HintMap.h"
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
 #include "kodrin/qrcode/decoder/Version.h"
 
 namespace Kodrin::QrCode::Internal {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 
 namespace Kodrin::QrCode::Internal {
 

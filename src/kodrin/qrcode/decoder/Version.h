@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kodrin/core/BitMatrix.h"
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 
 namespace Kodrin::QrCode::Internal {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "kodrin/core/BitArray.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/core/HintMap.h"
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
 #include "kodrin/qrcode/decoder/Mode.h"
 #include "kodrin/qrcode/decoder/Version.h"
 #include "kodrin/qrcode/encoder/ByteMatrix.h"

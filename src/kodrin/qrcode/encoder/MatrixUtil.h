@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "kodrin/core/BitArray.h"
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/qrcode/decoder/Version.h"
 #include "kodrin/qrcode/encoder/ByteMatrix.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 #include "kodrin/qrcode/decoder/Mode.h"
 #include "kodrin/qrcode/decoder/Version.h"
 #include "kodrin/qrcode/encoder/ByteMatrix.h"

@@ -1,5 +1,5 @@
 // Result boxes and the test that two results are one printed symbol.
-#include "kodrin/multi/ResultPositions.h"
+#include "kodrin/reader/ResultPositions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The shared error-correction level instances and their lookups.
-#include "kodrin/qrcode/decoder/ErrorCorrectionLevel.h"
+#include "kodrin/core/ErrorCorrectionLevel.h"
 
 #include <array>
 

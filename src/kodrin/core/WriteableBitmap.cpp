@@ -1,5 +1,5 @@
 // The writeable-bitmap stand-in.
-#include "kodrin/platform/WriteableBitmap.h"
+#include "kodrin/core/WriteableBitmap.h"
 
 #include "kodrin/core/Checked.h"
 

@@ -1,7 +1,8 @@
 // The four QR Code error-correction levels (L, M, Q, H) as process-wide shared instances.
 //
 // Hints carry a level as std::shared_ptr<const ErrorCorrectionLevel>, so the instances are shared
-// pointers; compare levels by identity or by Ordinal().
+// pointers; compare levels by identity or by Ordinal(). The type lives in core because the hint
+// map holds it.
 #pragma once
 
 #include <memory>
