@@ -12,20 +12,20 @@
 
 #include "kodrin/common/PerspectiveTransform.h"
 #include "kodrin/core/BitMatrix.h"
+#include "support/GreyImage.h"
 
 namespace Kodrin::Bench {
 
-struct Grey {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-  std::string text;  // what the symbol holds
+// A page, and the text of the symbol drawn on it.
+struct Grey : Testing::GreyImage {
+  std::string text;
 };
 
 // A page: light paper with a gradient and text-like grey strokes, seeded.
 inline Grey page(int width, int height, std::uint32_t seed) {
-  Grey g{width, height,
-         std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)), ""};
+  Grey g{{width, height,
+          std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))},
+         ""};
   std::mt19937 random(seed);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
@@ -41,6 +41,55 @@ inline Grey page(int width, int height, std::uint32_t seed) {
                      static_cast<std::size_t>(x + k)] = 60;
       x += w + 3;
     }
+  return g;
+}
+
+// A photographic page: light and shade at three scales (cells of 96, 24 and 6 pixels, each
+// bilinearly interpolated between random values) over fine sensor grain, seeded. Busy everywhere,
+// with no straight edges, as a table top, a fabric or foliage behind a symbol is.
+inline Grey texturedPage(int width, int height, std::uint32_t seed) {
+  Grey g{width, height,
+         std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)), ""};
+  std::mt19937 random(seed);
+  std::vector<float> value(g.pixels.size(), 40.0f);
+  for (const auto& [cell, amplitude] : {std::pair{96, 150.0f}, {24, 60.0f}, {6, 35.0f}}) {
+    const int cols = width / cell + 2, rows = height / cell + 2;
+    std::vector<float> grid(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+    std::uniform_real_distribution<float> level(0.0f, amplitude);
+    for (float& v : grid) v = level(random);
+    auto at = [&](int cx, int cy) {
+      return grid[static_cast<std::size_t>(cy) * static_cast<std::size_t>(cols) +
+                  static_cast<std::size_t>(cx)];
+    };
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int cx = x / cell, cy = y / cell;
+        const float fx = static_cast<float>(x % cell) / static_cast<float>(cell);
+        const float fy = static_cast<float>(y % cell) / static_cast<float>(cell);
+        value[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] +=
+            (at(cx, cy) * (1 - fx) + at(cx + 1, cy) * fx) * (1 - fy) +
+            (at(cx, cy + 1) * (1 - fx) + at(cx + 1, cy + 1) * fx) * fy;
+      }
+  }
+  std::normal_distribution<float> grain(0.0f, 8.0f);
+  for (std::size_t i = 0; i < value.size(); ++i)
+    g.pixels[i] = static_cast<std::uint8_t>(std::clamp(std::lround(value[i] + grain(random)), 0L, 255L));
+  return g;
+}
+
+// A plain page: paper with a gentle gradient and sensor grain, nothing printed on it.
+inline Grey plainPage(int width, int height, std::uint32_t seed) {
+  Grey g{width, height,
+         std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)), ""};
+  std::mt19937 random(seed);
+  std::normal_distribution<float> grain(0.0f, 3.0f);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>(std::clamp(
+              std::lround(220.0f - 40.0f * static_cast<float>(x + y) / static_cast<float>(width + height) +
+                          grain(random)),
+              0L, 255L));
   return g;
 }
 

@@ -32,7 +32,8 @@ void BM_Kodrin(benchmark::State& state) {
     benchmark::DoNotOptimize(code);
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["symbols/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Qrencode(benchmark::State& state) {
@@ -47,7 +48,8 @@ void BM_Qrencode(benchmark::State& state) {
     QRcode_free(code);
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["symbols/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // 5596 digits fill version 40 at M in numeric mode.
@@ -57,7 +59,8 @@ void BM_KodrinNumeric40(benchmark::State& state) {
     QRCode code = Encoder::encode(text, *ErrorCorrectionLevel::M);
     benchmark::DoNotOptimize(code);
   }
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["symbols/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_QrencodeNumeric40(benchmark::State& state) {
@@ -67,7 +70,8 @@ void BM_QrencodeNumeric40(benchmark::State& state) {
     benchmark::DoNotOptimize(code);
     QRcode_free(code);
   }
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["symbols/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The writer: encoding plus scaling into a 400 x 400 BitMatrix.
@@ -80,7 +84,8 @@ void BM_KodrinWriter(benchmark::State& state) {
     Kodrin::BitMatrix m = writer.encode(text, Kodrin::BarcodeFormat::QR_CODE, 400, 400, &hints);
     benchmark::DoNotOptimize(m);
   }
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["symbols/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace

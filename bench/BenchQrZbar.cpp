@@ -1,8 +1,10 @@
 // QR Code reading speed and read rate next to zbar, on the same in-memory grey images: symbols of
 // versions 1 to 10 placed on a textured page at 640x480 and 1920x1080, clean and degraded
 // (turned, in perspective, blurred with noise, low contrast), at 2 pixels per module, dense
-// symbols (version 25 and up), pages without any symbol, and a 12 MP page with and without one. Before the timed benchmarks a
-// summary prints, per image set, each reader's read rate and the time ratio (ours / zbar).
+// symbols (version 25 and up), symbols on a photographic texture, pages without any symbol (text,
+// plain paper, texture), and 12 MP pages with and without one. Before the timed benchmarks a
+// summary prints, per image set, each reader's read rate and the time ratios (ours / zbar, and
+// ours with TRY_HARDER / zbar).
 #include <benchmark/benchmark.h>
 #include <zbar.h>
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchImages.h"
 #include "kodrin/common/PerspectiveTransform.h"
 #include "kodrin/core/EncodingOptions.h"
 #include "kodrin/image/BinaryBitmap.h"
@@ -25,7 +28,6 @@
 #include "kodrin/qrcode/QRCodeReader.h"
 #include "kodrin/qrcode/QRCodeWriter.h"
 #include "kodrin/reader/BarcodeReader.h"
-#include "BenchImages.h"
 
 namespace {
 
@@ -44,31 +46,67 @@ BitMatrix symbolOf(const std::string& text, int level) {
   return writer.encode(text, BarcodeFormat::QR_CODE, 0, 0, &hints);
 }
 
-enum class Variant { Clean, Turned, Perspective, BlurNoise, LowContrast, TwoPixels, Dense, Empty };
+enum class Variant {
+  Clean,
+  Turned,
+  Perspective,
+  BlurNoise,
+  LowContrast,
+  TwoPixels,
+  Dense,
+  Textured,
+  Empty,
+  EmptyPlain,
+  EmptyTextured
+};
 const char* name(Variant v) {
   switch (v) {
-    case Variant::Clean: return "clean";
-    case Variant::Turned: return "turned";
-    case Variant::Perspective: return "perspective";
-    case Variant::BlurNoise: return "blur+noise";
-    case Variant::LowContrast: return "low-contrast";
-    case Variant::TwoPixels: return "2px/module";
-    case Variant::Dense: return "dense v25+";
-    case Variant::Empty: return "no symbol";
+    case Variant::Clean:
+      return "clean";
+    case Variant::Turned:
+      return "turned";
+    case Variant::Perspective:
+      return "perspective";
+    case Variant::BlurNoise:
+      return "blur+noise";
+    case Variant::LowContrast:
+      return "low-contrast";
+    case Variant::TwoPixels:
+      return "2px/module";
+    case Variant::Dense:
+      return "dense v25+";
+    case Variant::Textured:
+      return "on texture";
+    case Variant::Empty:
+      return "no symbol";
+    case Variant::EmptyPlain:
+      return "plain, none";
+    case Variant::EmptyTextured:
+      return "texture, none";
   }
   return "?";
 }
 
 // Eight images of one size and variant, each with its own text, level, place and angle.
 std::vector<Grey> imageSet(int width, int height, Variant variant) {
-  static const char* TEXTS[] = {"https://example.com/a/b?c=1", "HELLO WORLD 2024", "0123456789012345678901234567890123456789",
-                                "Grüße aus Köln, ça va?", "A somewhat longer text that needs a version five or six symbol to hold it all.",
-                                "WIFI:S:net;T:WPA;P:secret;;", "mailto:someone@example.org", "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore et dolore magna aliqua."};
+  static const char* TEXTS[] = {
+      "https://example.com/a/b?c=1",
+      "HELLO WORLD 2024",
+      "0123456789012345678901234567890123456789",
+      "Grüße aus Köln, ça va?",
+      "A somewhat longer text that needs a version five or six symbol to hold it all.",
+      "WIFI:S:net;T:WPA;P:secret;;",
+      "mailto:someone@example.org",
+      "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut labore "
+      "et dolore magna aliqua."};
   std::vector<Grey> set;
   std::mt19937 random(static_cast<std::uint32_t>(width * 31 + static_cast<int>(variant)));
   for (int k = 0; k < 8; ++k) {
-    Grey g = page(width, height, random());
-    if (variant == Variant::Empty) {
+    const bool textured = variant == Variant::Textured || variant == Variant::EmptyTextured;
+    Grey g = textured                         ? texturedPage(width, height, random())
+             : variant == Variant::EmptyPlain ? plainPage(width, height, random())
+                                              : page(width, height, random());
+    if (variant == Variant::Empty || variant == Variant::EmptyPlain || variant == Variant::EmptyTextured) {
       set.push_back(std::move(g));
       continue;
     }
@@ -87,7 +125,9 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
     if (variant == Variant::Dense) side = 3.0f * n;
     const float cx = width * (0.3f + 0.4f * static_cast<float>(random() % 100) / 100.0f);
     const float cy = height * 0.5f;
-    const float angle = variant == Variant::Turned ? (10.0f + static_cast<float>(random() % 70)) * 3.14159265f / 180.0f : 0.0f;
+    const float angle = variant == Variant::Turned
+                            ? (10.0f + static_cast<float>(random() % 70)) * 3.14159265f / 180.0f
+                            : 0.0f;
     std::vector<float> q;  // corners on the page: top-left, top-right, bottom-right, bottom-left
     for (auto [u, v] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
       float px = u * side, py = v * side;
@@ -98,7 +138,8 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
       q.push_back(cx + px * std::cos(angle) - py * std::sin(angle));
       q.push_back(cy + px * std::sin(angle) + py * std::cos(angle));
     }
-    const auto toPage = Common::PerspectiveTransform::quadrilateralToQuadrilateral(0, 0, n, 0, n, n, 0, n, q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+    const auto toPage = Common::PerspectiveTransform::quadrilateralToQuadrilateral(
+        0, 0, n, 0, n, n, 0, n, q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
     const bool low = variant == Variant::LowContrast;
     draw(g, symbol, toPage, low ? 120 : 30, low ? 190 : 230);
     if (variant == Variant::BlurNoise) blurAndNoise(g, random());
@@ -142,8 +183,8 @@ struct Zbar {
     scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
   }
   bool read(const Grey& g) {
-    zbar::Image image(static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), "Y800", g.pixels.data(),
-                      static_cast<unsigned long>(g.pixels.size()));
+    zbar::Image image(static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), "Y800",
+                      g.pixels.data(), static_cast<unsigned long>(g.pixels.size()));
     bool found = false;
     if (scanner.scan(image) > 0)
       for (auto s = image.symbol_begin(); s != image.symbol_end(); ++s) found |= s->get_data() == g.text;
@@ -156,8 +197,8 @@ struct Zbar {
 struct ZbarAll {
   zbar::ImageScanner scanner;
   bool read(const Grey& g) {
-    zbar::Image image(static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), "Y800", g.pixels.data(),
-                      static_cast<unsigned long>(g.pixels.size()));
+    zbar::Image image(static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), "Y800",
+                      g.pixels.data(), static_cast<unsigned long>(g.pixels.size()));
     bool found = false;
     if (scanner.scan(image) > 0)
       for (auto s = image.symbol_begin(); s != image.symbol_end(); ++s) found |= s->get_data() == g.text;
@@ -171,15 +212,19 @@ struct SetSpec {
   int height;
   Variant variant;
 };
-const SetSpec SETS[] = {{640, 480, Variant::Clean},        {640, 480, Variant::Turned},
-                        {640, 480, Variant::Perspective},  {640, 480, Variant::BlurNoise},
-                        {640, 480, Variant::LowContrast},  {640, 480, Variant::TwoPixels},
-                        {640, 480, Variant::Empty},        {1920, 1080, Variant::Clean},
-                        {1920, 1080, Variant::Turned},     {1920, 1080, Variant::Perspective},
-                        {1920, 1080, Variant::BlurNoise},  {1920, 1080, Variant::LowContrast},
-                        {1920, 1080, Variant::TwoPixels},  {1920, 1080, Variant::Dense},
-                        {1920, 1080, Variant::Empty},      {4000, 3000, Variant::Clean},
-                        {4000, 3000, Variant::Empty}};
+const SetSpec SETS[] = {{640, 480, Variant::Clean},           {640, 480, Variant::Turned},
+                        {640, 480, Variant::Perspective},     {640, 480, Variant::BlurNoise},
+                        {640, 480, Variant::LowContrast},     {640, 480, Variant::TwoPixels},
+                        {640, 480, Variant::Textured},        {640, 480, Variant::Empty},
+                        {640, 480, Variant::EmptyPlain},      {640, 480, Variant::EmptyTextured},
+                        {1920, 1080, Variant::Clean},         {1920, 1080, Variant::Turned},
+                        {1920, 1080, Variant::Perspective},   {1920, 1080, Variant::BlurNoise},
+                        {1920, 1080, Variant::LowContrast},   {1920, 1080, Variant::TwoPixels},
+                        {1920, 1080, Variant::Dense},         {1920, 1080, Variant::Textured},
+                        {1920, 1080, Variant::Empty},         {1920, 1080, Variant::EmptyPlain},
+                        {1920, 1080, Variant::EmptyTextured}, {4000, 3000, Variant::Clean},
+                        {4000, 3000, Variant::Textured},      {4000, 3000, Variant::Empty},
+                        {4000, 3000, Variant::EmptyTextured}};
 
 const std::vector<Grey>& images(int index) {
   static std::vector<std::vector<Grey>> cache(std::size(SETS));
@@ -212,7 +257,8 @@ void dumpDisagreements(const std::string& label, const std::vector<Grey>& set) {
   for (std::size_t k = 0; k < set.size(); ++k) {
     const bool a = ours.read(set[k]), b = zbar.read(set[k]);
     if (a == b) continue;
-    std::string file = std::string(dir) + "/" + label + "-" + std::to_string(k) + (a ? "-zbar-missed" : "-ours-missed") + ".pgm";
+    std::string file = std::string(dir) + "/" + label + "-" + std::to_string(k) +
+                       (a ? "-zbar-missed" : "-ours-missed") + ".pgm";
     for (char& c : file)
       if (c == ' ') c = '_';
     if (FILE* f = std::fopen(file.c_str(), "wb")) {
@@ -224,8 +270,8 @@ void dumpDisagreements(const std::string& label, const std::vector<Grey>& set) {
 }
 
 void printSummary() {
-  std::printf("%-22s %10s %10s %8s %8s %7s %11s %8s %11s %11s\n", "image set (8 each)", "ours ms", "zbar ms", "ours",
-              "zbar", "ratio", "harder ms", "harder", "all -t ms", "zbar all ms");
+  std::printf("%-24s %10s %10s %8s %8s %7s %11s %8s %7s %11s %11s\n", "image set (8 each)", "ours ms",
+              "zbar ms", "ours", "zbar", "ratio", "harder ms", "harder", "ratio", "all -t ms", "zbar all ms");
   double oursTotal = 0, zbarTotal = 0, harderTotal = 0;
   int oursRead = 0, zbarRead = 0, harderRead = 0, count = 0;
   for (std::size_t i = 0; i < std::size(SETS); ++i) {
@@ -240,11 +286,13 @@ void printSummary() {
     ZbarAll zbarAll;
     const auto [allTime, allN] = measure(all, set, 1);
     const auto [zbarAllTime, zbarAllN] = measure(zbarAll, set, 1);
-    const std::string label = std::to_string(SETS[i].width) + "x" + std::to_string(SETS[i].height) + " " + name(SETS[i].variant);
-    std::printf("%-22s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f %11.2f %5d/%-2zu %11.2f %11.2f\n", label.c_str(),
-                1e3 * oursTime / static_cast<double>(set.size()), 1e3 * zbarTime / static_cast<double>(set.size()), oursN,
-                set.size(), zbarN, set.size(), oursTime / zbarTime, 1e3 * harderTime / static_cast<double>(set.size()),
-                harderN, set.size(), 1e3 * allTime / static_cast<double>(set.size()),
+    const std::string label =
+        std::to_string(SETS[i].width) + "x" + std::to_string(SETS[i].height) + " " + name(SETS[i].variant);
+    std::printf("%-24s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f %11.2f %5d/%-2zu %7.2f %11.2f %11.2f\n",
+                label.c_str(), 1e3 * oursTime / static_cast<double>(set.size()),
+                1e3 * zbarTime / static_cast<double>(set.size()), oursN, set.size(), zbarN, set.size(),
+                oursTime / zbarTime, 1e3 * harderTime / static_cast<double>(set.size()), harderN, set.size(),
+                harderTime / zbarTime, 1e3 * allTime / static_cast<double>(set.size()),
                 1e3 * zbarAllTime / static_cast<double>(set.size()));
     (void)allN;
     (void)zbarAllN;
@@ -252,9 +300,9 @@ void printSummary() {
     oursTotal += oursTime, zbarTotal += zbarTime, harderTotal += harderTime;
     oursRead += oursN, zbarRead += zbarN, harderRead += harderN, count += static_cast<int>(set.size());
   }
-  std::printf("%-22s %10.2f %10.2f %5d/%-2d %5d/%-2d %7.2f %11.2f %5d/%-2d\n", "all", 1e3 * oursTotal / count,
-              1e3 * zbarTotal / count, oursRead, count, zbarRead, count, oursTotal / zbarTotal, 1e3 * harderTotal / count,
-              harderRead, count);
+  std::printf("%-24s %10.2f %10.2f %5d/%-2d %5d/%-2d %7.2f %11.2f %5d/%-2d %7.2f\n", "all",
+              1e3 * oursTotal / count, 1e3 * zbarTotal / count, oursRead, count, zbarRead, count,
+              oursTotal / zbarTotal, 1e3 * harderTotal / count, harderRead, count, harderTotal / zbarTotal);
 }
 
 // One pass over image set state.range(0) per iteration, with its read rate as a counter.
@@ -266,13 +314,19 @@ void readSet(benchmark::State& state) {
   int read = 0;
   for (auto _ : state)
     for (const auto& g : set) read += reader.read(g) ? 1 : 0;
-  state.counters["read_rate"] = static_cast<double>(read) / static_cast<double>(state.iterations() * set.size());
+  state.counters["read_rate"] =
+      static_cast<double>(read) / static_cast<double>(state.iterations() * set.size());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.size()));
-  state.SetLabel(std::to_string(SETS[index].width) + "x" + std::to_string(SETS[index].height) + " " + name(SETS[index].variant));
+  state.SetLabel(std::to_string(SETS[index].width) + "x" + std::to_string(SETS[index].height) + " " +
+                 name(SETS[index].variant));
 }
 
-void BM_Ours(benchmark::State& state) { readSet<Ours>(state); }
-void BM_Zbar(benchmark::State& state) { readSet<Zbar>(state); }
+void BM_Ours(benchmark::State& state) {
+  readSet<Ours>(state);
+}
+void BM_Zbar(benchmark::State& state) {
+  readSet<Zbar>(state);
+}
 
 BENCHMARK(BM_Ours)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zbar)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,8 @@
 
 namespace KodrinFuzz {
 
-inline Kodrin::BitArray rowFrom(const std::uint8_t* data, std::size_t size, bool runs, int runMask, int stretch = 1) {
+inline Kodrin::BitArray rowFrom(const std::uint8_t* data, std::size_t size, bool runs, int runMask,
+                                int stretch = 1) {
   using Kodrin::BitArray;
   if (!runs) {
     BitArray row(static_cast<int>(size * 8));

@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags & 8) hints->set(DecodeHintType::RETURN_CODABAR_START_END, true);
   if (flags & 16) hints->set(DecodeHintType::ALLOWED_LENGTHS, std::vector<int>{2, 4});
   if (flags & 32) hints->set(DecodeHintType::ALLOWED_EAN_EXTENSIONS, std::vector<int>{2});
-  if (flags & 64) hints->set(DecodeHintType::NEED_RESULT_POINT_CALLBACK, ResultPointCallback([](const ResultPoint&) {}));
-  if (flags & 128) hints->set(DecodeHintType::POSSIBLE_FORMATS, std::vector<BarcodeFormat>{BarcodeFormat::UPC_A});
+  if (flags & 64)
+    hints->set(DecodeHintType::NEED_RESULT_POINT_CALLBACK, ResultPointCallback([](const ResultPoint&) {}));
+  if (flags & 128)
+    hints->set(DecodeHintType::POSSIBLE_FORMATS, std::vector<BarcodeFormat>{BarcodeFormat::UPC_A});
 
   MultiFormatUPCEANReader upcean(hints);
   EAN13Reader ean13;

@@ -21,8 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto hints = std::make_shared<DecodeHints>();
   if (mode & 2) hints->set(DecodeHintType::ASSUME_GS1, true);
-  if (mode & 4) hints->set(DecodeHintType::NEED_RESULT_POINT_CALLBACK, ResultPointCallback([](const ResultPoint&) {}));
-  if (mode & 8) hints->set(DecodeHintType::POSSIBLE_FORMATS, std::vector<BarcodeFormat>{BarcodeFormat::All_1D});
+  if (mode & 4)
+    hints->set(DecodeHintType::NEED_RESULT_POINT_CALLBACK, ResultPointCallback([](const ResultPoint&) {}));
+  if (mode & 8)
+    hints->set(DecodeHintType::POSSIBLE_FORMATS, std::vector<BarcodeFormat>{BarcodeFormat::All_1D});
 
   OneD::MultiFormatOneDReader all(hints);
   all.decodeRow(3, row, hints);

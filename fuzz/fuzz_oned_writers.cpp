@@ -14,9 +14,10 @@ using Kodrin::BarcodeFormat;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  static const BarcodeFormat formats[] = {BarcodeFormat::EAN_8,    BarcodeFormat::EAN_13, BarcodeFormat::UPC_A,
-                                          BarcodeFormat::CODE_39,  BarcodeFormat::CODE_128, BarcodeFormat::ITF,
-                                          BarcodeFormat::CODABAR,  BarcodeFormat::MSI,    BarcodeFormat::PLESSEY};
+  static const BarcodeFormat formats[] = {
+      BarcodeFormat::EAN_8,   BarcodeFormat::EAN_13,   BarcodeFormat::UPC_A,
+      BarcodeFormat::CODE_39, BarcodeFormat::CODE_128, BarcodeFormat::ITF,
+      BarcodeFormat::CODABAR, BarcodeFormat::MSI,      BarcodeFormat::PLESSEY};
   const BarcodeFormat format = formats[data[0] % std::size(formats)];
   // Small sizes keep each run fast; the margin byte reaches negative values too.
   const int width = data[1] * 4;

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::span<const std::uint8_t> rest(data + 3, size - 3);
 
   DecodeHints hints;
-  if (selector & 0x40) hints.set(DecodeHintType::CHARACTER_SET, std::string(selector & 0x20 ? "windows-1252" : "bogus"));
+  if (selector & 0x40)
+    hints.set(DecodeHintType::CHARACTER_SET, std::string(selector & 0x20 ? "windows-1252" : "bogus"));
   const DecodeHints* hintMap = (selector & 0x40) ? &hints : nullptr;
 
   if (selector & 0x80) {

@@ -16,9 +16,9 @@ using namespace Kodrin::QrCode::Internal;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  static const char* const charsets[] = {"",          "UTF-8",     "Shift_JIS", "ISO-8859-1",  "iso-8859-1",
-                                         "ISO-8859-4", "US-ASCII", "CP437",     "UTF-16BE",    "windows-1252",
-                                         "GB18030",   "EUC-KR",    "Big5",      "UTF-16LE",    "no-such-set"};
+  static const char* const charsets[] = {"",           "UTF-8",    "Shift_JIS", "ISO-8859-1", "iso-8859-1",
+                                         "ISO-8859-4", "US-ASCII", "CP437",     "UTF-16BE",   "windows-1252",
+                                         "GB18030",    "EUC-KR",   "Big5",      "UTF-16LE",   "no-such-set"};
   const auto& level = *ErrorCorrectionLevel::forOrdinal(data[0] & 3);
   const bool disableECI = (data[0] & 4) != 0;
   const bool throughWriter = (data[0] & 8) != 0;
@@ -32,12 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (throughWriter) {
       hints.set(EncodeHintType::ERROR_CORRECTION, ErrorCorrectionLevel::forOrdinal(level.Ordinal()));
       hints.set(EncodeHintType::MARGIN, static_cast<int>(data[0] >> 4));
-      const BitMatrix m = QrCode::QRCodeWriter().encode(text, BarcodeFormat::QR_CODE, data[1], data[1] / 2, &hints);
+      const BitMatrix m =
+          QrCode::QRCodeWriter().encode(text, BarcodeFormat::QR_CODE, data[1], data[1] / 2, &hints);
       if (m.Width() < 21 || m.Height() < 21) std::abort();
     } else {
       const QRCode code = Encoder::encode(text, level, &hints);
       const int dimension = code.Version()->DimensionForVersion();
-      if (!code.Matrix() || code.Matrix()->Width() != dimension || code.Matrix()->Height() != dimension) std::abort();
+      if (!code.Matrix() || code.Matrix()->Width() != dimension || code.Matrix()->Height() != dimension)
+        std::abort();
       if (!QRCode::isValidMaskPattern(code.MaskPattern())) std::abort();
       for (std::uint8_t v : code.Matrix()->Array())
         if (v > 1) std::abort();

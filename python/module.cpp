@@ -37,18 +37,30 @@ py::str toPyStr(const std::string& text) {
 
 const char* metadataName(ResultMetadataType type) {
   switch (type) {
-    case ResultMetadataType::OTHER: return "OTHER";
-    case ResultMetadataType::ORIENTATION: return "ORIENTATION";
-    case ResultMetadataType::BYTE_SEGMENTS: return "BYTE_SEGMENTS";
-    case ResultMetadataType::ERROR_CORRECTION_LEVEL: return "ERROR_CORRECTION_LEVEL";
-    case ResultMetadataType::ISSUE_NUMBER: return "ISSUE_NUMBER";
-    case ResultMetadataType::SUGGESTED_PRICE: return "SUGGESTED_PRICE";
-    case ResultMetadataType::POSSIBLE_COUNTRY: return "POSSIBLE_COUNTRY";
-    case ResultMetadataType::UPC_EAN_EXTENSION: return "UPC_EAN_EXTENSION";
-    case ResultMetadataType::STRUCTURED_APPEND_SEQUENCE: return "STRUCTURED_APPEND_SEQUENCE";
-    case ResultMetadataType::STRUCTURED_APPEND_PARITY: return "STRUCTURED_APPEND_PARITY";
-    case ResultMetadataType::PDF417_EXTRA_METADATA: return "PDF417_EXTRA_METADATA";
-    case ResultMetadataType::AZTEC_EXTRA_METADATA: return "AZTEC_EXTRA_METADATA";
+    case ResultMetadataType::OTHER:
+      return "OTHER";
+    case ResultMetadataType::ORIENTATION:
+      return "ORIENTATION";
+    case ResultMetadataType::BYTE_SEGMENTS:
+      return "BYTE_SEGMENTS";
+    case ResultMetadataType::ERROR_CORRECTION_LEVEL:
+      return "ERROR_CORRECTION_LEVEL";
+    case ResultMetadataType::ISSUE_NUMBER:
+      return "ISSUE_NUMBER";
+    case ResultMetadataType::SUGGESTED_PRICE:
+      return "SUGGESTED_PRICE";
+    case ResultMetadataType::POSSIBLE_COUNTRY:
+      return "POSSIBLE_COUNTRY";
+    case ResultMetadataType::UPC_EAN_EXTENSION:
+      return "UPC_EAN_EXTENSION";
+    case ResultMetadataType::STRUCTURED_APPEND_SEQUENCE:
+      return "STRUCTURED_APPEND_SEQUENCE";
+    case ResultMetadataType::STRUCTURED_APPEND_PARITY:
+      return "STRUCTURED_APPEND_PARITY";
+    case ResultMetadataType::PDF417_EXTRA_METADATA:
+      return "PDF417_EXTRA_METADATA";
+    case ResultMetadataType::AZTEC_EXTRA_METADATA:
+      return "AZTEC_EXTRA_METADATA";
   }
   return "OTHER";
 }
@@ -109,16 +121,24 @@ struct ReadOptions {
   bool multiple = true;
 };
 
-std::vector<NativeResult> decode(py::buffer buffer, int width, int height, int channels, const ReadOptions& o) {
+std::vector<NativeResult> decode(py::buffer buffer, int width, int height, int channels,
+                                 const ReadOptions& o) {
   const py::buffer_info info = buffer.request();
   if (info.itemsize != 1 || info.ndim != 1 || info.strides[0] != 1)
     throw ArgumentException("pixels must be one contiguous run of bytes");
   BitmapFormat format;
   switch (channels) {
-    case 1: format = BitmapFormat::Gray8; break;
-    case 3: format = BitmapFormat::RGB24; break;
-    case 4: format = BitmapFormat::RGBA32; break;
-    default: throw ArgumentException("channels must be 1, 3 or 4");
+    case 1:
+      format = BitmapFormat::Gray8;
+      break;
+    case 3:
+      format = BitmapFormat::RGB24;
+      break;
+    case 4:
+      format = BitmapFormat::RGBA32;
+      break;
+    default:
+      throw ArgumentException("channels must be 1, 3 or 4");
   }
   if (width <= 0 || height <= 0) throw ArgumentException("image must have a width and a height");
   const auto expected = static_cast<py::ssize_t>(width) * height * channels;
@@ -180,32 +200,45 @@ EncodeHints encodeHints(BarcodeFormat format, const py::dict& options) {
     const auto it = names.find(name);
     if (it == names.end()) throw ArgumentException("unknown option '" + name + "'");
     const EncodeHintType type = it->second;
-    if (type == EncodeHintType::ERROR_CORRECTION && format == BarcodeFormat::QR_CODE && py::isinstance<py::str>(value)) {
+    if (type == EncodeHintType::ERROR_CORRECTION && format == BarcodeFormat::QR_CODE &&
+        py::isinstance<py::str>(value)) {
       const std::string level = py::str(value);
       std::shared_ptr<const QrCode::Internal::ErrorCorrectionLevel> found;
       for (int ordinal = 0; ordinal < 4; ordinal++) {
         const auto& l = QrCode::Internal::ErrorCorrectionLevel::forOrdinal(ordinal);
-        if (level.size() == 1 && std::toupper(static_cast<unsigned char>(level[0])) == l->Name()[0]) found = l;
+        if (level.size() == 1 && std::toupper(static_cast<unsigned char>(level[0])) == l->Name()[0])
+          found = l;
       }
       if (!found) throw ArgumentException("error_correction for QR_CODE is one of L, M, Q, H");
       hints.set(type, found);
-    } else if (type == EncodeHintType::ERROR_CORRECTION && format == BarcodeFormat::PDF_417 && py::isinstance<py::int_>(value)) {
+    } else if (type == EncodeHintType::ERROR_CORRECTION && format == BarcodeFormat::PDF_417 &&
+               py::isinstance<py::int_>(value)) {
       const int level = value.cast<int>();
-      if (level < 0 || level > 8) throw ArgumentException("error_correction for PDF_417 is a level from 0 to 8");
+      if (level < 0 || level > 8)
+        throw ArgumentException("error_correction for PDF_417 is a level from 0 to 8");
       hints.set(type, static_cast<PDF417ErrorCorrectionLevel>(level));
     } else if (type == EncodeHintType::DATA_MATRIX_SHAPE) {
       const std::string shape = py::str(value);
-      if (shape == "square") hints.set(type, SymbolShapeHint::FORCE_SQUARE);
-      else if (shape == "rectangle") hints.set(type, SymbolShapeHint::FORCE_RECTANGLE);
-      else if (shape == "any") hints.set(type, SymbolShapeHint::FORCE_NONE);
-      else throw ArgumentException("shape is one of 'square', 'rectangle', 'any'");
+      if (shape == "square")
+        hints.set(type, SymbolShapeHint::FORCE_SQUARE);
+      else if (shape == "rectangle")
+        hints.set(type, SymbolShapeHint::FORCE_RECTANGLE);
+      else if (shape == "any")
+        hints.set(type, SymbolShapeHint::FORCE_NONE);
+      else
+        throw ArgumentException("shape is one of 'square', 'rectangle', 'any'");
     } else if (type == EncodeHintType::PDF417_COMPACTION) {
       const std::string c = py::str(value);
-      if (c == "auto") hints.set(type, Compaction::AUTO);
-      else if (c == "text") hints.set(type, Compaction::TEXT);
-      else if (c == "byte") hints.set(type, Compaction::BYTE);
-      else if (c == "numeric") hints.set(type, Compaction::NUMERIC);
-      else throw ArgumentException("compaction is one of 'auto', 'text', 'byte', 'numeric'");
+      if (c == "auto")
+        hints.set(type, Compaction::AUTO);
+      else if (c == "text")
+        hints.set(type, Compaction::TEXT);
+      else if (c == "byte")
+        hints.set(type, Compaction::BYTE);
+      else if (c == "numeric")
+        hints.set(type, Compaction::NUMERIC);
+      else
+        throw ArgumentException("compaction is one of 'auto', 'text', 'byte', 'numeric'");
     } else if (py::isinstance<py::bool_>(value)) {
       hints.set(type, value.cast<bool>());
     } else if (py::isinstance<py::int_>(value)) {
@@ -219,8 +252,8 @@ EncodeHints encodeHints(BarcodeFormat format, const py::dict& options) {
   return hints;
 }
 
-py::array_t<bool> encode(int format, const std::string& text, int width, int height, std::optional<int> margin,
-                         const py::dict& options) {
+py::array_t<bool> encode(int format, const std::string& text, int width, int height,
+                         std::optional<int> margin, const py::dict& options) {
   const auto barcodeFormat = static_cast<BarcodeFormat>(format);
   EncodeHints hints = encodeHints(barcodeFormat, options);
   if (margin) hints.set(EncodeHintType::MARGIN, *margin);
@@ -271,12 +304,12 @@ PYBIND11_MODULE(_kodrin, m) {
          bool tryHarder, bool tryInverted, bool autoRotate, bool pure, std::optional<std::string> charset,
          bool multiple) {
         return decode(buffer, width, height, channels,
-                      ReadOptions{std::move(formats), tryHarder, tryInverted, autoRotate, pure, std::move(charset),
-                                  multiple});
+                      ReadOptions{std::move(formats), tryHarder, tryInverted, autoRotate, pure,
+                                  std::move(charset), multiple});
       },
       py::arg("pixels"), py::arg("width"), py::arg("height"), py::arg("channels"), py::arg("formats"),
-      py::arg("try_harder"), py::arg("try_inverted"), py::arg("auto_rotate"), py::arg("pure"), py::arg("charset"),
-      py::arg("multiple"));
+      py::arg("try_harder"), py::arg("try_inverted"), py::arg("auto_rotate"), py::arg("pure"),
+      py::arg("charset"), py::arg("multiple"));
   m.def("encode", &encode, py::arg("format"), py::arg("text"), py::arg("width"), py::arg("height"),
         py::arg("margin"), py::arg("options"));
 

@@ -90,26 +90,11 @@ std::string jsonLine(const nlohmann::json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Format names compare without case, '_' or '-', so "qrcode", "QR_CODE" and "code-128" all work.
-std::string squash(std::string_view name) {
-  std::string out;
-  for (char c : name)
-    if (c != '_' && c != '-') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // The formats -f accepts: those some reader decodes, and All_1D for every linear one.
 bool readable(Kodrin::BarcodeFormat format) {
   const auto& formats = Kodrin::MultiFormatReader::SupportedReaders();
   return format == Kodrin::BarcodeFormat::All_1D ||
          std::find(formats.begin(), formats.end(), format) != formats.end();
-}
-
-std::optional<Kodrin::BarcodeFormat> formatNamed(std::string_view name) {
-  if (squash(name) == squash("All_1D")) return Kodrin::BarcodeFormat::All_1D;
-  for (auto f : Kodrin::allBarcodeFormats())
-    if (squash(Kodrin::toString(f)) == squash(name)) return f;
-  return std::nullopt;
 }
 
 std::string formatNames() {
@@ -127,7 +112,8 @@ std::vector<Kodrin::BarcodeFormat> parseFormats(const std::string& list) {
     item.erase(std::remove_if(item.begin(), item.end(), [](unsigned char c) { return std::isspace(c); }),
                item.end());
     if (item.empty()) continue;
-    auto f = formatNamed(item);
+    // Any case, with or without '_' and '-': "qrcode", "QR_CODE" and "code-128" all work.
+    auto f = Kodrin::barcodeFormatNamed(item);
     if (!f)
       throw CLI::ValidationError("--formats", "unknown format '" + item + "'; formats: " + formatNames());
     if (!readable(*f))
@@ -201,11 +187,9 @@ nlohmann::json metadataJson(const Kodrin::Result& result) {
       auto list = nlohmann::json::array();
       for (const auto& segment : *segments) list.push_back(hex(segment));
       json[metadataName(type)] = list;
-    } else if (const auto* aztec =
-                   std::get_if<std::shared_ptr<const Kodrin::Aztec::Internal::AztecResultMetadata>>(&value);
-               aztec && *aztec) {
+    } else if (const auto* aztec = result.metadata<Kodrin::Aztec::Internal::AztecResultMetadata>(type)) {
       json[metadataName(type)] = {
-          {"compact", (*aztec)->Compact()}, {"datablocks", (*aztec)->Datablocks()}, {"layers", (*aztec)->Layers()}};
+          {"compact", aztec->Compact()}, {"datablocks", aztec->Datablocks()}, {"layers", aztec->Layers()}};
     }
   }
   return json;
@@ -223,11 +207,8 @@ nlohmann::json resultJson(const std::string& file, int page, const Kodrin::Resul
     for (const auto& p : *result.ResultPoints()) points.push_back({p.X(), p.Y()});
   json["points"] = points;
   json["orientation"] = nullptr;
-  if (result.ResultMetadata()) {
-    auto it = result.ResultMetadata()->find(Kodrin::ResultMetadataType::ORIENTATION);
-    if (it != result.ResultMetadata()->end())
-      if (const int* angle = std::get_if<int>(&it->second)) json["orientation"] = *angle;
-  }
+  if (const int* angle = result.metadata<int>(Kodrin::ResultMetadataType::ORIENTATION))
+    json["orientation"] = *angle;
   json["metadata"] = metadataJson(result);
   if (parse) {
     auto parsed = Kodrin::Client::Result::ResultParser::parseResult(result);
@@ -274,7 +255,7 @@ void appendResults(FileOutcome& outcome, const std::string& file, int page,
   if (!results) return;
   const std::string name = file == "-" ? "(standard input)" : file;
   // Pages are named as grep -n names lines: "FILE:page N:TEXT".
-  const std::string prefix = page > 0                   ? name + ":page " + std::to_string(page) + ":"
+  const std::string prefix = page > 0                    ? name + ":page " + std::to_string(page) + ":"
                              : settings.files.size() > 1 ? name + ":"
                                                          : "";
   for (const auto& result : *results) {
@@ -366,8 +347,10 @@ class Printer {
     }
     if (outcome.timedOut || outcome.error) std::fflush(stdout);
     if (outcome.timedOut)
-      std::fprintf(stderr, "kodrin read: %s: stopped at the time limit of %g s (--timeout); the results may be incomplete\n",
-                   file.c_str(), timeoutSeconds_);
+      std::fprintf(
+          stderr,
+          "kodrin read: %s: stopped at the time limit of %g s (--timeout); the results may be incomplete\n",
+          file.c_str(), timeoutSeconds_);
     if (outcome.error) std::fprintf(stderr, "kodrin read: %s: %s\n", file.c_str(), outcome.error->c_str());
     if (progress_) {
       std::fflush(stdout);
@@ -405,7 +388,8 @@ int runAll(const ReadSettings& settings) {
   if (workers <= 1) {
     auto reader = makeReader(settings);
     for (std::size_t i = 0; i < n; ++i)
-      combine(printer.print(settings.files[i], processFile(*reader, settings.files[i], settings, budget), i + 1));
+      combine(
+          printer.print(settings.files[i], processFile(*reader, settings.files[i], settings, budget), i + 1));
     printer.finish();
     return status;
   }

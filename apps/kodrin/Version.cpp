@@ -2,5 +2,7 @@
 #include "kodrin/Version.h"
 
 namespace KodrinCli {
-const char* versionText() { return "kodrin " KODRIN_VERSION; }
+const char* versionText() {
+  return "kodrin " KODRIN_VERSION;
 }
+}  // namespace KodrinCli

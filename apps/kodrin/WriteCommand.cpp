@@ -11,7 +11,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kodrin/Commands.h"
@@ -100,7 +102,8 @@ Kodrin::HintValue parseInteger(const std::string& text) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used == 0 || used != text.size()) throw std::invalid_argument("expected a whole number, got '" + text + "'");
+  if (used == 0 || used != text.size())
+    throw std::invalid_argument("expected a whole number, got '" + text + "'");
   return std::stoi(text);
 }
 
@@ -132,15 +135,16 @@ Kodrin::HintValue parseCompaction(const std::string& text) {
 std::pair<int, int> parseRange(const std::string& text, int lowest, int highest) {
   const auto dash = text.find('-');
   auto number = [&](const std::string& part) {
-    if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (part.empty() || part.size() > 3 ||
+        !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
       throw std::invalid_argument("expected N or MIN-MAX, got '" + text + "'");
     return std::stoi(part);
   };
   const int low = number(text.substr(0, dash));
   const int high = dash == std::string::npos ? low : number(text.substr(dash + 1));
   if (low < lowest || high > highest || low > high)
-    throw std::invalid_argument("expected numbers from " + std::to_string(lowest) + " to " + std::to_string(highest) +
-                                ", smallest first, got '" + text + "'");
+    throw std::invalid_argument("expected numbers from " + std::to_string(lowest) + " to " +
+                                std::to_string(highest) + ", smallest first, got '" + text + "'");
   return {low, high};
 }
 
@@ -156,17 +160,31 @@ const std::vector<HintOption>& hintOptions() {
        &parseEcLevel,
        {BarcodeFormat::QR_CODE},
        "QR Code: error-correction level L (7 %), M (15 %), Q (25 %) or H (30 %); default L"},
-      {"--charset", EncodeHintType::CHARACTER_SET, &parseCharset,
+      {"--charset",
+       EncodeHintType::CHARACTER_SET,
+       &parseCharset,
        {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417, BarcodeFormat::AZTEC, BarcodeFormat::DATA_MATRIX},
-       "QR Code, PDF417, Aztec, Data Matrix: character set of the text's bytes, e.g. UTF-8 or Shift_JIS (default: ASCII as it is, other text as UTF-8; Data Matrix: ISO-8859-1 where it fits)"},
-      {"--no-eci", EncodeHintType::DISABLE_ECI, nullptr,
+       "QR Code, PDF417, Aztec, Data Matrix: character set of the text's bytes, e.g. UTF-8 or Shift_JIS "
+       "(default: ASCII as it is, other text as UTF-8; Data Matrix: ISO-8859-1 where it fits)"},
+      {"--no-eci",
+       EncodeHintType::DISABLE_ECI,
+       nullptr,
        {BarcodeFormat::QR_CODE, BarcodeFormat::PDF_417, BarcodeFormat::DATA_MATRIX},
        "QR Code, PDF417, Data Matrix: do not announce the character set with an ECI header"},
-      {"--level", EncodeHintType::ERROR_CORRECTION, &parsePdf417Level, {BarcodeFormat::PDF_417},
+      {"--level",
+       EncodeHintType::ERROR_CORRECTION,
+       &parsePdf417Level,
+       {BarcodeFormat::PDF_417},
        "PDF417: error-correction level 0 to 8 (2^(level+1) codewords); default 2"},
-      {"--compaction", EncodeHintType::PDF417_COMPACTION, &parseCompaction, {BarcodeFormat::PDF_417},
+      {"--compaction",
+       EncodeHintType::PDF417_COMPACTION,
+       &parseCompaction,
+       {BarcodeFormat::PDF_417},
        "PDF417: auto (default), text, byte or numeric"},
-      {"--compact", EncodeHintType::PDF417_COMPACT, nullptr, {BarcodeFormat::PDF_417},
+      {"--compact",
+       EncodeHintType::PDF417_COMPACT,
+       nullptr,
+       {BarcodeFormat::PDF_417},
        "PDF417: compact symbol (no right row indicator, a one-module stop bar)"},
       {"--shape",
        EncodeHintType::DATA_MATRIX_SHAPE,
@@ -188,10 +206,17 @@ const std::vector<HintOption>& hintOptions() {
        &parseEncodation,
        {BarcodeFormat::DATA_MATRIX},
        "Data Matrix: encodation to start in: ascii (default), c40, text, x12, edifact or base256"},
-      {"--ec-percent", EncodeHintType::ERROR_CORRECTION, &parseInteger, {BarcodeFormat::AZTEC},
+      {"--ec-percent",
+       EncodeHintType::ERROR_CORRECTION,
+       &parseInteger,
+       {BarcodeFormat::AZTEC},
        "Aztec: minimum share of check words in percent, 0-95 (default 33)"},
-      {"--layers", EncodeHintType::AZTEC_LAYERS, &parseInteger, {BarcodeFormat::AZTEC},
-       "Aztec: symbol size: 1-32 full-range layers, -1 to -4 compact layers, 0 the smallest that fits (default)"},
+      {"--layers",
+       EncodeHintType::AZTEC_LAYERS,
+       &parseInteger,
+       {BarcodeFormat::AZTEC},
+       "Aztec: symbol size: 1-32 full-range layers, -1 to -4 compact layers, 0 the smallest that fits "
+       "(default)"},
   };
   return options;
 }
@@ -224,22 +249,6 @@ std::string captionFor(BarcodeFormat format, const std::string& text) {
                  (format == BarcodeFormat::UPC_A && text.size() == 11)))
     return Kodrin::OneD::OneDimensionalCodeWriter::CalculateChecksumDigitModulo10(text);
   return text;
-}
-
-// "code128", "Code-128" and "CODE_128" all name CODE_128.
-std::string normalizedName(const std::string& name) {
-  std::string s;
-  for (char c : name) {
-    if (c == '_' || c == '-' || c == ' ') continue;
-    s += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  }
-  return s;
-}
-
-std::optional<BarcodeFormat> findFormat(const std::string& name) {
-  for (BarcodeFormat f : Kodrin::MultiFormatWriter::SupportedWriters())
-    if (normalizedName(Kodrin::toString(f)) == normalizedName(name)) return f;
-  return std::nullopt;
 }
 
 std::string supportedFormatList() {
@@ -318,15 +327,13 @@ int fail(const std::string& message) {
   return 2;
 }
 
-}  // namespace
+// A reason to stop with the usage-error status; its text is printed after "kodrin write: ".
+struct WriteFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
-int runWrite(int argc, char** argv) {
-  CLI::App app{"Encode TEXT into a barcode and write it as an image, a vector drawing or text.",
-               "kodrin write"};
-  app.set_version_flag("-V,--version", std::string(versionText()));
-  app.footer(helpFooter());
-  app.get_formatter()->column_width(26);
-
+// What the command line asked for. The option handles tell which options were given at all.
+struct WriteSettings {
   std::string formatName;
   std::string text;
   std::string outputPath;
@@ -336,55 +343,219 @@ int runWrite(int argc, char** argv) {
   int margin = 0;
   int scale = 0;
   bool pure = false;
-  app.add_option("-f,--format", formatName, "Barcode format to write (listed below)")
+  // PDF417 dimension limits: both go into one hint.
+  std::string columnsText;
+  std::string rowsText;
+  // Format options: flags store "true", valued options their text, until the format is known.
+  std::vector<std::string> hintValues = std::vector<std::string>(hintOptions().size());
+
+  CLI::Option* heightOption = nullptr;
+  CLI::Option* marginOption = nullptr;
+  CLI::Option* scaleOption = nullptr;
+  CLI::Option* columnsOption = nullptr;
+  CLI::Option* rowsOption = nullptr;
+  std::vector<CLI::Option*> hintOptionHandles;
+};
+
+void defineOptions(CLI::App& app, WriteSettings& s) {
+  app.set_version_flag("-V,--version", std::string(versionText()));
+  app.footer(helpFooter());
+  app.get_formatter()->column_width(26);
+  app.add_option("-f,--format", s.formatName, "Barcode format to write (listed below)")
       ->required()
       ->type_name("FORMAT");
-  app.add_option("TEXT", text, "Text to encode; - reads it from standard input")->required();
-  app.add_option("-o,--output", outputPath, "Write to FILE (type by extension; - for standard output)")
+  app.add_option("TEXT", s.text, "Text to encode; - reads it from standard input")->required();
+  app.add_option("-o,--output", s.outputPath, "Write to FILE (type by extension; - for standard output)")
       ->type_name("FILE");
-  app.add_option("-t,--type", typeName,
+  app.add_option("-t,--type", s.typeName,
                  "Output form: png, svg, pbm, txt or terminal (overrides the extension)")
       ->type_name("TYPE");
   auto* widthOpt =
-      app.add_option("-w,--width", width, "Width in pixels (0: smallest; the symbol is scaled and centred)")
+      app.add_option("-w,--width", s.width, "Width in pixels (0: smallest; the symbol is scaled and centred)")
           ->type_name("N");
-  auto* heightOpt = app.add_option("-H,--height", height, "Height in pixels (0: smallest)")->type_name("N");
-  auto* marginOpt = app.add_option("-m,--margin", margin,
-                                   "Light modules on each side (default: the format's standard quiet zone)")
-                        ->type_name("N");
-  auto* scaleOpt =
-      app.add_option("-s,--scale", scale, "Pixels per module in images without --width/--height (default 4)")
-          ->type_name("N")
-          ->check(CLI::Range(1, 1000));
-  scaleOpt->excludes(widthOpt)->excludes(heightOpt);
-  app.add_flag("--pure", pure,
+  s.heightOption = app.add_option("-H,--height", s.height, "Height in pixels (0: smallest)")->type_name("N");
+  s.marginOption = app.add_option("-m,--margin", s.margin,
+                                  "Light modules on each side (default: the format's standard quiet zone)")
+                       ->type_name("N");
+  s.scaleOption = app.add_option("-s,--scale", s.scale,
+                                 "Pixels per module in images without --width/--height (default 4)")
+                      ->type_name("N")
+                      ->check(CLI::Range(1, 1000));
+  s.scaleOption->excludes(widthOpt)->excludes(s.heightOption);
+  app.add_flag("--pure", s.pure,
                "Symbol only: no human-readable text under linear barcodes (there is none with --height, "
                "whose image is exactly that tall)");
 
-  // PDF417 dimension limits: both go into one hint.
-  std::string columnsText, rowsText;
-  auto* columnsOpt = app.add_option("--columns", columnsText, "PDF417: data columns, N or MIN-MAX within 1-30 (default 2-30)")
-                         ->type_name("N|MIN-MAX")
-                         ->group("Format options");
-  auto* rowsOpt = app.add_option("--rows", rowsText, "PDF417: rows, N or MIN-MAX within 3-90 (default 3-30)")
-                      ->type_name("N|MIN-MAX")
-                      ->group("Format options");
+  s.columnsOption = app.add_option("--columns", s.columnsText,
+                                   "PDF417: data columns, N or MIN-MAX within 1-30 (default 2-30)")
+                        ->type_name("N|MIN-MAX")
+                        ->group("Format options");
+  s.rowsOption = app.add_option("--rows", s.rowsText, "PDF417: rows, N or MIN-MAX within 3-90 (default 3-30)")
+                     ->type_name("N|MIN-MAX")
+                     ->group("Format options");
 
-  // Format options: flags store "true", valued options their text, until the format is known.
-  std::vector<std::string> hintValues(hintOptions().size());
-  std::vector<CLI::Option*> hintOpts;
   for (std::size_t i = 0; i < hintOptions().size(); i++) {
     const HintOption& o = hintOptions()[i];
     std::string help = o.help;
     if (o.parse == nullptr) {
-      hintOpts.push_back(app.add_flag_callback(
-          o.names, [&hintValues, i] { hintValues[i] = "true"; }, help));
+      s.hintOptionHandles.push_back(app.add_flag_callback(
+          o.names, [&values = s.hintValues, i] { values[i] = "true"; }, help));
     } else {
-      hintOpts.push_back(app.add_option(o.names, hintValues[i], help)->type_name("VALUE"));
+      s.hintOptionHandles.push_back(app.add_option(o.names, s.hintValues[i], help)->type_name("VALUE"));
     }
-    hintOpts.back()->group("Format options");
+    s.hintOptionHandles.back()->group("Format options");
   }
+}
 
+// The format named, in any case and with or without '_' and '-', if the library writes it.
+BarcodeFormat formatToWrite(const std::string& name) {
+  const std::optional<BarcodeFormat> format = Kodrin::barcodeFormatNamed(name);
+  // All_1D is a set of formats, not one to write.
+  if (!format || *format == BarcodeFormat::All_1D)
+    throw WriteFailure("unknown format '" + name + "'; formats: " + supportedFormatList());
+  const auto& writers = Kodrin::MultiFormatWriter::SupportedWriters();
+  if (std::find(writers.begin(), writers.end(), *format) == writers.end())
+    throw WriteFailure("no writer for " + Kodrin::toString(*format) + "; formats: " + supportedFormatList());
+  return *format;
+}
+
+// The PDF417 size limits of --columns and --rows, each defaulting to the writer's own range.
+void addPdf417Dimensions(const WriteSettings& s, BarcodeFormat format, Kodrin::EncodeHints& hints) {
+  const bool columnsGiven = s.columnsOption->count() > 0;
+  const bool rowsGiven = s.rowsOption->count() > 0;
+  if (!columnsGiven && !rowsGiven) return;
+  if (format != BarcodeFormat::PDF_417)
+    throw WriteFailure(std::string(columnsGiven ? "--columns" : "--rows") + " applies to PDF_417 only");
+  std::pair<int, int> columns{2, 30}, rows{3, 30};
+  try {
+    if (columnsGiven) columns = parseRange(s.columnsText, 1, 30);
+  } catch (const std::invalid_argument& e) {
+    throw WriteFailure(std::string("--columns: ") + e.what());
+  }
+  try {
+    if (rowsGiven) rows = parseRange(s.rowsText, 3, 90);
+  } catch (const std::invalid_argument& e) {
+    throw WriteFailure(std::string("--rows: ") + e.what());
+  }
+  hints.set(EncodeHintType::PDF417_DIMENSIONS, std::make_shared<const Kodrin::Dimensions>(
+                                                   columns.first, columns.second, rows.first, rows.second));
+}
+
+// The writer's hints from the format options, each checked against the format it applies to.
+Kodrin::EncodeHints encodeHints(const WriteSettings& s, BarcodeFormat format) {
+  Kodrin::EncodeHints hints;
+  // The writer draws the bare symbol; the tool adds the quiet zone (see SymbolLayout.h).
+  hints.set(EncodeHintType::MARGIN, 0);
+  if (s.pure) hints.set(EncodeHintType::PURE_BARCODE, true);
+  for (std::size_t i = 0; i < hintOptions().size(); i++) {
+    const CLI::Option* given = s.hintOptionHandles[i];
+    if (given->count() == 0) continue;
+    const HintOption& o = hintOptions()[i];
+    if (std::find(o.formats.begin(), o.formats.end(), format) == o.formats.end()) {
+      std::string formats;
+      for (BarcodeFormat f : o.formats) formats += (formats.empty() ? "" : ", ") + Kodrin::toString(f);
+      throw WriteFailure(given->get_name() + " applies to " + formats + " only");
+    }
+    try {
+      hints.set(o.hint, o.parse ? o.parse(s.hintValues[i]) : Kodrin::HintValue(true));
+    } catch (const std::invalid_argument& e) {
+      throw WriteFailure(given->get_name() + ": " + e.what());
+    }
+  }
+  addPdf417Dimensions(s, format, hints);
+
+  // The library's QR Code and PDF417 writers take text as ISO-8859-1 without saying so, and readers guess;
+  // phones expect UTF-8. The tool writes any non-ASCII text as UTF-8 and announces it with an ECI,
+  // unless --charset chooses.
+  const bool ascii =
+      std::all_of(s.text.begin(), s.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if ((format == BarcodeFormat::QR_CODE || format == BarcodeFormat::PDF_417) &&
+      !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
+    hints.set(EncodeHintType::CHARACTER_SET, std::string("UTF-8"));
+  // Data Matrix readers take bytes without an ECI as ISO-8859-1, and many ignore ECIs: text that
+  // fits ISO-8859-1 goes in as such, unannounced; other text as UTF-8 with its ECI.
+  if (format == BarcodeFormat::DATA_MATRIX && !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
+    hints.set(
+        EncodeHintType::CHARACTER_SET,
+        std::string(Kodrin::Common::CharacterSets::tryEncode(s.text, "ISO-8859-1") ? "ISO-8859-1" : "UTF-8"));
+  return hints;
+}
+
+// Where the output goes (standard output without -o or with "-") and in which form.
+OutputType outputType(const WriteSettings& s, bool toStdout) {
+  std::optional<OutputType> type;
+  if (!s.typeName.empty()) {
+    type = parseOutputType(s.typeName);
+    if (!type)
+      throw WriteFailure("unknown output type '" + s.typeName + "'; use png, svg, pbm, txt or terminal");
+  } else if (!toStdout) {
+    type = outputTypeForPath(s.outputPath);
+    if (!type)
+      throw WriteFailure("cannot tell the output type of '" + s.outputPath +
+                         "': use .png, .svg, .pbm or .txt, or --type");
+  } else {
+    type = ::isatty(STDOUT_FILENO) ? OutputType::TERMINAL : OutputType::TXT;
+  }
+  if (toStdout && ::isatty(STDOUT_FILENO) && (*type == OutputType::PNG || *type == OutputType::PBM))
+    throw WriteFailure(std::string("not writing a binary ") + outputTypeName(*type) +
+                       " image to the terminal; use -o FILE");
+  return *type;
+}
+
+// The symbol with its quiet zone, and that zone.
+std::pair<Kodrin::BitMatrix, QuietZone> encodeSymbol(const WriteSettings& s, BarcodeFormat format,
+                                                     const Kodrin::EncodeHints& hints) {
+  const Kodrin::BitMatrix bare = Kodrin::MultiFormatWriter().encode(s.text, format, 0, 0, &hints);
+  const bool linear = bare.Height() == 1;
+  const QuietZone zone =
+      s.marginOption->count() > 0 ? QuietZone{s.margin, s.margin} : standardQuietZone(format, linear);
+  return {padSymbol(bare, zone), zone};
+}
+
+// The bytes of the output file: the symbol drawn at the requested size, with its caption.
+std::string renderSymbol(const WriteSettings& s, BarcodeFormat format, OutputType type,
+                         const Kodrin::BitMatrix& matrix, const QuietZone& zone) {
+  RenderOptions render;
+  render.barHeight = type == OutputType::TERMINAL ? std::clamp(matrix.Width() / 4, 12, 24)
+                                                  : std::clamp(matrix.Width() / 3, 24, 240);
+  if (!sizeToPixels(render, matrix, s.width, s.height, s.scaleOption->count() > 0 ? s.scale : 4))
+    throw WriteFailure("Negative size is not allowed. Input: " + std::to_string(s.width) + "x" +
+                       std::to_string(s.height));
+  // Only a linear symbol (a matrix of one row) carries the caption; an image of a given height
+  // is exactly that tall, bars only.
+  if (!s.pure && s.heightOption->count() == 0)
+    layoutCaption(format, captionFor(format, s.text), zone.left, render);
+
+  switch (type) {
+    case OutputType::PNG:
+      return toPng(matrix, render);
+    case OutputType::SVG:
+      return toSvg(matrix, render);
+    case OutputType::PBM:
+      return toPbm(matrix, render);
+    case OutputType::TXT:
+      return toText(matrix);
+    case OutputType::TERMINAL:
+      return toHalfBlocks(matrix, render);
+  }
+  return {};
+}
+
+void emit(const std::string& data, bool toStdout, const std::string& outputPath) {
+  if (!toStdout) {
+    writeFileAtomically(outputPath, data);
+  } else if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0) {
+    throw WriteFailure("cannot write to standard output");
+  }
+}
+
+}  // namespace
+
+int runWrite(int argc, char** argv) {
+  CLI::App app{"Encode TEXT into a barcode and write it as an image, a vector drawing or text.",
+               "kodrin write"};
+  WriteSettings settings;
+  defineOptions(app, settings);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -393,129 +564,19 @@ int runWrite(int argc, char** argv) {
     return 2;
   }
 
-  const std::optional<BarcodeFormat> format = findFormat(formatName);
-  if (!format) {
-    for (BarcodeFormat f : Kodrin::allBarcodeFormats())
-      if (normalizedName(Kodrin::toString(f)) == normalizedName(formatName))
-        return fail("no writer for " + Kodrin::toString(f) + "; formats: " + supportedFormatList());
-    return fail("unknown format '" + formatName + "'; formats: " + supportedFormatList());
-  }
-
-  if (text == "-") text = readStandardInput();
-
-  if (marginOpt->count() > 0 && margin < 0)
-    return fail("Negative margin is not allowed. Input: " + std::to_string(margin));
-  Kodrin::EncodeHints hints;
-  // The writer draws the bare symbol; the tool adds the quiet zone (see SymbolLayout.h).
-  hints.set(EncodeHintType::MARGIN, 0);
-  if (pure) hints.set(EncodeHintType::PURE_BARCODE, true);
-  for (std::size_t i = 0; i < hintOptions().size(); i++) {
-    if (hintOpts[i]->count() == 0) continue;
-    const HintOption& o = hintOptions()[i];
-    if (std::find(o.formats.begin(), o.formats.end(), *format) == o.formats.end()) {
-      std::string formats;
-      for (BarcodeFormat f : o.formats) formats += (formats.empty() ? "" : ", ") + Kodrin::toString(f);
-      return fail(hintOpts[i]->get_name() + " applies to " + formats + " only");
-    }
-    try {
-      hints.set(o.hint, o.parse ? o.parse(hintValues[i]) : Kodrin::HintValue(true));
-    } catch (const std::invalid_argument& e) {
-      return fail(hintOpts[i]->get_name() + ": " + e.what());
-    }
-  }
-
-  if (columnsOpt->count() > 0 || rowsOpt->count() > 0) {
-    if (*format != BarcodeFormat::PDF_417)
-      return fail(std::string(columnsOpt->count() > 0 ? "--columns" : "--rows") + " applies to PDF_417 only");
-    std::pair<int, int> columns{2, 30}, rows{3, 30};
-    try {
-      if (columnsOpt->count() > 0) columns = parseRange(columnsText, 1, 30);
-    } catch (const std::invalid_argument& e) {
-      return fail(std::string("--columns: ") + e.what());
-    }
-    try {
-      if (rowsOpt->count() > 0) rows = parseRange(rowsText, 3, 90);
-    } catch (const std::invalid_argument& e) {
-      return fail(std::string("--rows: ") + e.what());
-    }
-    hints.set(EncodeHintType::PDF417_DIMENSIONS,
-              std::make_shared<const Kodrin::Dimensions>(columns.first, columns.second, rows.first, rows.second));
-  }
-
-  // The library's QR Code and PDF417 writers take text as ISO-8859-1 without saying so, and readers guess;
-  // phones expect UTF-8. The tool writes any non-ASCII text as UTF-8 and announces it with an ECI,
-  // unless --charset chooses.
-  const bool ascii =
-      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if ((*format == BarcodeFormat::QR_CODE || *format == BarcodeFormat::PDF_417) && !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
-    hints.set(EncodeHintType::CHARACTER_SET, std::string("UTF-8"));
-  // Data Matrix readers take bytes without an ECI as ISO-8859-1, and many ignore ECIs: text that
-  // fits ISO-8859-1 goes in as such, unannounced; other text as UTF-8 with its ECI.
-  if (*format == BarcodeFormat::DATA_MATRIX && !hints.has(EncodeHintType::CHARACTER_SET) && !ascii)
-    hints.set(EncodeHintType::CHARACTER_SET,
-              std::string(Kodrin::Common::CharacterSets::tryEncode(text, "ISO-8859-1") ? "ISO-8859-1" : "UTF-8"));
-
-  // Where the output goes and in which form.
-  const bool toStdout = outputPath.empty() || outputPath == "-";
-  std::optional<OutputType> type;
-  if (!typeName.empty()) {
-    type = parseOutputType(typeName);
-    if (!type) return fail("unknown output type '" + typeName + "'; use png, svg, pbm, txt or terminal");
-  } else if (!toStdout) {
-    type = outputTypeForPath(outputPath);
-    if (!type)
-      return fail("cannot tell the output type of '" + outputPath +
-                  "': use .png, .svg, .pbm or .txt, or --type");
-  } else {
-    type = ::isatty(STDOUT_FILENO) ? OutputType::TERMINAL : OutputType::TXT;
-  }
-  if (toStdout && ::isatty(STDOUT_FILENO) && (*type == OutputType::PNG || *type == OutputType::PBM))
-    return fail(std::string("not writing a binary ") + outputTypeName(*type) +
-                " image to the terminal; use -o FILE");
-
   try {
-    const Kodrin::BitMatrix bare = Kodrin::MultiFormatWriter().encode(text, *format, 0, 0, &hints);
-    const bool linear = bare.Height() == 1;
-    const QuietZone zone =
-        marginOpt->count() > 0 ? QuietZone{margin, margin} : standardQuietZone(*format, linear);
-    const Kodrin::BitMatrix matrix = padSymbol(bare, zone);
-    RenderOptions render;
-    render.barHeight = *type == OutputType::TERMINAL ? std::clamp(matrix.Width() / 4, 12, 24)
-                                                     : std::clamp(matrix.Width() / 3, 24, 240);
-    if (!sizeToPixels(render, matrix, width, height, scaleOpt->count() > 0 ? scale : 4))
-      return fail("Negative size is not allowed. Input: " + std::to_string(width) + "x" +
-                  std::to_string(height));
-    // Only a linear symbol (a matrix of one row) carries the caption; an image of a given height
-    // is exactly that tall, bars only.
-    if (!pure && heightOpt->count() == 0)
-      layoutCaption(*format, captionFor(*format, text), zone.left, render);
-
-    std::string data;
-    switch (*type) {
-      case OutputType::PNG:
-        data = toPng(matrix, render);
-        break;
-      case OutputType::SVG:
-        data = toSvg(matrix, render);
-        break;
-      case OutputType::PBM:
-        data = toPbm(matrix, render);
-        break;
-      case OutputType::TXT:
-        data = toText(matrix);
-        break;
-      case OutputType::TERMINAL:
-        data = toHalfBlocks(matrix, render);
-        break;
-    }
-    if (toStdout) {
-      if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0)
-        return fail("cannot write to standard output");
-    } else {
-      writeFileAtomically(outputPath, data);
-    }
+    const BarcodeFormat format = formatToWrite(settings.formatName);
+    if (settings.text == "-") settings.text = readStandardInput();
+    if (settings.marginOption->count() > 0 && settings.margin < 0)
+      return fail("Negative margin is not allowed. Input: " + std::to_string(settings.margin));
+    const Kodrin::EncodeHints hints = encodeHints(settings, format);
+    const bool toStdout = settings.outputPath.empty() || settings.outputPath == "-";
+    const OutputType type = outputType(settings, toStdout);
+    const auto [matrix, zone] = encodeSymbol(settings, format, hints);
+    emit(renderSymbol(settings, format, type, matrix, zone), toStdout, settings.outputPath);
   } catch (const std::exception& e) {
-    // The library's own message: content the format cannot hold, a size above the cap, ...
+    // The tool's own refusals, and the library's message: content the format cannot hold, a size
+    // above the cap, ...
     return fail(e.what());
   }
   return 0;

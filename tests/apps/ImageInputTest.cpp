@@ -177,7 +177,7 @@ TEST_F(ImageInput, LosslessTypesGiveTheExactGreyValues) {
     SCOPED_TRACE(file);
     const auto page = KodrinCli::decodeImage(readBytes(dir.file(file)));
     const auto reference =
-        loadGreyImage(dir.file("reference") / std::filesystem::path(file).replace_extension(".pgm"));
+        loadGrey(dir.file("reference") / std::filesystem::path(file).replace_extension(".pgm"));
     ASSERT_EQ(page.width, reference.width);
     ASSERT_EQ(page.height, reference.height);
     if (file == "lossless.webp") {
@@ -317,7 +317,7 @@ TEST_F(ImageInput, PixelLimitAndTimeLimitAreTheUsers) {
   TempDir dir;
   const auto qr = dir.file("qr.png").string();
   writePng(symbol("Limits", BarcodeFormat::QR_CODE, 4), qr);
-  const auto image = loadGreyImage(qr);
+  const auto image = loadGrey(qr);
 
   const std::string limit = std::to_string(image.width * image.height - 1);
   auto small = kodrinRead({"--max-pixels", limit, qr});

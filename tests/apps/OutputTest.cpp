@@ -1,8 +1,8 @@
 // The tool's output forms of a module matrix and its atomic file writer.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "kodrin/Output.h"
@@ -16,7 +16,9 @@ using Kodrin::Testing::TempDir;
 
 namespace {
 
-BitMatrix code128(const std::string& text) { return MultiFormatWriter().encode(text, BarcodeFormat::CODE_128, 0, 0); }
+BitMatrix code128(const std::string& text) {
+  return MultiFormatWriter().encode(text, BarcodeFormat::CODE_128, 0, 0);
+}
 
 // A 3 x 2 matrix with a checkered top row: # . #
 //                                            . # #
@@ -211,7 +213,8 @@ TEST(Output, HalfBlocksShowEveryModule) {
   EXPECT_EQ(rows[1], std::string(static_cast<std::size_t>(bars.Width()), '.'));
   EXPECT_EQ(rows[2] + "\n", toText(bars));
   EXPECT_EQ(rows[14], rows[1]);
-  EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), std::string((bars.Width() - 2) / 2, ' ') + "Hi\n");
+  EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1),
+            std::string((bars.Width() - 2) / 2, ' ') + "Hi\n");
 }
 
 TEST(Output, RasterAboveTheSizeCapIsRefused) {
@@ -238,7 +241,8 @@ TEST(Output, AtomicWriteReplacesTheFileOrLeavesNothing) {
     writeFileAtomically(dir.file("sub").string(), "x");
     FAIL() << "wrote over a directory";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("cannot write '" + dir.file("sub").string() + "'"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("cannot write '" + dir.file("sub").string() + "'"),
+              std::string::npos);
   }
   EXPECT_THROW(writeFileAtomically(dir.file("missing/out.txt").string(), "x"), std::runtime_error);
   int entries = 0;

@@ -125,10 +125,7 @@ nlohmann::json essentials(const Kodrin::Result& result) {
   if (result.ResultPoints())
     for (const auto& p : *result.ResultPoints()) points.push_back({p.X(), p.Y()});
   nlohmann::json orientation = nullptr;
-  if (const auto& metadata = result.ResultMetadata()) {
-    auto it = metadata->find(Kodrin::ResultMetadataType::ORIENTATION);
-    if (it != metadata->end()) orientation = std::get<int>(it->second);
-  }
+  if (const int* angle = result.metadata<int>(Kodrin::ResultMetadataType::ORIENTATION)) orientation = *angle;
   return {{"format", Kodrin::toString(result.BarcodeFormat())},
           {"text", result.Text() ? nlohmann::json(*result.Text()) : nlohmann::json(nullptr)},
           {"points", points},

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "support/ImageFile.h"
 #include "support/PeerTools.h"
@@ -19,7 +18,9 @@ CommandResult kodrinRead(std::vector<std::string> args, const std::string& input
   return runCommand(args, input);
 }
 
-std::string fixture(const std::string& name) { return testData("code128/" + name).string(); }
+std::string fixture(const std::string& name) {
+  return testData("code128/" + name).string();
+}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -92,7 +93,9 @@ TEST(ReadCommand, JsonLinesParseBack) {
   auto gs1 = nlohmann::json::parse(out[0]);
   EXPECT_EQ(gs1["file"], fixture("gs1.png"));
   EXPECT_EQ(gs1["format"], "CODE_128");
-  EXPECT_EQ(gs1["text"], "]C1011234567890123110ABC123\x1d" "21XYZ");
+  EXPECT_EQ(gs1["text"],
+            "]C1011234567890123110ABC123\x1d"
+            "21XYZ");
   // Raw code values: Start C (105 = 0x69), FNC1 (102 = 0x66), 01, 12, ...
   EXPECT_EQ(gs1["bytes"].get<std::string>().substr(0, 8), "6966010c");
   ASSERT_EQ(gs1["points"].size(), 2u);
@@ -107,7 +110,7 @@ TEST(ReadCommand, JsonLinesParseBack) {
 }
 
 TEST(ReadCommand, NamesTheFormatOfAPeerWrittenQrCode) {
-  if (!haveProgram("qrencode")) GTEST_SKIP() << "qrencode is not installed";
+  ASSERT_TRUE(haveProgram("qrencode")) << "qrencode is missing: run scripts/install-deps.sh";
   TempDir dir;
   const std::string png = dir.file("qr.png").string();
   ASSERT_EQ(runCommand({"qrencode", "-s", "4", "-o", png, "WIFI:S:kodrin;T:WPA;P:secret;;"}).exitCode, 0);
@@ -176,8 +179,9 @@ TEST(ReadCommand, ReadsStandardInput) {
 TEST(ReadCommand, ParallelJobsGiveTheSerialOutput) {
   TempDir dir;
   std::vector<std::string> files;
-  for (const char* name : {"setb.png", "seta.png", "setc1.png", "mixed.png", "latin1.png", "blur.png", "gs1.png",
-                           "rot3.png", "rot-5.png", "lowcontrast.png", "noise2.png", "colour.png", "setb4.png"})
+  for (const char* name :
+       {"setb.png", "seta.png", "setc1.png", "mixed.png", "latin1.png", "blur.png", "gs1.png", "rot3.png",
+        "rot-5.png", "lowcontrast.png", "noise2.png", "colour.png", "setb4.png"})
     files.push_back(fixture(name));
   files.insert(files.begin() + 5, blankPng(dir));
   files.insert(files.begin() + 9, dir.file("missing.png").string());
@@ -213,9 +217,10 @@ TEST(ReadCommand, UsageHelpAndVersion) {
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("kodrin ", 0), 0u);
 
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"--formats", "NOPE", fixture("setb2.png")}, {"--bogus", fixture("setb2.png")},
-        {"-j", "-3", fixture("setb2.png")}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                               {"--formats", "NOPE", fixture("setb2.png")},
+                                               {"--bogus", fixture("setb2.png")},
+                                               {"-j", "-3", fixture("setb2.png")}}) {
     auto r = kodrinRead(args);
     EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "" : args[0]);
     EXPECT_EQ(r.out, "");

@@ -64,7 +64,7 @@ BitMatrix drawn(const std::string& text, BarcodeFormat format) {
 }  // namespace
 
 TEST(WriteCommand, PngIsReadBackByZbar) {
-  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg is missing: run scripts/install-deps.sh";
   TempDir dir;
   struct Case {
     std::vector<std::string> args;
@@ -143,8 +143,8 @@ TEST(WriteCommand, SvgOfATwoDimensionalSymbolScans) {
   const auto& supported = MultiFormatWriter::SupportedWriters();
   if (std::find(supported.begin(), supported.end(), BarcodeFormat::QR_CODE) == supported.end())
     GTEST_SKIP() << "no QR Code writer in this build";
-  if (!haveProgram("zbarimg") || !haveProgram("convert"))
-    GTEST_SKIP() << "zbarimg or ImageMagick is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg") && haveProgram("convert"))
+      << "zbarimg or ImageMagick is missing: run scripts/install-deps.sh";
   TempDir dir;
   ASSERT_EQ(kodrin({"write", "-f", "QR_CODE", "Hello QR", "-o", dir.file("q.svg").string()}).exitCode, 0);
   ASSERT_EQ(runCommand({"convert", dir.file("q.svg").string(), dir.file("q.png").string()}).exitCode, 0);

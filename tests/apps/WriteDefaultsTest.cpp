@@ -269,20 +269,18 @@ TEST(WriteDefaults, QuietZonesSizesAndShape) {
 }
 
 TEST(WriteDefaults, TextComesBackByteForByte) {
-  const std::vector<std::string>
-      texts =
-          {
-              "\xC3\x84\xC3\x96\xC3\x9C",  // ÄÖÜ (Latin-1)
-              "Gr\xC3\xBC\xC3\x9F"
-              "e aus K\xC3\xB6ln",                                 // Grüße aus Köln
-              "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",  // Привет
-              "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83"
-              "\x88",  // 日本語のテキスト
-              "a\nb",
-              "line 1\r\nline 2",
-              "BEGIN:VCARD\nVERSION:3.0\nN:M\xC3\xBCller;J\xC3\xBCrgen\nEND:VCARD",
-              "\n\ntrailing\n",
-          };
+  const std::vector<std::string> texts = {
+      "\xC3\x84\xC3\x96\xC3\x9C",  // ÄÖÜ (Latin-1)
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus K\xC3\xB6ln",                                 // Grüße aus Köln
+      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",  // Привет
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83"
+      "\x88",  // 日本語のテキスト
+      "a\nb",
+      "line 1\r\nline 2",
+      "BEGIN:VCARD\nVERSION:3.0\nN:M\xC3\xBCller;J\xC3\xBCrgen\nEND:VCARD",
+      "\n\ntrailing\n",
+  };
   TempDir dir;
   std::vector<std::string> files;
   std::vector<GreyImage> images;

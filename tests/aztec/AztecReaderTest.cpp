@@ -100,8 +100,9 @@ TEST(AztecReaderTest, ResultCarriesCornersAndMetadata) {
     EXPECT_TRUE(std::abs(p.X() - 16) < 3 || std::abs(p.X() - 108) < 3) << p.X();
     EXPECT_TRUE(std::abs(p.Y() - 16) < 3 || std::abs(p.Y() - 108) < 3) << p.Y();
   }
-  const auto& metadata = std::get<std::shared_ptr<const Aztec::Internal::AztecResultMetadata>>(
-      result->ResultMetadata()->at(ResultMetadataType::AZTEC_EXTRA_METADATA));
+  const auto* metadata =
+      result->metadata<Aztec::Internal::AztecResultMetadata>(ResultMetadataType::AZTEC_EXTRA_METADATA);
+  ASSERT_NE(metadata, nullptr);
   EXPECT_FALSE(metadata->Compact());
   EXPECT_EQ(metadata->Layers(), 2);
 
@@ -109,8 +110,9 @@ TEST(AztecReaderTest, ResultCarriesCornersAndMetadata) {
   const auto mirrored = readAztecResult(mirror(renderMatrix(s.grid, 4, 4)));
   ASSERT_TRUE(mirrored);
   EXPECT_EQ(mirrored->Text(), result->Text());
-  const auto& mirroredMetadata = std::get<std::shared_ptr<const Aztec::Internal::AztecResultMetadata>>(
-      mirrored->ResultMetadata()->at(ResultMetadataType::AZTEC_EXTRA_METADATA));
+  const auto* mirroredMetadata =
+      mirrored->metadata<Aztec::Internal::AztecResultMetadata>(ResultMetadataType::AZTEC_EXTRA_METADATA);
+  ASSERT_NE(mirroredMetadata, nullptr);
   EXPECT_EQ(*mirroredMetadata, *metadata);
 }
 

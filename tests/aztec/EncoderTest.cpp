@@ -290,8 +290,9 @@ TEST(AztecEncoderTest, WrittenSymbolsReadBackAtZintsSize) {
       // zint's own rule: 23 % of the data plus three check words, so it may pick a size other
       // than ours (23 % + 11 bits); it never differs by more than one layer.
       const auto [zintCompact, zintLayers] = zintSize(text, {"--secure=2"});
-      const auto& metadata = std::get<std::shared_ptr<const Aztec::Internal::AztecResultMetadata>>(
-          result->ResultMetadata()->at(ResultMetadataType::AZTEC_EXTRA_METADATA));
+      const auto* metadata =
+          result->metadata<Aztec::Internal::AztecResultMetadata>(ResultMetadataType::AZTEC_EXTRA_METADATA);
+      ASSERT_NE(metadata, nullptr);
       const int ours = metadata->Compact() ? metadata->Layers() : metadata->Layers() + 4;
       const int theirs = zintCompact ? zintLayers : zintLayers + 4;
       EXPECT_LE(std::abs(ours - theirs), 1)

@@ -50,4 +50,11 @@ TEST(BarcodeFormatNames, NamesAndNumbers) {
   EXPECT_EQ(toString(static_cast<BarcodeFormat>(0)), "0");
   EXPECT_EQ(parseBarcodeFormat("CODE_128"), BarcodeFormat::CODE_128);
   EXPECT_FALSE(parseBarcodeFormat("code_128").has_value());
+  // The lenient lookup people type: case, '_', '-' and spaces do not count.
+  for (const char* name : {"CODE_128", "code128", "Code-128", "code 128", " CODE__128 "})
+    EXPECT_EQ(barcodeFormatNamed(name), BarcodeFormat::CODE_128) << name;
+  EXPECT_EQ(barcodeFormatNamed("all-1d"), BarcodeFormat::All_1D);
+  EXPECT_EQ(barcodeFormatNamed("upc_ean_extension"), BarcodeFormat::UPC_EAN_EXTENSION);
+  for (const char* name : {"", "_", "CODE128X", "CODE_12", "QR.CODE", "ＱＲ_CODE"})
+    EXPECT_FALSE(barcodeFormatNamed(name).has_value()) << name;
 }

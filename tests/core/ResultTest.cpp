@@ -84,6 +84,39 @@ TEST(Result, PutAllMetadataAdoptsTheCallersMap) {
   EXPECT_EQ(more->size(), 2u);
 }
 
+namespace {
+struct SizeRecord final : SymbologyMetadata {
+  int size = 0;
+};
+struct OtherRecord final : SymbologyMetadata {};
+}  // namespace
+
+TEST(Result, TypedMetadataLookup) {
+  Result r("x", std::nullopt, std::nullopt, BarcodeFormat::QR_CODE);
+  EXPECT_EQ(r.metadata<int>(ResultMetadataType::ORIENTATION), nullptr);  // no map at all
+
+  r.putMetadata(ResultMetadataType::ORIENTATION, 270);
+  r.putMetadata(ResultMetadataType::ERROR_CORRECTION_LEVEL, std::string("H"));
+  auto record = std::make_shared<SizeRecord>();
+  record->size = 19;
+  r.putMetadata(ResultMetadataType::AZTEC_EXTRA_METADATA, record);
+  r.putMetadata(ResultMetadataType::PDF417_EXTRA_METADATA, std::shared_ptr<const SymbologyMetadata>());
+
+  ASSERT_NE(r.metadata<int>(ResultMetadataType::ORIENTATION), nullptr);
+  EXPECT_EQ(*r.metadata<int>(ResultMetadataType::ORIENTATION), 270);
+  EXPECT_EQ(*r.metadata<std::string>(ResultMetadataType::ERROR_CORRECTION_LEVEL), "H");
+  // A record comes back as its own type, the very object stored.
+  EXPECT_EQ(r.metadata<SizeRecord>(ResultMetadataType::AZTEC_EXTRA_METADATA), record.get());
+
+  // Absent keys, values of another type, another record type and a null record: nullptr.
+  EXPECT_EQ(r.metadata<int>(ResultMetadataType::ISSUE_NUMBER), nullptr);
+  EXPECT_EQ(r.metadata<std::string>(ResultMetadataType::ORIENTATION), nullptr);
+  EXPECT_EQ(r.metadata<int>(ResultMetadataType::AZTEC_EXTRA_METADATA), nullptr);
+  EXPECT_EQ(r.metadata<SizeRecord>(ResultMetadataType::ORIENTATION), nullptr);
+  EXPECT_EQ(r.metadata<OtherRecord>(ResultMetadataType::AZTEC_EXTRA_METADATA), nullptr);
+  EXPECT_EQ(r.metadata<SizeRecord>(ResultMetadataType::PDF417_EXTRA_METADATA), nullptr);
+}
+
 TEST(Result, AddResultPoints) {
   Result none("x", std::nullopt, std::nullopt, BarcodeFormat::QR_CODE);
   none.addResultPoints(std::nullopt);

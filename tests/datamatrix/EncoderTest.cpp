@@ -22,18 +22,6 @@ using DataMatrix::Internal::Decoder;
 using DataMatrix::Internal::HighLevelEncoder;
 using DataMatrix::Internal::SymbolInfo;
 
-// Asserts that `f` raises E with exactly `message`.
-template <class E, class F>
-void expectError(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "expected \"" << message << "\"";
-  } catch (const E& e) {
-    EXPECT_EQ(std::string(e.what()), message);
-  }
-}
-#define EXPECT_THROW_MESSAGE(call, type, message) expectError<type>([&] { (void)(call); }, message)
-
 std::vector<int> codewords(const std::string& s) {
   std::vector<int> v;
   for (char c : s) v.push_back(static_cast<unsigned char>(c));
@@ -49,24 +37,23 @@ std::optional<std::string> roundTrip(const BitMatrix& symbol) {
 
 TEST(DataMatrixEncoderTest, WriterRefusesMisuseWithTheDocumentedMessages) {
   DataMatrixWriter writer;
-  EXPECT_THROW_MESSAGE(writer.encode("", BarcodeFormat::DATA_MATRIX, 0, 0), ArgumentException,
-                       "Found empty contents");
-  EXPECT_THROW_MESSAGE(writer.encode("a", BarcodeFormat::QR_CODE, 0, 0), ArgumentException,
-                       "Can only encode DATA_MATRIX, but got QR_CODE");
-  EXPECT_THROW_MESSAGE(writer.encode("a", BarcodeFormat::DATA_MATRIX, -1, 5), ArgumentException,
-                       "Requested dimensions are too small: -1x5");
+  EXPECT_THROW_MSG(writer.encode("", BarcodeFormat::DATA_MATRIX, 0, 0), ArgumentException,
+                   "Found empty contents");
+  EXPECT_THROW_MSG(writer.encode("a", BarcodeFormat::QR_CODE, 0, 0), ArgumentException,
+                   "Can only encode DATA_MATRIX, but got QR_CODE");
+  EXPECT_THROW_MSG(writer.encode("a", BarcodeFormat::DATA_MATRIX, -1, 5), ArgumentException,
+                   "Requested dimensions are too small: -1x5");
   EncodeHints hints;
   hints.set(EncodeHintType::DATA_MATRIX_DEFAULT_ENCODATION, 6);
-  EXPECT_THROW_MESSAGE(writer.encode("a", BarcodeFormat::DATA_MATRIX, 0, 0, &hints),
-                       InvalidOperationException, "Illegal mode: 6");
+  EXPECT_THROW_MSG(writer.encode("a", BarcodeFormat::DATA_MATRIX, 0, 0, &hints), InvalidOperationException,
+                   "Illegal mode: 6");
   hints.set(EncodeHintType::DATA_MATRIX_DEFAULT_ENCODATION, 3);
-  EXPECT_THROW_MESSAGE(writer.encode("a", BarcodeFormat::DATA_MATRIX, 0, 0, &hints), ArgumentException,
-                       "Illegal character: a (0x61)");
+  EXPECT_THROW_MSG(writer.encode("a", BarcodeFormat::DATA_MATRIX, 0, 0, &hints), ArgumentException,
+                   "Illegal character: a (0x61)");
   // The largest symbol holds 1558 data codewords: 3116 digits fit, 3117 do not.
   EXPECT_EQ(writer.encode(std::string(3116, '7'), BarcodeFormat::DATA_MATRIX, 0, 0).Width(), 144);
-  EXPECT_THROW_MESSAGE(writer.encode(std::string(3117, '7'), BarcodeFormat::DATA_MATRIX, 0, 0),
-                       ArgumentException,
-                       "Can't find a symbol arrangement that matches the message. Data codewords: 1559");
+  EXPECT_THROW_MSG(writer.encode(std::string(3117, '7'), BarcodeFormat::DATA_MATRIX, 0, 0), ArgumentException,
+                   "Can't find a symbol arrangement that matches the message. Data codewords: 1559");
   // Size requests do not scale the bare symbol.
   EXPECT_EQ(writer.encode("123456", BarcodeFormat::DATA_MATRIX, 400, 300).Width(), 10);
 }
@@ -136,8 +123,8 @@ TEST(DataMatrixEncoderTest, CharacterSetHintWritesTheTextInThatSetWithItsEci) {
   EXPECT_EQ(std::count(unannounced.begin(), unannounced.end(), 241), 0);
   EncodeHints klingon;
   klingon.set(EncodeHintType::CHARACTER_SET, std::string("KLINGON"));
-  EXPECT_THROW_MESSAGE(DataMatrixWriter().encode("a", BarcodeFormat::DATA_MATRIX, 0, 0, &klingon),
-                       WriterException, "Unsupported character set: KLINGON");
+  EXPECT_THROW_MSG(DataMatrixWriter().encode("a", BarcodeFormat::DATA_MATRIX, 0, 0, &klingon),
+                   WriterException, "Unsupported character set: KLINGON");
 }
 
 TEST(DataMatrixEncoderTest, ShapeAndSizeHintsChooseTheSymbol) {

@@ -31,6 +31,23 @@ TEST(GreyResamplingTest, DoublingKeepsFlatAreasAndInterpolatesEdges) {
   EXPECT_EQ(std::vector<std::uint8_t>(twice.pixels.begin() + 8, twice.pixels.end()), row);
 }
 
+TEST(GreyResamplingTest, DoublingWeighsBothDirections) {
+  // One dark pixel in the middle of a 3 x 3 light square: each output pixel is
+  // (9 own + 3 horizontal + 3 vertical + 1 diagonal neighbour) / 16 of the source around it.
+  const std::vector<std::uint8_t> pixels = {160, 160, 160, 160, 0, 160, 160, 160, 160};
+  const GreyPixels twice = upscaleByTwo(pixels, 3, 3);
+  ASSERT_EQ(twice.width, 6);
+  ASSERT_EQ(twice.height, 6);
+  const std::vector<std::uint8_t> expected = {
+      160, 160, 160, 160, 160, 160,  // the top row: its neighbours above are itself
+      160, 150, 130, 130, 150, 160,  // a quarter of the way down towards the dark one
+      160, 130, 70,  70,  130, 160,  // next to it: 9/16 dark diagonally in
+      160, 130, 70,  70,  130, 160,  //
+      160, 150, 130, 130, 150, 160,  //
+      160, 160, 160, 160, 160, 160};
+  EXPECT_EQ(twice.pixels, expected);
+}
+
 TEST(GreyResamplingTest, MeanWindowThresholdFollowsLocalContrast) {
   // A faint pattern (120/150) on the left and a strong one (0/255) on the right of one image:
   // both come out as the same bits, and a flat area stays light.

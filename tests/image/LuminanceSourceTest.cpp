@@ -13,9 +13,12 @@
 #include "kodrin/image/InvertedLuminanceSource.h"
 #include "kodrin/image/PlanarYUVLuminanceSource.h"
 #include "kodrin/image/RGBLuminanceSource.h"
+#include "support/ExpectError.h"
 
 namespace Kodrin {
 namespace {
+
+using Testing::expectError;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -37,16 +40,6 @@ std::string rowsOf(const LuminanceSource& source) {
     text += '|';
   }
   return text;
-}
-
-template <class E, class F>
-void expectThrowWithMessage(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.what(), message);
-  }
 }
 
 // Known grey values: (19562 R + 38550 G + 7424 B) >> 16 gives red 76, green 149, blue 28.
@@ -139,13 +132,13 @@ TEST(RGBLuminanceSourceTest, UnknownFormatIsGuessedFromBytesPerPixel) {
 
   const std::string undetermined =
       "The bitmap format could not be determined. Please specify the correct value.";
-  expectThrowWithMessage<ArgumentException>(
-      [&] { RGBLuminanceSource(Bytes(5 * w * h), w, h, BitmapFormat::Unknown); }, undetermined);
-  expectThrowWithMessage<ArgumentException>(
-      [&] { RGBLuminanceSource(Bytes(w * h - 1), w, h, BitmapFormat::Unknown); }, undetermined);
+  expectError<ArgumentException>([&] { RGBLuminanceSource(Bytes(5 * w * h), w, h, BitmapFormat::Unknown); },
+                                 undetermined);
+  expectError<ArgumentException>([&] { RGBLuminanceSource(Bytes(w * h - 1), w, h, BitmapFormat::Unknown); },
+                                 undetermined);
   // An empty image has no bytes per pixel: a division by zero, raised as such.
-  expectThrowWithMessage<ArithmeticException>(
-      [&] { RGBLuminanceSource(Bytes(4), 0, 5, BitmapFormat::Unknown); }, "Attempted to divide by zero.");
+  expectError<ArithmeticException>([&] { RGBLuminanceSource(Bytes(4), 0, 5, BitmapFormat::Unknown); },
+                                   "Attempted to divide by zero.");
   EXPECT_THROW(RGBLuminanceSource::DetermineBitmapFormat({}, 7, 0), ArithmeticException);
   // A known format on an empty image is fine.
   EXPECT_EQ(RGBLuminanceSource(Bytes{}, 0, 0, BitmapFormat::RGB24).Matrix().size(), 0u);
@@ -167,11 +160,10 @@ TEST(RGBLuminanceSourceTest, ShortAndLongBuffers) {
 }
 
 TEST(RGBLuminanceSourceTest, InvalidArgumentsAreRejectedBeforeConversion) {
-  expectThrowWithMessage<ArgumentException>([] { RGBLuminanceSource(Bytes(16), -1, 4, BitmapFormat::Gray8); },
-                                            "The image size must not be negative");
-  expectThrowWithMessage<ArgumentException>(
-      [] { RGBLuminanceSource(Bytes(16), 65536, 65536, BitmapFormat::Gray8); },
-      "The image size exceeds the supported maximum of 268435456 elements");
+  expectError<ArgumentException>([] { RGBLuminanceSource(Bytes(16), -1, 4, BitmapFormat::Gray8); },
+                                 "The image size must not be negative");
+  expectError<ArgumentException>([] { RGBLuminanceSource(Bytes(16), 65536, 65536, BitmapFormat::Gray8); },
+                                 "The image size exceeds the supported maximum of 268435456 elements");
   EXPECT_THROW(RGBLuminanceSource(Bytes(16), 2147483647, 2147483647, BitmapFormat::Unknown),
                ArgumentException);
   try {
@@ -222,10 +214,10 @@ TEST(BaseLuminanceSourceTest, CropCopiesTheRectangleAndChecksItFirst) {
   EXPECT_EQ(rowsOf(*source->crop(0, 0, 4, 3)), "abcd|efgh|ijkl|");
   EXPECT_EQ(source->crop(4, 3, 0, 0)->Width(), 0);
   const std::string doesNotFit = "Crop rectangle does not fit within image data.";
-  expectThrowWithMessage<ArgumentException>([&] { source->crop(1, 0, 4, 1); }, doesNotFit);
-  expectThrowWithMessage<ArgumentException>([&] { source->crop(0, 1, 1, 3); }, doesNotFit);
-  expectThrowWithMessage<ArgumentException>([&] { source->crop(0, 0, -1, 1); }, doesNotFit);
-  expectThrowWithMessage<ArgumentException>([&] { source->crop(2147483647, 0, 2, 1); }, doesNotFit);
+  expectError<ArgumentException>([&] { source->crop(1, 0, 4, 1); }, doesNotFit);
+  expectError<ArgumentException>([&] { source->crop(0, 1, 1, 3); }, doesNotFit);
+  expectError<ArgumentException>([&] { source->crop(0, 0, -1, 1); }, doesNotFit);
+  expectError<ArgumentException>([&] { source->crop(2147483647, 0, 2, 1); }, doesNotFit);
   EXPECT_THROW(source->crop(-1, 0, 2, 2), IndexOutOfRangeException);
   EXPECT_THROW(source->crop(0, -1, 2, 2), IndexOutOfRangeException);
   // The same concrete kind comes back.
@@ -243,9 +235,8 @@ TEST(BaseLuminanceSourceTest, RotateCounterClockwise) {
   // Four turns give the original back.
   auto full = rotated->rotateCounterClockwise()->rotateCounterClockwise()->rotateCounterClockwise();
   EXPECT_EQ(rowsOf(*full), "abc|def|");
-  expectThrowWithMessage<NotSupportedException>(
-      [&] { source->rotateCounterClockwise45(); },
-      "This luminance source does not support rotation by 45 degrees.");
+  expectError<NotSupportedException>([&] { source->rotateCounterClockwise45(); },
+                                     "This luminance source does not support rotation by 45 degrees.");
 }
 
 // The turn is done in tiles: sizes below, at and beyond a tile, and not multiples of it, must
@@ -308,15 +299,14 @@ TEST(LuminanceSourceTest, UnsupportedOperationsSaySo) {
   EXPECT_FALSE(source.CropSupported());
   EXPECT_FALSE(source.RotateSupported());
   EXPECT_FALSE(source.InversionSupported());
-  expectThrowWithMessage<NotSupportedException>([&] { source.crop(0, 0, 1, 1); },
-                                                "This luminance source does not support cropping.");
-  expectThrowWithMessage<NotSupportedException>([&] { source.rotateCounterClockwise(); },
-                                                "This luminance source does not support rotation.");
-  expectThrowWithMessage<NotSupportedException>(
-      [&] { source.rotateCounterClockwise45(); },
-      "This luminance source does not support rotation by 45 degrees.");
-  expectThrowWithMessage<NotSupportedException>([&] { source.invert(); },
-                                                "This luminance source does not support inversion.");
+  expectError<NotSupportedException>([&] { source.crop(0, 0, 1, 1); },
+                                     "This luminance source does not support cropping.");
+  expectError<NotSupportedException>([&] { source.rotateCounterClockwise(); },
+                                     "This luminance source does not support rotation.");
+  expectError<NotSupportedException>([&] { source.rotateCounterClockwise45(); },
+                                     "This luminance source does not support rotation by 45 degrees.");
+  expectError<NotSupportedException>([&] { source.invert(); },
+                                     "This luminance source does not support inversion.");
   EXPECT_EQ(source.ToString(), "# \n");
 }
 
@@ -344,16 +334,16 @@ TEST(PlanarYUVLuminanceSourceTest, WindowRowsMatrixAndCrop) {
             (Bytes{20, 21, 22, 23, 24, 25}));
 
   const std::string outside = "Requested row is outside the image: ";
-  expectThrowWithMessage<ArgumentException>([&] { window->getRow(-1, row); }, outside + "-1");
-  expectThrowWithMessage<ArgumentException>([&] { window->getRow(2, row); }, outside + "2");
+  expectError<ArgumentException>([&] { window->getRow(-1, row); }, outside + "-1");
+  expectError<ArgumentException>([&] { window->getRow(2, row); }, outside + "2");
 
   // Crop is relative to the window and may reach anywhere in the plane.
   auto cropped = window->crop(2, 1, 3, 2);
   EXPECT_EQ(matrixOf(*cropped), (Bytes{23, 24, 25, 33, 34, 35}));
   const std::string doesNotFit = "Crop rectangle does not fit within image data.";
-  expectThrowWithMessage<ArgumentException>([&] { window->crop(3, 0, 3, 1); }, doesNotFit);
-  expectThrowWithMessage<ArgumentException>([&] { window->crop(0, 2, 1, 2); }, doesNotFit);
-  expectThrowWithMessage<ArgumentException>([&] { window->crop(2147483647, 0, 1, 1); }, doesNotFit);
+  expectError<ArgumentException>([&] { window->crop(3, 0, 3, 1); }, doesNotFit);
+  expectError<ArgumentException>([&] { window->crop(0, 2, 1, 2); }, doesNotFit);
+  expectError<ArgumentException>([&] { window->crop(2147483647, 0, 1, 1); }, doesNotFit);
   EXPECT_THROW(window->crop(-1, 0, 1, 1), IndexOutOfRangeException);
 
   // Rotation goes through Matrix and yields a YUV source whose plane is the rotated image.
@@ -369,12 +359,10 @@ TEST(PlanarYUVLuminanceSourceTest, ConstructionChecksTheWindowBeforeTouchingTheB
   auto data = yuvPlane();
   const Bytes before = *data;
   const std::string doesNotFit = "Crop rectangle does not fit within image data.";
-  expectThrowWithMessage<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 4, 0, 3, 1, true); },
-                                            doesNotFit);
-  expectThrowWithMessage<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 0, 2, 1, 3, true); },
-                                            doesNotFit);
-  expectThrowWithMessage<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 0, 0, -2, 1, true); },
-                                            doesNotFit);
+  expectError<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 4, 0, 3, 1, true); }, doesNotFit);
+  expectError<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 0, 2, 1, 3, true); }, doesNotFit);
+  expectError<ArgumentException>([&] { PlanarYUVLuminanceSource(data, 6, 4, 0, 0, -2, 1, true); },
+                                 doesNotFit);
   EXPECT_THROW(PlanarYUVLuminanceSource(data, 6, 4, -1, 0, 2, 1, true), IndexOutOfRangeException);
   EXPECT_THROW(PlanarYUVLuminanceSource(data, 6, 4, 0, -1, 2, 1, true), IndexOutOfRangeException);
   // A plane that the buffer does not hold.

@@ -12,7 +12,9 @@ using namespace Kodrin::Testing;
 
 TEST(CodaBarReaderTest, ReadsZintSymbolsUnderDegradations) {
   const std::pair<std::string, std::string> cases[] = {
-      {"A12B", "12"}, {"B0123456789C", "0123456789"}, {"D31117013206A", "31117013206"},
+      {"A12B", "12"},
+      {"B0123456789C", "0123456789"},
+      {"D31117013206A", "31117013206"},
   };
   std::uint32_t seed = 40;
   for (const auto& [data, text] : cases) {
@@ -41,7 +43,8 @@ TEST(CodaBarReaderTest, StartEndAndLength) {
   auto plain = readLinear(image, BarcodeFormat::CODABAR);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->Text(), "40156");
-  auto full = readLinear(image, BarcodeFormat::CODABAR, false, false, {{DecodeHintType::RETURN_CODABAR_START_END, true}});
+  auto full = readLinear(image, BarcodeFormat::CODABAR, false, false,
+                         {{DecodeHintType::RETURN_CODABAR_START_END, true}});
   ASSERT_NE(full, nullptr);
   EXPECT_EQ(full->Text(), "A40156B");
   // Start, one data character and stop are too few; two data characters are enough.

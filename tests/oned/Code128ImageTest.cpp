@@ -23,7 +23,9 @@ struct Case {
 };
 
 const std::string HELLO = "Hello, World!";
-const std::string GS1_TEXT = "]C1011234567890123110ABC123\x1d" "21XYZ";
+const std::string GS1_TEXT =
+    "]C1011234567890123110ABC123\x1d"
+    "21XYZ";
 
 std::shared_ptr<Result> readFixture(const Case& c) {
   auto image = loadImage(testData(std::string("code128/") + c.file));
@@ -37,15 +39,15 @@ std::shared_ptr<Result> readFixture(const Case& c) {
 }
 
 int orientationOf(const Result& r) {
-  auto it = r.ResultMetadata()->find(ResultMetadataType::ORIENTATION);
-  return it == r.ResultMetadata()->end() ? -1 : std::get<int>(it->second);
+  const int* orientation = r.metadata<int>(ResultMetadataType::ORIENTATION);
+  return orientation ? *orientation : -1;
 }
 
 }  // namespace
 
 TEST(Code128ImageTest, ReadsZintSymbolsUnderRealDegradations) {
   const Case cases[] = {
-      {"setb.png", NONE, HELLO, 0},                       // 1 pixel per module
+      {"setb.png", NONE, HELLO, 0},  // 1 pixel per module
       {"setb2.png", NONE, HELLO, 0},
       {"setb3.png", NONE, HELLO, 0},
       {"setb4.png", ONLY_128, HELLO, 0},
@@ -55,7 +57,10 @@ TEST(Code128ImageTest, ReadsZintSymbolsUnderRealDegradations) {
       {"mixed.png", NONE, "ABC123456789xyz", 0},
       {"latin1.png", NONE, "Gr\u00FC\u00DFe \u00E0 Z\u00FCrich", 0},  // FNC4 upper half
       {"gs1.png", GS1, GS1_TEXT, 0},
-      {"gs1.png", NONE, "011234567890123110ABC123\x1d" "21XYZ", 0},  // GS1-128 keeps its separators
+      {"gs1.png", NONE,
+       "011234567890123110ABC123\x1d"
+       "21XYZ",
+       0},  // GS1-128 keeps its separators
       {"rot3.png", NONE, HELLO, 0},
       {"rot-5.png", NONE, HELLO, 0},
       {"rot180.png", NONE, HELLO, 180},

@@ -2,6 +2,7 @@
 // check character, quiet zones and the failures that must give no result.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,102 @@ TEST(Code128ReaderTest, CheckCharacterIsDroppedOnlyWhenItWasDecodedAsText) {
   auto digits = read(rowOf({C, 12, 34, 56}));
   ASSERT_NE(digits, nullptr);
   EXPECT_EQ(digits->Text(), "123456");
+  // (105 + 102 + 2 x 1 + 3 x 33) % 103 = 102: a check value that is FNC1 must not end a GS1-128
+  // symbol's text with a group separator.
+  const std::vector<int> fnc1Check{C, FNC1, 1, 33};
+  auto gs1 = read(rowOf(fnc1Check));
+  ASSERT_NE(gs1, nullptr);
+  ASSERT_TRUE(gs1->RawBytes());
+  EXPECT_EQ((*gs1->RawBytes())[4], FNC1);
+  EXPECT_EQ(gs1->Text(), "0133");
+  auto asked = read(rowOf(fnc1Check), gs1Hints());
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->Text(), "]C10133");
+}
+
+// The code-set state machine on code values alone (start code and data, no check, no stop).
+TEST(Code128ReaderTest, InterpretsCodeValues) {
+  constexpr int FNC2 = Code128Reader::CODE_FNC_2, FNC3 = Code128Reader::CODE_FNC_3,
+                CODE_A = Code128Reader::CODE_CODE_A, CODE_B = Code128Reader::CODE_CODE_B,
+                CODE_C = Code128Reader::CODE_CODE_C, FNC4_A = Code128Reader::CODE_FNC_4_A,
+                FNC4_B = Code128Reader::CODE_FNC_4_B, STOP = Code128Reader::CODE_STOP;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> codes;
+    bool assumeGs1;
+    std::optional<std::string> expected;  // nullopt: no text
+  };
+  const Case cases[] = {
+      {"set C digit pairs keep their leading zero", {C, 1, 23, 0}, false, "012300"},
+      {"set A: space, underscore, NUL and US", {A, 0, 63, 64, 95}, false, std::string(" _\0\x1f", 4)},
+      {"set B: space, tilde and DEL", {B, 0, 94, 95}, false, " ~\x7f"},
+      {"A to B to C and back to A", {A, 33, CODE_B, 65, CODE_C, 12, CODE_A, 64 + 10}, false, "Aa12\n"},
+      {"C to A and to B", {C, 99, CODE_A, 33, CODE_B, 65}, false, "99Aa"},
+      {"shift in A reads one character as B", {A, 33, SHIFT, 65, 65}, false, "Aa\x01"},
+      {"shift in B reads one character as A", {B, 65, SHIFT, 64 + 13, 64 + 13}, false, "a\rm"},
+      {"FNC1 first: the identifier only when asked", {C, FNC1, 1, 23}, false, "0123"},
+      {"FNC1 first with the hint", {C, FNC1, 1, 23}, true, "]C10123"},
+      {"later FNC1 in a GS1-128 symbol stays a separator",
+       {B, FNC1, 33, FNC1, 34},
+       false,
+       "A\x1d"
+       "B"},
+      {"later FNC1 with the hint",
+       {B, FNC1, 33, FNC1, 34},
+       true,
+       "]C1A\x1d"
+       "B"},
+      {"FNC1 after data in a plain symbol: dropped", {B, 33, FNC1, 34}, false, "AB"},
+      {"FNC1 after data in a plain symbol with the hint",
+       {B, 33, FNC1, 34},
+       true,
+       "A\x1d"
+       "B"},
+      {"FNC4 in B raises the next character", {B, FNC4_B, 33, 33}, false, "\u00C1A"},
+      {"FNC4 in A raises a control character", {A, FNC4_A, 64}, false, "\u0080"},
+      {"two FNC4 latch, a third lowers one, two more unlatch",
+       {B, FNC4_B, FNC4_B, 33, FNC4_B, 34, FNC4_B, FNC4_B, 35},
+       false,
+       "\u00C1BC"},
+      {"100 in A and 101 in B switch sets rather than FNC4",
+       {A, CODE_B, 65, CODE_A, 64},
+       false,
+       std::string("a\0", 2)},
+      {"100 and 101 in C switch sets", {C, CODE_B, 65, CODE_A, 64}, false, std::string("a\0", 2)},
+      {"FNC2 and FNC3 give nothing", {B, 33, FNC2, FNC3, 34}, false, "AB"},
+      {"no codes", {}, false, std::nullopt},
+      {"no start code first", {33, 34}, false, std::nullopt},
+      {"the stop code as the first code", {STOP, 33}, false, std::nullopt},
+      {"a start code inside", {B, 33, A, 34}, false, std::nullopt},
+      {"a stop code inside", {B, 33, STOP, 34}, false, std::nullopt},
+      {"a value past the stop code", {B, 33, 107}, false, std::nullopt},
+      {"a start code alone", {B}, false, std::nullopt},
+      {"only code-set switches and functions", {B, CODE_C, CODE_A, FNC4_A, FNC2}, false, std::nullopt},
+      {"FNC1 alone without the hint", {C, FNC1}, false, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Code128Reader::interpretCodes(c.codes, c.assumeGs1), c.expected) << c.name;
+}
+
+// The modulo-103 check on code values alone: the start code weighs 1, data characters 1, 2, ...
+TEST(Code128ReaderTest, ChecksCheckValues) {
+  struct Case {
+    std::vector<std::uint8_t> codes;  // start, data, check
+    bool matches;
+  };
+  const Case cases[] = {
+      {{105, 1, 23, 49}, true},  // 105 + 1 + 46 = 152 = 103 + 49
+      {{105, 1, 23, 48}, false},
+      {{105, 23, 1, 49}, false},  // the weights tell the order apart
+      {{104, 33, 33, 100}, true},
+      {{103, 0}, true},  // no data: 103 % 103 = 0
+      {{103, 1}, false},
+      {{104}, false},  // no check character
+      {{}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Code128Reader::checksumMatches(c.codes), c.matches) << testing::PrintToString(c.codes);
+  }
 }
 
 TEST(Code128ReaderTest, RejectsBrokenSymbols) {

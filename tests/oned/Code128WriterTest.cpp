@@ -73,15 +73,19 @@ TEST(Code128Writer, ChoosesCodeSetsAsDesigned) {
     std::vector<int> values;  // without check and stop
   };
   const Case cases[] = {
-      {"123456", {105, 12, 34, 56}},                                   // start C throughout
-      {"12345", {105, 12, 34, 100, '5' - 32}},                         // odd digit finished in set B
-      {"abc1234", {104, 'a' - 32, 'b' - 32, 'c' - 32, 99, 12, 34}},    // four digits switch to C
+      {"123456", {105, 12, 34, 56}},                                       // start C throughout
+      {"12345", {105, 12, 34, 100, '5' - 32}},                             // odd digit finished in set B
+      {"abc1234", {104, 'a' - 32, 'b' - 32, 'c' - 32, 99, 12, 34}},        // four digits switch to C
       {"ab123", {104, 'a' - 32, 'b' - 32, '1' - 32, '2' - 32, '3' - 32}},  // three digits stay in B
       {"1234ab", {105, 12, 34, 100, 'a' - 32, 'b' - 32}},
       {"A", {104, 'A' - 32}},
-      {"\u00f1" "1234", {105, 102, 12, 34}},                             // FNC1 first, then set C
-      {"12\u00f1" "34", {105, 12, 102, 34}},                             // FNC1 inside a set C run
-      {"a\u00f2\u00f3\u00f4", {104, 'a' - 32, 97, 96, 100}},             // FNC2, FNC3, FNC4 in set B
+      {"\u00f1"
+       "1234",
+       {105, 102, 12, 34}},  // FNC1 first, then set C
+      {"12\u00f1"
+       "34",
+       {105, 12, 102, 34}},                                   // FNC1 inside a set C run
+      {"a\u00f2\u00f3\u00f4", {104, 'a' - 32, 97, 96, 100}},  // FNC2, FNC3, FNC4 in set B
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.contents);
@@ -110,11 +114,15 @@ TEST(Code128Writer, CheckSymbolWeighsStartAndFirstDataSymbolOne) {
 
 TEST(Code128Writer, AnFnc1ThatWouldSplitADigitPairMovesTheDigitToSetB) {
   // "1" FNC1 "234": set C would have to pair "1" with the FNC1; the digit goes to set B instead.
-  const auto values = encodeValues("1\u00f1" "234");
+  const auto values = encodeValues(
+      "1\u00f1"
+      "234");
   EXPECT_EQ(values, withCheckAndStop({104, '1' - 32, 102, '2' - 32, '3' - 32, '4' - 32}));
   // Inside a longer run the pair before the FNC1 stays in C, the odd digit moves to B, and the
   // FNC1 with the four digits after it goes back to C.
-  EXPECT_EQ(encodeValues("123\u00f1" "4567"), withCheckAndStop({105, 12, 100, '3' - 32, 99, 102, 45, 67}));
+  EXPECT_EQ(encodeValues("123\u00f1"
+                         "4567"),
+            withCheckAndStop({105, 12, 100, '3' - 32, 99, 102, 45, 67}));
 }
 
 TEST(Code128Writer, LengthAndCharacterLimits) {
@@ -138,21 +146,21 @@ TEST(Code128Writer, LengthAndCharacterLimits) {
 }
 
 TEST(Code128Writer, ZbarReadsItBack) {
-  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg is missing: run scripts/install-deps.sh";
   std::string allPairs;
   for (int i = 0; i < 100; i++) allPairs += std::to_string(i / 10) + std::to_string(i % 10);
   std::vector<std::string> cases = {
-      "a",                         // shortest
-      "7",                         // one digit: set B
-      std::string(80, 'Z'),        // longest
-      printableAscii(' ', 'O'),    // every printable character, in two texts
+      "a",                       // shortest
+      "7",                       // one digit: set B
+      std::string(80, 'Z'),      // longest
+      printableAscii(' ', 'O'),  // every printable character, in two texts
       printableAscii('P', '~'),
-      allPairs.substr(0, 80),      // every set C value, in three texts
+      allPairs.substr(0, 80),  // every set C value, in three texts
       allPairs.substr(80, 80),
       allPairs.substr(160),
-      "12345",                     // odd digit run
-      "abc1234def",                // B -> C -> B
-      "ab123",                     // short digit run stays in B
+      "12345",       // odd digit run
+      "abc1234def",  // B -> C -> B
+      "ab123",       // short digit run stays in B
       "Hello, World!",
       "ABC-12345678-xyz",
   };

@@ -90,7 +90,8 @@ TEST(Code39ReaderTest, ExtendedMode) {
   const std::string all = "aZ\r\x01!/:;?[_{~@`\x7f\x1b";
   for (const std::string& data : {std::string("hello World"), std::string("a+b=c; (x)"), all}) {
     SCOPED_TRACE(data);
-    auto result = readLinear(drawModules(zintModules("9", data), 2), BarcodeFormat::CODE_39, false, false, extended);
+    auto result =
+        readLinear(drawModules(zintModules("9", data), 2), BarcodeFormat::CODE_39, false, false, extended);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->Text(), data);
   }

@@ -33,7 +33,7 @@ TEST(Code39Writer, AsteriskInsideTheTextIsRefused) {
 }
 
 TEST(Code39Writer, ZbarReadsItBack) {
-  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg is missing: run scripts/install-deps.sh";
   const std::vector<std::string> cases = {
       "A",                                            // shortest
       "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%",  // the whole alphabet

@@ -10,7 +10,8 @@ using namespace Kodrin::OneD;
 using namespace Kodrin::Testing;
 
 TEST(Code93ReaderTest, ReadsZintSymbolsUnderDegradations) {
-  const std::string cases[] = {"A", "CODE93", "0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "-. $/+%", "Code 93\t!"};
+  const std::string cases[] = {"A",       "CODE93",    "0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                               "-. $/+%", "Code 93\t!"};
   std::uint32_t seed = 20;
   for (const auto& data : cases) {
     SCOPED_TRACE(data);

@@ -51,8 +51,9 @@ const std::vector<Case>& zintCases() {
       {"34", "01234567890", BarcodeFormat::UPC_A, withCheck("01234567890"), ""},
       {"34", "72527273070", BarcodeFormat::UPC_A, withCheck("72527273070"), ""},
       {"34", "03600029145+00599", BarcodeFormat::UPC_A, withCheck("03600029145"), "00599"},
-      {"37", "0123456", BarcodeFormat::UPC_E, "0123456" + std::string(1, withCheck(UPCEReader::convertUPCEtoUPCA("01234560")
-                                                                                            .substr(0, 11)).back()), ""},
+      {"37", "0123456", BarcodeFormat::UPC_E,
+       "0123456" + std::string(1, withCheck(UPCEReader::convertUPCEtoUPCA("01234560").substr(0, 11)).back()),
+       ""},
       {"37", "0654321", BarcodeFormat::UPC_E, "", ""},
       {"37", "1234503", BarcodeFormat::UPC_E, "", ""},
       {"37", "0425261+05", BarcodeFormat::UPC_E, "", "05"},
@@ -66,7 +67,8 @@ std::string upceText(const std::string& seven) {
   return seven + withCheck(upca.substr(0, 11)).back();
 }
 
-void expectRead(const Case& c, const GreyImage& image, bool tryHarder, bool tryInverted, const std::string& view) {
+void expectRead(const Case& c, const GreyImage& image, bool tryHarder, bool tryInverted,
+                const std::string& view) {
   SCOPED_TRACE(std::string(c.type) + " " + c.data + " " + view);
   const std::string text = c.format == BarcodeFormat::UPC_E ? upceText(c.data.substr(0, 7)) : c.text;
   auto result = readLinear(image, c.format, tryHarder, tryInverted);
@@ -87,7 +89,8 @@ TEST(EAN13ReaderTest, ReadsZintSymbolsUnderDegradations) {
   std::uint32_t seed = 1;
   for (const auto& c : zintCases()) {
     const std::string modules = zintModules(c.type, c.data);
-    for (const auto& view : degradedSet(modules, seed++)) expectRead(c, view.image, view.tryHarder, view.tryInverted, view.name);
+    for (const auto& view : degradedSet(modules, seed++))
+      expectRead(c, view.image, view.tryHarder, view.tryInverted, view.name);
   }
 }
 
@@ -127,9 +130,15 @@ TEST(EAN13ReaderTest, AddOnMetadataAndAllowedLengths) {
     std::optional<int> issue;
   };
   const AddOn cases[] = {
-      {"52495", "$24.95", std::nullopt}, {"51234", "$12.34", std::nullopt}, {"00599", "\u00A35.99", std::nullopt},
-      {"90000", std::nullopt, std::nullopt}, {"99991", "0.00", std::nullopt}, {"99990", "Used", std::nullopt},
-      {"34567", "45.67", std::nullopt},     {"05", std::nullopt, 5},           {"99", std::nullopt, 99},
+      {"52495", "$24.95", std::nullopt},
+      {"51234", "$12.34", std::nullopt},
+      {"00599", "\u00A35.99", std::nullopt},
+      {"90000", std::nullopt, std::nullopt},
+      {"99991", "0.00", std::nullopt},
+      {"99990", "Used", std::nullopt},
+      {"34567", "45.67", std::nullopt},
+      {"05", std::nullopt, 5},
+      {"99", std::nullopt, 99},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.addOn);
@@ -139,7 +148,8 @@ TEST(EAN13ReaderTest, AddOnMetadataAndAllowedLengths) {
     EXPECT_EQ(metadataOf<std::string>(*result, ResultMetadataType::UPC_EAN_EXTENSION), c.addOn);
     EXPECT_EQ(metadataOf<std::string>(*result, ResultMetadataType::SUGGESTED_PRICE), c.price);
     EXPECT_EQ(metadataOf<int>(*result, ResultMetadataType::ISSUE_NUMBER), c.issue);
-    EXPECT_EQ(metadataOf<std::string>(*result, ResultMetadataType::POSSIBLE_COUNTRY), std::nullopt);  // 978: books
+    EXPECT_EQ(metadataOf<std::string>(*result, ResultMetadataType::POSSIBLE_COUNTRY),
+              std::nullopt);  // 978: books
     ASSERT_TRUE(result->ResultPoints());
     EXPECT_EQ(result->ResultPoints()->size(), 4u);  // the main symbol's ends and the add-on's
   }
@@ -213,9 +223,9 @@ TEST(EAN13ReaderTest, QuietZonesAreRequired) {
 TEST(EAN13ReaderTest, CountryPrefixesAndConversions) {
   EANManufacturerOrgSupport support;
   const std::pair<const char*, std::optional<std::string>> prefixes[] = {
-      {"0001", "US/CA"}, {"0191", "US/CA"}, {"0201", std::nullopt}, {"1401", std::nullopt}, {"4001", "DE"},
-      {"4401", "DE"},    {"4411", std::nullopt}, {"9581", "MO"},   {"9591", std::nullopt}, {"7541", "CA"},
-      {"12", std::nullopt}, {"x00", std::nullopt}};
+      {"0001", "US/CA"},      {"0191", "US/CA"}, {"0201", std::nullopt}, {"1401", std::nullopt},
+      {"4001", "DE"},         {"4401", "DE"},    {"4411", std::nullopt}, {"9581", "MO"},
+      {"9591", std::nullopt}, {"7541", "CA"},    {"12", std::nullopt},   {"x00", std::nullopt}};
   for (const auto& [code, id] : prefixes) EXPECT_EQ(support.lookupCountryIdentifier(code), id) << code;
 
   EXPECT_EQ(UPCEReader::convertUPCEtoUPCA("01234565"), "012345000065");

@@ -3,6 +3,7 @@
 
 #include "kodrin/core/Errors.h"
 #include "kodrin/oned/EAN8Writer.h"
+#include "support/ExpectError.h"
 #include "support/PeerTools.h"
 #include "support/ZbarRoundTrip.h"
 
@@ -30,12 +31,12 @@ TEST(EAN8Writer, LayoutOfGuardsAndDigits) {
 
 TEST(EAN8Writer, AnEighthDigitMustBeTheCheckDigit) {
   // A wrong check digit would make a symbol every reader rejects: it is refused, as for EAN-13.
-  EXPECT_THROW(EAN8Writer().encode("96385070"), ArgumentException);
+  EXPECT_THROW_MSG(EAN8Writer().encode("96385070"), ArgumentException, "Contents do not pass checksum");
   EXPECT_EQ(bitString(EAN8Writer().encode("96385074")), bitString(EAN8Writer().encode("9638507")));
 }
 
 TEST(EAN8Writer, ZbarReadsItBack) {
-  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg is missing: run scripts/install-deps.sh";
   const std::vector<std::string> cases = {
       "9638507",   // check digit appended
       "96385074",  // check digit given

@@ -11,7 +11,8 @@ using namespace Kodrin::OneD;
 using namespace Kodrin::Testing;
 
 TEST(ITFReaderTest, ReadsZintSymbolsUnderDegradations) {
-  const std::string cases[] = {"123456", "00000000", "9876543210", "12345678901234", "0123456789012345678901234567"};
+  const std::string cases[] = {"123456", "00000000", "9876543210", "12345678901234",
+                               "0123456789012345678901234567"};
   std::uint32_t seed = 30;
   for (const auto& data : cases) {
     SCOPED_TRACE(data);
@@ -29,12 +30,13 @@ TEST(ITFReaderTest, OwnWriter) {
 TEST(ITFReaderTest, AllowedLengths) {
   const GreyImage four = drawModules(zintModules("3", "1234"), 2);
   EXPECT_EQ(readLinear(four, BarcodeFormat::ITF), nullptr);
-  auto allowed = readLinear(four, BarcodeFormat::ITF, false, false, {{DecodeHintType::ALLOWED_LENGTHS, std::vector<int>{4}}});
+  auto allowed = readLinear(four, BarcodeFormat::ITF, false, false,
+                            {{DecodeHintType::ALLOWED_LENGTHS, std::vector<int>{4}}});
   ASSERT_NE(allowed, nullptr);
   EXPECT_EQ(allowed->Text(), "1234");
   // 16 digits are always accepted; 2 digits only when allowed.
-  auto sixteen = readLinear(drawModules(zintModules("3", "1234567890123456"), 2), BarcodeFormat::ITF, false, false,
-                            {{DecodeHintType::ALLOWED_LENGTHS, std::vector<int>{4}}});
+  auto sixteen = readLinear(drawModules(zintModules("3", "1234567890123456"), 2), BarcodeFormat::ITF, false,
+                            false, {{DecodeHintType::ALLOWED_LENGTHS, std::vector<int>{4}}});
   ASSERT_NE(sixteen, nullptr);
   EXPECT_EQ(sixteen->Text(), "1234567890123456");
   EXPECT_EQ(readLinear(drawModules(zintModules("3", "12"), 2), BarcodeFormat::ITF), nullptr);

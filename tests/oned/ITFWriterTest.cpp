@@ -14,14 +14,24 @@ TEST(ITFWriter, InterleavesBarsOfTheFirstDigitWithSpacesOfTheSecond) {
   // "38": 3 = W W N N N as bars, 8 = W N N W N as spaces; start 1111, end 311.
   const std::string bits = bitString(ITFWriter().encode("38"));
   const std::string start = "1010";
-  const std::string pair = "111" "000" "111" "0" "1" "0" "1" "000" "1" "0";
+  const std::string pair =
+      "111"
+      "000"
+      "111"
+      "0"
+      "1"
+      "0"
+      "1"
+      "000"
+      "1"
+      "0";
   const std::string end = "11101";
   EXPECT_EQ(bits, start + pair + end);
   EXPECT_EQ(ITFWriter().encode(std::string(80, '5')).size(), 9u + 9u * 80u);
 }
 
 TEST(ITFWriter, ZbarReadsItBack) {
-  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg is missing: run scripts/install-deps.sh";
   const std::vector<std::string> cases = {
       "00",                  // shortest
       "0123456789",          // every digit as bars

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <random>
 #include <tuple>
 
 #include "kodrin/oned/UPCEReader.h"
@@ -33,7 +34,8 @@ struct Tally {
 
 // zbar reports UPC-A as the EAN-13 it is (a leading 0), UPC-E expanded to that EAN-13, and
 // Codabar with its start and stop.
-bool zbarMatches(const std::string& read, const std::string& text, const std::string& zintData, BarcodeFormat format) {
+bool zbarMatches(const std::string& read, const std::string& text, const std::string& zintData,
+                 BarcodeFormat format) {
   if (format == BarcodeFormat::UPC_E && read == "0" + OneD::UPCEReader::convertUPCEtoUPCA(text)) return true;
   return read == text || read == "0" + text || read == zintData;
 }
@@ -43,14 +45,48 @@ bool zbarMatches(const std::string& read, const std::string& text, const std::st
 TEST(LinearZbarComparisonTest, ReadRatesAndFalseReads) {
   if (!haveProgram("zbarimg") || !haveProgram("zint")) GTEST_SKIP() << "zbarimg or zint missing";
   const std::vector<Symbology> symbologies = {
-      {"EAN-13", "13", BarcodeFormat::EAN_13, {{"590123412345", "5901234123457"}, {"978316148410", "9783161484100"}, {"400638133393", "4006381333931"}}, {}},
-      {"EAN-8", "13", BarcodeFormat::EAN_8, {{"9638507", "96385074"}, {"5512345", "55123457"}, {"0000000", "00000000"}}, {}},
-      {"UPC-A", "34", BarcodeFormat::UPC_A, {{"01234567890", "012345678905"}, {"72527273070", "725272730706"}, {"03600029145", "036000291452"}}, {}},
-      {"UPC-E", "37", BarcodeFormat::UPC_E, {{"0123456", "01234565"}, {"0654321", "06543217"}, {"1234503", "12345037"}}, {}},
-      {"Code 39", "8", BarcodeFormat::CODE_39, {{"CODE39", "CODE39"}, {"0123456789", "0123456789"}, {"A-B.C $/+%", "A-B.C $/+%"}}, {}},
-      {"Code 93", "25", BarcodeFormat::CODE_93, {{"CODE93", "CODE93"}, {"0123456789", "0123456789"}, {"A-B.C $/+%", "A-B.C $/+%"}}, {}},
-      {"ITF", "3", BarcodeFormat::ITF, {{"123456", "123456"}, {"9876543210", "9876543210"}, {"12345678901234", "12345678901234"}}, {}},
-      {"Codabar", "18", BarcodeFormat::CODABAR, {{"A12345B", "12345"}, {"B0123456789C", "0123456789"}, {"C-$:/.+D", "-$:/.+"}}, {}},
+      {"EAN-13",
+       "13",
+       BarcodeFormat::EAN_13,
+       {{"590123412345", "5901234123457"},
+        {"978316148410", "9783161484100"},
+        {"400638133393", "4006381333931"}},
+       {}},
+      {"EAN-8",
+       "13",
+       BarcodeFormat::EAN_8,
+       {{"9638507", "96385074"}, {"5512345", "55123457"}, {"0000000", "00000000"}},
+       {}},
+      {"UPC-A",
+       "34",
+       BarcodeFormat::UPC_A,
+       {{"01234567890", "012345678905"}, {"72527273070", "725272730706"}, {"03600029145", "036000291452"}},
+       {}},
+      {"UPC-E",
+       "37",
+       BarcodeFormat::UPC_E,
+       {{"0123456", "01234565"}, {"0654321", "06543217"}, {"1234503", "12345037"}},
+       {}},
+      {"Code 39",
+       "8",
+       BarcodeFormat::CODE_39,
+       {{"CODE39", "CODE39"}, {"0123456789", "0123456789"}, {"A-B.C $/+%", "A-B.C $/+%"}},
+       {}},
+      {"Code 93",
+       "25",
+       BarcodeFormat::CODE_93,
+       {{"CODE93", "CODE93"}, {"0123456789", "0123456789"}, {"A-B.C $/+%", "A-B.C $/+%"}},
+       {}},
+      {"ITF",
+       "3",
+       BarcodeFormat::ITF,
+       {{"123456", "123456"}, {"9876543210", "9876543210"}, {"12345678901234", "12345678901234"}},
+       {}},
+      {"Codabar",
+       "18",
+       BarcodeFormat::CODABAR,
+       {{"A12345B", "12345"}, {"B0123456789C", "0123456789"}, {"C-$:/.+D", "-$:/.+"}},
+       {}},
   };
 
   std::printf("%-8s %-11s %9s %9s %7s %7s\n", "symbol", "view", "kodrin", "zbar", "k-false", "z-false");
@@ -73,7 +109,8 @@ TEST(LinearZbarComparisonTest, ReadRatesAndFalseReads) {
                         << toString(result->BarcodeFormat());
         }
         // zbar reads the upright view of the turned one (it scans both directions itself).
-        images.push_back(view.name == "rotate90" ? drawModules(zintModules(s.zintType, data), 3) : view.image);
+        images.push_back(view.name == "rotate90" ? drawModules(zintModules(s.zintType, data), 3)
+                                                 : view.image);
         if (view.name == "inverted") images.back() = view.image;
         expected.emplace_back(view.name, text, data);
       }
@@ -89,16 +126,16 @@ TEST(LinearZbarComparisonTest, ReadRatesAndFalseReads) {
     }
     Tally sum;
     for (const auto& [view, t] : byView) {
-      std::printf("%-8s %-11s %4d/%-4d %4d/%-4d %7d %7d%s\n", s.name, view.c_str(), t.ours, t.images, t.zbar, t.images,
-                  t.oursFalse, t.zbarFalse, t.ours < t.zbar ? "  <" : "");
+      std::printf("%-8s %-11s %4d/%-4d %4d/%-4d %7d %7d%s\n", s.name, view.c_str(), t.ours, t.images, t.zbar,
+                  t.images, t.oursFalse, t.zbarFalse, t.ours < t.zbar ? "  <" : "");
       sum.images += t.images;
       sum.ours += t.ours;
       sum.zbar += t.zbar;
       sum.oursFalse += t.oursFalse;
       sum.zbarFalse += t.zbarFalse;
     }
-    std::printf("%-8s %-11s %4d/%-4d %4d/%-4d %7d %7d\n", s.name, "ALL", sum.ours, sum.images, sum.zbar, sum.images,
-                sum.oursFalse, sum.zbarFalse);
+    std::printf("%-8s %-11s %4d/%-4d %4d/%-4d %7d %7d\n", s.name, "ALL", sum.ours, sum.images, sum.zbar,
+                sum.images, sum.oursFalse, sum.zbarFalse);
   }
 }
 
@@ -130,8 +167,11 @@ TEST(LinearZbarComparisonTest, NoReadsWithoutBarcodes) {
       auto result = readLinear(image, pass == 2 ? BarcodeFormat::MSI : BarcodeFormat::All_1D, true, inverted);
       if (!result) continue;
       ++falseReads;
-      ADD_FAILURE() << name << (pass == 1 ? " inverted" : pass == 2 ? " MSI" : "") << ": read \"" << *result->Text() << "\" as "
-                    << toString(result->BarcodeFormat());
+      ADD_FAILURE() << name
+                    << (pass == 1   ? " inverted"
+                        : pass == 2 ? " MSI"
+                                    : "")
+                    << ": read \"" << *result->Text() << "\" as " << toString(result->BarcodeFormat());
     }
   }
   std::printf("false reads in %zu reads of images without barcodes: %d\n", images.size() * 3, falseReads);
@@ -167,4 +207,82 @@ TEST(LinearZbarComparisonTest, EanUpcWithTheQuietZoneCutShort) {
   for (std::size_t i = 0; i < images.size(); ++i) zbarRead += !zbar[i].empty();
   std::printf("EAN/UPC with 1-3 modules of quiet zone: kodrin %d/%zu, zbar %d/%zu\n", ours, images.size(),
               zbarRead, images.size());
+}
+
+namespace {
+
+// The GS1 check digit of `digits`: weights 3, 1, 3, ... from the right.
+char gs1CheckDigit(const std::string& digits) {
+  int sum = 0;
+  for (std::size_t i = 0; i < digits.size(); ++i)
+    sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+  return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+}  // namespace
+
+// EAN/UPC made by zint at 1 and 2 pixels per module under additive Gaussian noise of rising
+// strength, eight symbols per symbology and strength, read by both readers (ours in its default
+// mode); prints the table. We read at least as many as zbar of each symbology and strength, and
+// never a wrong text.
+TEST(LinearZbarComparisonTest, EanUpcUnderGaussianNoise) {
+  ASSERT_TRUE(haveProgram("zbarimg") && haveProgram("zint")) << "zbarimg or zint missing";
+  struct Kind {
+    const char* name;
+    const char* zintType;
+    BarcodeFormat format;
+    int digits;  // the data zint gets, without the check digit
+  };
+  const Kind kinds[] = {{"EAN-13", "13", BarcodeFormat::EAN_13, 12},
+                        {"EAN-8", "13", BarcodeFormat::EAN_8, 7},
+                        {"UPC-A", "34", BarcodeFormat::UPC_A, 11},
+                        {"UPC-E", "37", BarcodeFormat::UPC_E, 7}};
+  const double sigmas[] = {30.0, 50.0, 70.0};
+  std::mt19937 random(2024);
+  std::printf("%-8s %6s %9s %9s\n", "symbol", "sigma", "kodrin", "zbar");
+  for (const auto& kind : kinds) {
+    std::vector<GreyImage> images;
+    std::vector<std::pair<std::string, std::string>> expected;  // our text, zint data
+    std::vector<int> oursBySigma(std::size(sigmas), 0);
+    for (int n = 0; n < 8; ++n) {
+      std::string data;
+      for (int d = 0; d < kind.digits; ++d) data += static_cast<char>('0' + random() % 10);
+      if (kind.format == BarcodeFormat::EAN_13 && data[0] == '0') data[0] = '1';  // else a UPC-A
+      if (kind.format == BarcodeFormat::UPC_E) {
+        // Number system 0 and a last digit of 5 to 9 after a non-zero digit: always a UPC-E.
+        data[0] = '0';
+        data[5] = static_cast<char>('1' + random() % 9);
+        data[6] = static_cast<char>('5' + random() % 5);
+      }
+      // UPC-E's check digit is that of the UPC-A it stands for.
+      const std::string text =
+          data + gs1CheckDigit(kind.format == BarcodeFormat::UPC_E
+                                   ? OneD::UPCEReader::convertUPCEtoUPCA(data + "0").substr(0, 11)
+                                   : data);
+      const std::string modules = zintModules(kind.zintType, data);
+      for (std::size_t s = 0; s < std::size(sigmas); ++s) {
+        images.push_back(addGaussianNoise(drawModules(modules, 1 + n % 2), sigmas[s], random()));
+        expected.emplace_back(text, data);
+        auto result = readLinear(images.back(), std::nullopt);
+        if (result && result->Text() == text && result->BarcodeFormat() == kind.format)
+          ++oursBySigma[s];
+        else if (result)
+          ADD_FAILURE() << kind.name << " " << text << " sigma " << sigmas[s] << ": read " << *result->Text()
+                        << " as " << toString(result->BarcodeFormat());
+      }
+    }
+    const auto zbar = zbarReadAll(images);
+    std::vector<int> zbarBySigma(std::size(sigmas), 0);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      bool good = false;
+      for (const auto& read : zbar[i])
+        good |= zbarMatches(read, expected[i].first, expected[i].second, kind.format);
+      zbarBySigma[i % std::size(sigmas)] += good;
+    }
+    for (std::size_t s = 0; s < std::size(sigmas); ++s) {
+      std::printf("%-8s %6.0f %7d/8 %7d/8%s\n", kind.name, sigmas[s], oursBySigma[s], zbarBySigma[s],
+                  oursBySigma[s] < zbarBySigma[s] ? "  <" : "");
+      EXPECT_GE(oursBySigma[s], zbarBySigma[s]) << kind.name << " under noise of sigma " << sigmas[s];
+    }
+  }
 }

@@ -29,11 +29,13 @@ TEST(MSIReaderTest, LuhnCheckDigit) {
   EXPECT_EQ(MSIReader::CalculateChecksumLuhn("12a"), -1);
   // zint's --vers=1 appends the modulo-10 (Luhn) check digit.
   const GreyImage checked = drawModules(zintModules("47", "1234567", {"--vers=1"}), 2);
-  const std::vector<std::pair<DecodeHintType, HintValue>> withCheck = {{DecodeHintType::ASSUME_MSI_CHECK_DIGIT, true}};
+  const std::vector<std::pair<DecodeHintType, HintValue>> withCheck = {
+      {DecodeHintType::ASSUME_MSI_CHECK_DIGIT, true}};
   auto result = readLinear(checked, BarcodeFormat::MSI, false, false, withCheck);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->Text(), "12345674");  // the check digit stays in the text
-  EXPECT_EQ(readLinear(drawModules(zintModules("47", "12345675"), 2), BarcodeFormat::MSI, false, false, withCheck),
-            nullptr);
+  EXPECT_EQ(
+      readLinear(drawModules(zintModules("47", "12345675"), 2), BarcodeFormat::MSI, false, false, withCheck),
+      nullptr);
   EXPECT_NE(readLinear(drawModules(zintModules("47", "12345675"), 2), BarcodeFormat::MSI), nullptr);
 }

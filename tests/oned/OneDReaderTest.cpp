@@ -47,7 +47,8 @@ class RowRecorder : public OneDReader {
 std::shared_ptr<BinaryBitmap> stripes(int width, int height) {
   std::vector<std::uint8_t> grey(static_cast<std::size_t>(width * height));
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) grey[static_cast<std::size_t>(y * width + x)] = (x / 2 + y / 2) % 2 ? 255 : 0;
+    for (int x = 0; x < width; ++x)
+      grey[static_cast<std::size_t>(y * width + x)] = (x / 2 + y / 2) % 2 ? 255 : 0;
   auto source = std::make_shared<RGBLuminanceSource>(grey, width, height, BitmapFormat::Gray8);
   return std::make_shared<BinaryBitmap>(std::make_shared<GlobalHistogramBinarizer>(source));
 }
@@ -88,14 +89,14 @@ std::vector<std::uint8_t> turnedClockwise(const std::vector<std::uint8_t>& grey,
   std::vector<std::uint8_t> out(grey.size());
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      out[static_cast<std::size_t>(x * height + (height - 1 - y))] = grey[static_cast<std::size_t>(y * width + x)];
+      out[static_cast<std::size_t>(x * height + (height - 1 - y))] =
+          grey[static_cast<std::size_t>(y * width + x)];
   return out;
 }
 
 int orientationOf(const Result& r) {
-  if (!r.ResultMetadata()) return -1;
-  auto it = r.ResultMetadata()->find(ResultMetadataType::ORIENTATION);
-  return it == r.ResultMetadata()->end() ? -1 : std::get<int>(it->second);
+  const int* orientation = r.metadata<int>(ResultMetadataType::ORIENTATION);
+  return orientation ? *orientation : -1;
 }
 
 }  // namespace
@@ -117,8 +118,9 @@ TEST(OneDReaderTest, RowsAreTriedMiddleOut) {
   for (const auto& c : cases) {
     RowRecorder reader;
     auto image = stripes(16, c.height);
-    auto hints = c.tryHarder ? hintsWith({DecodeHintType::TRY_HARDER, DecodeHintType::TRY_HARDER_WITHOUT_ROTATION})
-                             : nullptr;
+    auto hints = c.tryHarder
+                     ? hintsWith({DecodeHintType::TRY_HARDER, DecodeHintType::TRY_HARDER_WITHOUT_ROTATION})
+                     : nullptr;
     EXPECT_EQ(reader.decode(*image, hints), nullptr);
     auto rows = reader.rows();
     ASSERT_EQ(rows.size(), c.count) << c.height;
@@ -132,7 +134,8 @@ TEST(OneDReaderTest, RowsAreTriedMiddleOut) {
     }
   }
   RowRecorder reader;
-  reader.decode(*stripes(16, 100), hintsWith({DecodeHintType::TRY_HARDER, DecodeHintType::TRY_HARDER_WITHOUT_ROTATION}));
+  reader.decode(*stripes(16, 100),
+                hintsWith({DecodeHintType::TRY_HARDER, DecodeHintType::TRY_HARDER_WITHOUT_ROTATION}));
   auto rows = reader.rows();
   EXPECT_EQ(std::vector<int>(rows.end() - 3, rows.end()), (std::vector<int>{1, 99, 0}));
 }
@@ -144,7 +147,8 @@ TEST(OneDReaderTest, TryHarderAlsoScansTheTurnedImageUnlessRotationIsExcluded) {
   EXPECT_EQ(rotating.rows().size(), 50u);
 
   RowRecorder plain;
-  plain.decode(*stripes(30, 20), hintsWith({DecodeHintType::TRY_HARDER, DecodeHintType::TRY_HARDER_WITHOUT_ROTATION}));
+  plain.decode(*stripes(30, 20),
+               hintsWith({DecodeHintType::TRY_HARDER, DecodeHintType::TRY_HARDER_WITHOUT_ROTATION}));
   EXPECT_EQ(plain.rows().size(), 20u);
 
   RowRecorder normal;
@@ -195,9 +199,10 @@ TEST(OneDReaderTest, FindsCode128InEveryQuarterTurnWithTryHarder) {
   // Vertical: only with TRY_HARDER, and not with TRY_HARDER_WITHOUT_ROTATION.
   auto vertical = turnedClockwise(upright, w, h);
   EXPECT_EQ(reader.decode(*bitmapOf(vertical, h, w), nullptr), nullptr);
-  EXPECT_EQ(reader.decode(*bitmapOf(vertical, h, w),
-                          hintsWith({DecodeHintType::TRY_HARDER, DecodeHintType::TRY_HARDER_WITHOUT_ROTATION})),
-            nullptr);
+  EXPECT_EQ(
+      reader.decode(*bitmapOf(vertical, h, w),
+                    hintsWith({DecodeHintType::TRY_HARDER, DecodeHintType::TRY_HARDER_WITHOUT_ROTATION})),
+      nullptr);
   auto turned = reader.decode(*bitmapOf(vertical, h, w), hintsWith({DecodeHintType::TRY_HARDER}));
   ASSERT_NE(turned, nullptr);
   EXPECT_EQ(turned->Text(), "Hi");
@@ -230,12 +235,12 @@ TEST(OneDReaderTest, PatternMatchVariance) {
   };
   const Case cases[] = {
       {{2, 2, 2}, {1, 1, 1}, 179, 0},
-      {{1, 1}, {2, 2}, 179, OneDReader::NO_MATCH},           // less than a pixel per module
+      {{1, 1}, {2, 2}, 179, OneDReader::NO_MATCH},  // less than a pixel per module
       {{2, 2, 4}, {1, 1, 2}, 179, 0},
-      {{3, 1}, {1, 1}, 179, 128},                            // each run half a module off
-      {{7, 1}, {1, 1}, 179, OneDReader::NO_MATCH},           // 0.75 of a module is beyond 0.7
-      {{5, 3}, {1, 1}, 179, 64},                             // 256 per counter over 8 pixels
-      {{1 << 27, 1 << 27}, {1, 1}, 179, 0},                  // wide rows: no 32-bit overflow
+      {{3, 1}, {1, 1}, 179, 128},                   // each run half a module off
+      {{7, 1}, {1, 1}, 179, OneDReader::NO_MATCH},  // 0.75 of a module is beyond 0.7
+      {{5, 3}, {1, 1}, 179, 64},                    // 256 per counter over 8 pixels
+      {{1 << 27, 1 << 27}, {1, 1}, 179, 0},         // wide rows: no 32-bit overflow
       {{(1 << 27) + 1, (1 << 27) - 1}, {1, 1}, 179, 0},
       {{}, {}, 179, OneDReader::NO_MATCH},
   };
@@ -243,7 +248,8 @@ TEST(OneDReaderTest, PatternMatchVariance) {
     EXPECT_EQ(OneDReader::patternMatchVariance(c.counters, c.pattern, c.maxIndividual), c.expected)
         << c.counters.size();
   const std::vector<int> three{1, 1, 1};
-  EXPECT_THROW(OneDReader::patternMatchVariance(three, std::vector<int>{1, 1}, 179), IndexOutOfRangeException);
+  EXPECT_THROW(OneDReader::patternMatchVariance(three, std::vector<int>{1, 1}, 179),
+               IndexOutOfRangeException);
 }
 
 TEST(OneDReaderTest, RecordPatternAndItsReverse) {

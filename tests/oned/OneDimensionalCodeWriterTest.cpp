@@ -27,16 +27,26 @@ namespace {
 
 std::unique_ptr<Writer> writerFor(BarcodeFormat format) {
   switch (format) {
-    case BarcodeFormat::CODE_128: return std::make_unique<Code128Writer>();
-    case BarcodeFormat::CODE_39: return std::make_unique<Code39Writer>();
-    case BarcodeFormat::ITF: return std::make_unique<ITFWriter>();
-    case BarcodeFormat::CODABAR: return std::make_unique<CodaBarWriter>();
-    case BarcodeFormat::MSI: return std::make_unique<MSIWriter>();
-    case BarcodeFormat::PLESSEY: return std::make_unique<PlesseyWriter>();
-    case BarcodeFormat::EAN_8: return std::make_unique<EAN8Writer>();
-    case BarcodeFormat::EAN_13: return std::make_unique<EAN13Writer>();
-    case BarcodeFormat::UPC_A: return std::make_unique<UPCAWriter>();
-    default: return nullptr;
+    case BarcodeFormat::CODE_128:
+      return std::make_unique<Code128Writer>();
+    case BarcodeFormat::CODE_39:
+      return std::make_unique<Code39Writer>();
+    case BarcodeFormat::ITF:
+      return std::make_unique<ITFWriter>();
+    case BarcodeFormat::CODABAR:
+      return std::make_unique<CodaBarWriter>();
+    case BarcodeFormat::MSI:
+      return std::make_unique<MSIWriter>();
+    case BarcodeFormat::PLESSEY:
+      return std::make_unique<PlesseyWriter>();
+    case BarcodeFormat::EAN_8:
+      return std::make_unique<EAN8Writer>();
+    case BarcodeFormat::EAN_13:
+      return std::make_unique<EAN13Writer>();
+    case BarcodeFormat::UPC_A:
+      return std::make_unique<UPCAWriter>();
+    default:
+      return nullptr;
   }
 }
 
@@ -53,7 +63,12 @@ std::string argumentError(const std::function<void()>& call) {
 struct Writes {
   Writes(BarcodeFormat writer, BarcodeFormat format, std::string contents, int width = 0, int height = 0,
          std::optional<int> margin = std::nullopt)
-      : writer(writer), format(format), contents(std::move(contents)), width(width), height(height), margin(margin) {}
+      : writer(writer),
+        format(format),
+        contents(std::move(contents)),
+        width(width),
+        height(height),
+        margin(margin) {}
   BarcodeFormat writer;  // whose writer
   BarcodeFormat format;  // the format passed to it
   std::string contents;
@@ -113,12 +128,15 @@ TEST(OneDimensionalCodeWriter, EveryMessageVerbatim) {
       {{F::CODE_39, F::CODE_39, "ABc"}, "Requested contents contains a not encodable character: 'c'"},
       // ITF
       {{F::ITF, F::ITF, "123"}, "The lenght of the input should be even"},
-      {{F::ITF, F::ITF, std::string(82, '1')}, "Requested contents should be less than 80 digits long, but got 82"},
+      {{F::ITF, F::ITF, std::string(82, '1')},
+       "Requested contents should be less than 80 digits long, but got 82"},
       {{F::ITF, F::ITF, "12A4"}, "Requested contents should only contain digits, but got 'A'"},
       // Codabar
       {{F::CODABAR, F::CODABAR, "A"}, "Codabar should start/end with start/stop symbols"},
-      {{F::CODABAR, F::CODABAR, "A1N"}, "Codabar should start/end with A, B, C, D, or start/end with T, N, *, E"},
-      {{F::CODABAR, F::CODABAR, "123"}, "Codabar should start/end with A, B, C, D, or start/end with T, N, *, E"},
+      {{F::CODABAR, F::CODABAR, "A1N"},
+       "Codabar should start/end with A, B, C, D, or start/end with T, N, *, E"},
+      {{F::CODABAR, F::CODABAR, "123"},
+       "Codabar should start/end with A, B, C, D, or start/end with T, N, *, E"},
       {{F::CODABAR, F::CODABAR, "A1X2B"}, "Cannot encode : 'X'"},
       {{F::CODABAR, F::CODABAR, "A1a2B"}, "Cannot encode : 'a'"},
       // MSI and Plessey
@@ -261,24 +279,22 @@ TEST(OneDimensionalCodeWriter, ChecksumDigitModulo10) {
     const char* out;
   };
   const Case cases[] = {
-      {"9638507", "96385074"},          // weights 3 1 3 1 ... from the right
-      {"590123412345", "5901234123457"},
-      {"0000000", "00000000"},
-      {"1", "17"},
-      {"12", "123"},
+      {"9638507", "96385074"},  // weights 3 1 3 1 ... from the right
+      {"590123412345", "5901234123457"}, {"0000000", "00000000"}, {"1", "17"}, {"12", "123"},
   };
-  for (const auto& c : cases) EXPECT_EQ(OneDimensionalCodeWriter::CalculateChecksumDigitModulo10(c.in), c.out);
+  for (const auto& c : cases)
+    EXPECT_EQ(OneDimensionalCodeWriter::CalculateChecksumDigitModulo10(c.in), c.out);
 }
 
 TEST(OneDimensionalCodeWriter, MultiFormatWriterCreatesEachLinearWriter) {
-  const BarcodeFormat formats[] = {BarcodeFormat::EAN_8, BarcodeFormat::EAN_13, BarcodeFormat::UPC_A,
+  const BarcodeFormat formats[] = {BarcodeFormat::EAN_8,   BarcodeFormat::EAN_13,   BarcodeFormat::UPC_A,
                                    BarcodeFormat::CODE_39, BarcodeFormat::CODE_128, BarcodeFormat::ITF,
-                                   BarcodeFormat::CODABAR, BarcodeFormat::MSI, BarcodeFormat::PLESSEY};
+                                   BarcodeFormat::CODABAR, BarcodeFormat::MSI,      BarcodeFormat::PLESSEY};
   const std::map<BarcodeFormat, std::string> contents = {
-      {BarcodeFormat::EAN_8, "1234567"}, {BarcodeFormat::EAN_13, "123456789012"},
+      {BarcodeFormat::EAN_8, "1234567"},     {BarcodeFormat::EAN_13, "123456789012"},
       {BarcodeFormat::UPC_A, "12345678901"}, {BarcodeFormat::CODE_39, "ABC"},
-      {BarcodeFormat::CODE_128, "abc"}, {BarcodeFormat::ITF, "1234"},
-      {BarcodeFormat::CODABAR, "A123B"}, {BarcodeFormat::MSI, "123"},
+      {BarcodeFormat::CODE_128, "abc"},      {BarcodeFormat::ITF, "1234"},
+      {BarcodeFormat::CODABAR, "A123B"},     {BarcodeFormat::MSI, "123"},
       {BarcodeFormat::PLESSEY, "12AB"}};
   for (BarcodeFormat f : formats) {
     SCOPED_TRACE(toString(f));

@@ -57,11 +57,13 @@ TEST(PlesseyWriter, DigitsGoLeastSignificantBitFirst) {
   // After the start (1101), the digit 1 = bits 1000 and then the eight CRC bits.
   const std::vector<int> runs = runsOf(bitString(PlesseyWriter().encode("1")));
   // runs[0] is the white border; pairs start at runs[1].
-  EXPECT_EQ(pairBits(runs, 1, 8), "1101" "1000");
+  EXPECT_EQ(pairBits(runs, 1, 8),
+            "1101"
+            "1000");
 }
 
 TEST(PlesseyWriter, SameStartDataAndCrcBitsAsZint) {
-  if (!haveProgram("zint")) GTEST_SKIP() << "zint is not installed";
+  ASSERT_TRUE(haveProgram("zint")) << "zint is missing: run scripts/install-deps.sh";
   // zint draws a bit on 4 modules (bar 3 + space 1 for a 1, bar 1 + space 3 for a 0) where this
   // writer uses a 25-unit grid (14 + 11 and 5 + 20), so the comparison is made bit by bit: the
   // start bits, the data bits and the eight CRC bits must agree. The stop differs by design and is
@@ -79,5 +81,6 @@ TEST(PlesseyWriter, SameStartDataAndCrcBitsAsZint) {
     EXPECT_EQ(ours, zint);
     same += ours == zint;
   }
-  std::cout << "[zint] PLESSEY: " << same << " of " << cases.size() << " start+data+CRC bit strings identical\n";
+  std::cout << "[zint] PLESSEY: " << same << " of " << cases.size()
+            << " start+data+CRC bit strings identical\n";
 }

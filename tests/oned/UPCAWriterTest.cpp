@@ -33,7 +33,7 @@ TEST(UPCAWriter, WrongTwelfthDigitFailsTheChecksum) {
 }
 
 TEST(UPCAWriter, ZbarReadsItBack) {
-  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg is missing: run scripts/install-deps.sh";
   const std::vector<std::string> cases = {"03600029145", "036000291452", "12345678901",
                                           "98765432109", "00000000000",  "72527273070"};
   const std::vector<std::string> expected = {"036000291452", "036000291452", "123456789012",
@@ -41,6 +41,7 @@ TEST(UPCAWriter, ZbarReadsItBack) {
   // zbar reads UPC-A through its EAN-13 decoder; with UPC-A enabled as well it reports the twelve
   // digits rather than the EAN-13 form with a 0 in front.
   UPCAWriter writer;
-  expectReadBack("UPC_A", cases, expected,
-                 zbarReadBack(writer, BarcodeFormat::UPC_A, cases, {"-Sdisable", "-Sean13.enable", "-Supca.enable"}));
+  expectReadBack(
+      "UPC_A", cases, expected,
+      zbarReadBack(writer, BarcodeFormat::UPC_A, cases, {"-Sdisable", "-Sean13.enable", "-Supca.enable"}));
 }

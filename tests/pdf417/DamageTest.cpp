@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "kodrin/pdf417/decoder/PDF417ScanningDecoder.h"
 #include "kodrin/pdf417/encoder/PDF417.h"
 #include "pdf417/Pdf417TestSupport.h"
 
@@ -81,6 +82,31 @@ TEST(PDF417Damage, UpToCapacityDecodesBeyondFailsCleanly) {
               readBeyond, triedBeyond);
   EXPECT_EQ(readWithin, triedWithin);
   EXPECT_EQ(readBeyond, 0);
+}
+
+// Cells wiped out are not read at all, so the decoder knows where they are: as erasures they
+// cost one error-correction codeword each, and up to k - 2 of them (k/2 is the most unknown
+// errors could be) still give the exact text; two codewords stay as a check.
+TEST(PDF417Damage, MissingCellsBeyondHalfTheCapacityAreErasures) {
+  const std::string text = "Erasures: THE QUICK BROWN FOX 0123456789012345 jumps over the lazy dog; end.";
+  std::mt19937 rng(8112);
+  int read = 0, tried = 0;
+  for (int level = 2; level <= 6; level++) {
+    const int k = 2 << level;
+    const Symbol symbol = encode(text, level, level <= 3 ? 5 : 10);
+    for (bool black : {false, true})
+      for (int trial = 0; trial < 2; trial++) {
+        const auto damaged = damageCells(
+            symbol, k - PDF417::Internal::PDF417ScanningDecoder::ERASURE_CHECK_CODEWORDS, black, rng);
+        const auto result = readPdf417(drawModules(damaged, 2, 6, 20));
+        tried++;
+        if (!result) continue;
+        EXPECT_EQ(*result, text) << "level " << level;
+        read += *result == text;
+      }
+  }
+  std::printf("k - 2 cells wiped out: %d/%d read\n", read, tried);
+  EXPECT_EQ(read, tried);
 }
 
 // One row indicator stained over its whole height: the other one gives rows, columns and level.

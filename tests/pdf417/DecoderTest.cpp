@@ -154,6 +154,102 @@ TEST(ErrorCorrection, CorrectsUpToHalfTheCodewordsAndRefusesMore) {
   }
 }
 
+// Missing codewords whose positions are known cost one error-correction codeword each, unknown
+// errors two; two codewords stay unused as a check. Within that budget the text comes back
+// exactly (erasures anywhere, the length descriptor and the error correction included); at or
+// beyond the code's full capacity nothing is read, never a wrong text.
+TEST(ErrorCorrection, ErasuresCostHalfAnError) {
+  std::mt19937 rng(9290);
+  constexpr int spare = PDF417ScanningDecoder::ERASURE_CHECK_CODEWORDS;
+  struct Mix {
+    int erasures;
+    int errors;
+    bool decodes;
+  };
+  int decoded = 0;
+  for (int level = 1; level <= 8; level++) {
+    const int k = 2 << level;
+    const auto data = randomTextCodewords(rng, std::min(60, 928 - k - 1));
+    const auto clean = withErrorCorrection(data, level);
+    const auto expected = PDF417ScanningDecoder::decodeCodewords(clean, level, {});
+    ASSERT_TRUE(expected);
+    const std::vector<Mix> mixes = {
+        {k - spare, 0, true},                      // erasures only, the most the check allows
+        {k - spare - 2, 1, true},                  // one unknown error besides
+        {(k - spare) / 2, (k - spare) / 4, true},  // half and half
+        {k - spare + 1, 0, false},                 // one erasure too many for the check
+        {k - 2 * (k / 4) + 2, k / 4, false},       // erasures and errors beyond the capacity
+        {k, 0, false},                             // the full capacity: nothing left to check
+    };
+    for (const Mix& mix : mixes) {
+      for (int trial = 0; trial < 3; trial++) {
+        auto damaged = clean;
+        std::vector<int> positions(damaged.size());
+        for (std::size_t i = 0; i < positions.size(); i++) positions[i] = static_cast<int>(i);
+        std::shuffle(positions.begin(), positions.end(), rng);
+        // An erased cell holds whatever the scanner left there (0), which may even be right.
+        const std::vector<int> erasures(positions.begin(), positions.begin() + mix.erasures);
+        for (int p : erasures) damaged[static_cast<std::size_t>(p)] = 0;
+        for (int e = 0; e < mix.errors; e++) {
+          auto& c = damaged[static_cast<std::size_t>(positions[static_cast<std::size_t>(mix.erasures + e)])];
+          c = (c + 1 + static_cast<int>(rng() % 927)) % 929;
+        }
+        const auto result =
+            PDF417ScanningDecoder::decodeCodewordsWithErasures(damaged, level, erasures, spare);
+        const std::string what = "level " + std::to_string(level) + ", " + std::to_string(mix.erasures) +
+                                 " erasures, " + std::to_string(mix.errors) + " errors";
+        if (mix.decodes) {
+          ASSERT_TRUE(result) << what;
+          EXPECT_EQ(result->Text(), expected->Text()) << what;
+          EXPECT_EQ(result->ErrorsCorrected(), mix.errors) << what;
+          EXPECT_EQ(result->Erasures(), mix.erasures) << what;
+          decoded++;
+        } else {
+          EXPECT_FALSE(result && result->Text() != expected->Text()) << what << ": wrong text";
+          EXPECT_FALSE(result) << what;
+        }
+      }
+    }
+    // The same erasures given to the errors-only correction are beyond it (more than k / 2).
+    auto damaged = clean;
+    std::vector<int> erasures;
+    for (int i = 0; i < k - spare; i++) {
+      erasures.push_back(1 + 2 * i % (static_cast<int>(clean.size()) - 1));
+      damaged[static_cast<std::size_t>(erasures.back())] = 0;
+    }
+    if (k - spare > k / 2) {
+      EXPECT_FALSE(PDF417ScanningDecoder::decodeCodewords(damaged, level, erasures)) << "level " << level;
+    }
+  }
+  EXPECT_GT(decoded, 0);
+}
+
+// Positions the scanner could never report are refused, not used as indices; a repeated position
+// counts once; level 0 has no codeword to spare.
+TEST(ErrorCorrection, ErasurePositionsChecked) {
+  const auto clean = withErrorCorrection({1, 2, 3, 4, 5}, 2);
+  const int n = static_cast<int>(clean.size());
+  int corrected = -1;
+  for (const std::vector<int>& bad :
+       {std::vector<int>{-1}, std::vector<int>{n}, std::vector<int>{3, 1000000}}) {
+    auto damaged = clean;
+    damaged[3] = 7;
+    EXPECT_FALSE(ErrorCorrection().decodeWithErasures(damaged, 8, bad, 2, corrected)) << bad[0];
+  }
+  auto damaged = clean;
+  damaged[3] = 7;
+  const std::vector<int> repeated = {3, 3, 3, 3, 3, 3, 3, 3};
+  ASSERT_TRUE(ErrorCorrection().decodeWithErasures(damaged, 8, repeated, 2, corrected));
+  EXPECT_EQ(damaged, clean);
+  EXPECT_EQ(corrected, 0);
+  // More codewords than the field has locations for.
+  std::vector<int> tooLong(929, 0);
+  EXPECT_FALSE(ErrorCorrection().decodeWithErasures(tooLong, 8, std::vector<int>{1}, 2, corrected));
+  auto level0 = withErrorCorrection({1, 2, 3}, 0);
+  level0[1] = 0;
+  EXPECT_FALSE(PDF417ScanningDecoder::decodeCodewordsWithErasures(level0, 0, std::vector<int>{1}, 2));
+}
+
 TEST(ErrorCorrection, RefusesCodewordsOutsideTheField) {
   auto codewords = withErrorCorrection({1, 2, 3}, 1);
   int corrected = -1;

@@ -38,20 +38,7 @@ inline BitMatrix zintPdf417(const std::string& data, const std::vector<std::stri
 // Modules of `moduleWidth` x `rowHeight` pixels (set = black) inside a white quiet zone of
 // `quiet` pixels.
 inline GreyImage drawModules(const BitMatrix& m, int moduleWidth, int rowHeight, int quiet) {
-  GreyImage image;
-  image.width = m.Width() * moduleWidth + 2 * quiet;
-  image.height = m.Height() * rowHeight + 2 * quiet;
-  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 255);
-  for (int y = 0; y < m.Height(); y++)
-    for (int x = 0; x < m.Width(); x++) {
-      if (!m.get(x, y)) continue;
-      for (int dy = 0; dy < rowHeight; dy++)
-        for (int dx = 0; dx < moduleWidth; dx++)
-          image.pixels[static_cast<std::size_t>(quiet + y * rowHeight + dy) *
-                           static_cast<std::size_t>(image.width) +
-                       static_cast<std::size_t>(quiet + x * moduleWidth + dx)] = 0;
-    }
-  return image;
+  return renderModules(m, moduleWidth, rowHeight, quiet, quiet);
 }
 
 inline std::vector<std::shared_ptr<Result>> readPdf417All(const GreyImage& image) {
@@ -70,12 +57,22 @@ inline std::optional<std::string> readPdf417(const GreyImage& image) {
   return *result->Text();
 }
 
-inline std::shared_ptr<const PDF417::PDF417ResultMetadata> pdf417Metadata(const Result& result) {
-  const auto& metadata = result.ResultMetadata();
-  if (!metadata) return nullptr;
-  const auto it = metadata->find(ResultMetadataType::PDF417_EXTRA_METADATA);
-  if (it == metadata->end()) return nullptr;
-  return std::get<std::shared_ptr<const PDF417::PDF417ResultMetadata>>(it->second);
+// Every mode of the reader: the first symbol or all of them, by default or trying harder.
+inline std::vector<std::shared_ptr<Result>> readPdf417In(const GreyImage& image, bool multiple,
+                                                         bool tryHarder) {
+  auto source = std::make_shared<RGBLuminanceSource>(image.pixels, image.width, image.height, true);
+  BinaryBitmap bitmap(std::make_shared<HybridBinarizer>(source));
+  auto hints = std::make_shared<DecodeHints>();
+  if (tryHarder) hints->set(DecodeHintType::TRY_HARDER, true);
+  PDF417::PDF417Reader reader;
+  if (multiple) return reader.decodeMultiple(bitmap, hints);
+  auto result = reader.decode(bitmap, hints);
+  if (!result) return {};
+  return {result};
+}
+
+inline const PDF417::PDF417ResultMetadata* pdf417Metadata(const Result& result) {
+  return result.metadata<PDF417::PDF417ResultMetadata>(ResultMetadataType::PDF417_EXTRA_METADATA);
 }
 
 }  // namespace Kodrin::Testing

@@ -18,6 +18,7 @@
 #include "kodrin/oned/Code128Writer.h"
 #include "kodrin/qrcode/QRCodeWriter.h"
 #include "pdf417/Pdf417TestSupport.h"
+#include "support/FalseReadSet.h"
 #include "support/ImageDegradation.h"
 #include "support/ImageOps.h"
 #include "support/SyntheticImage.h"
@@ -267,19 +268,52 @@ TEST(PDF417ReaderPeer, ModuleSizesAndRowHeights) {
   runDegradations(degradations, sample());
 }
 
+// Every 15 degrees, zint's and bwip-js's symbols apart (a sample of each over their column,
+// row and level shapes). Turns away from the axes are read from regions of bars resampled
+// upright; the floors are the rates measured less a margin.
 TEST(PDF417ReaderPeer, Rotations) {
-  // Every other symbol of the sample: the warps are the slow part.
-  std::vector<const PeerSymbol*> symbols;
-  const auto all = sample();
-  for (std::size_t i = 0; i < all.size(); i += 2) symbols.push_back(all[i]);
-  std::vector<Degradation> degradations;
-  for (int angle = 0; angle < 360; angle += 15)
-    degradations.push_back({"rotated " + std::to_string(angle),
-                            [angle](const BitMatrix& m, std::uint32_t) {
-                              return pad(rotateImage(drawModules(m, 2, 6, 8), angle), 8);
-                            },
-                            angle % 90 == 0 ? 0.7 : 0.0});
-  runDegradations(degradations, symbols);
+  std::vector<const PeerSymbol*> zint, bwip;
+  const auto& all = allSymbols();
+  // zint's every 21st symbol; bwip-js's picked for levels 1 to 6, fixed columns or rows, compact.
+  for (std::size_t i = 0; i < 140; i += 21) zint.push_back(&all[i]);
+  for (std::size_t i : {1, 3, 6, 10, 15}) bwip.push_back(&all[140 + i]);
+  ASSERT_EQ(all[140].name.rfind("bwip", 0), 0u);
+  std::printf("angle  zint  bwip-js\n");
+  int total = 0, read = 0;
+  for (int angle = 0; angle < 360; angle += 15) {
+    std::array<int, 2> counts{};
+    int harder = 0;  // along the axes: read trying harder, where axis regions are searched too
+    for (int peer = 0; peer < 2; peer++)
+      for (const PeerSymbol* s : peer == 0 ? zint : bwip) {
+        const auto image = pad(rotateImage(drawModules(s->modules, 2, 6, 8), angle), 8);
+        counts[static_cast<std::size_t>(peer)] += readsAs(image, *s, "rotated " + std::to_string(angle));
+        if (angle % 90 != 0) continue;
+        const auto results = readPdf417In(image, false, true);
+        if (results.empty()) continue;
+        EXPECT_EQ(results[0]->Text(), s->expected) << s->name << " rotated " << angle << ", trying harder";
+        harder += results[0]->Text() == s->expected;
+      }
+    std::printf("%5d  %2d/%zu  %2d/%zu", angle, counts[0], zint.size(), counts[1], bwip.size());
+    if (angle % 90 == 0) {
+      std::printf("   trying harder %d/%zu", harder, zint.size() + bwip.size());
+      EXPECT_GE(harder, counts[0] + counts[1]) << "rotated " << angle;
+    }
+    std::printf("\n");
+    const double rate =
+        static_cast<double>(counts[0] + counts[1]) / static_cast<double>(zint.size() + bwip.size());
+    // Along the axes the row search's own rate (which the search of turned regions does not
+    // touch by default); between them, the turned regions'.
+    if (angle % 90 == 0) {
+      EXPECT_GE(rate, 0.3) << "rotated " << angle;
+    } else {
+      EXPECT_GE(rate, 0.65) << "rotated " << angle;
+      EXPECT_GE(counts[1], 3) << "bwip-js rotated " << angle;
+    }
+    total += static_cast<int>(zint.size() + bwip.size());
+    read += counts[0] + counts[1];
+  }
+  std::printf("all angles: %d/%d\n", read, total);
+  EXPECT_GE(static_cast<double>(read) / total, 0.8);
 }
 
 TEST(PDF417ReaderPeer, DegradedImages) {
@@ -399,6 +433,49 @@ TEST(PDF417ReaderPeer, NothingReadWithoutPdf417) {
     const auto results = readPdf417All(image);
     EXPECT_TRUE(results.empty()) << name << " read as " << (results.empty() ? "" : *results[0]->Text());
   }
+}
+
+// Every image of the shared false-read set, and the other symbologies and bar textures turned
+// away from the axes (where the search of turned regions looks), in every mode of the reader:
+// nothing is read but the PDF417 symbols of the set, and those with their own text.
+TEST(PDF417ReaderPeer, NothingReadFromOtherSymbologiesInAnyMode) {
+  std::vector<std::pair<std::string, GreyImage>> images;
+  std::map<std::string, std::string> pdf417Texts = {{"PDF417", "KODRIN 0123456789 false read set"},
+                                                    {"bwip PDF417", "KODRIN 0123456789 false read set"},
+                                                    {"bwip compact PDF417", "KODRIN 0123456789"}};
+  std::vector<std::pair<const FalseReadImage*, std::string>> pdf417s;
+  for (const auto& image : falseReadSet()) {
+    const auto it = pdf417Texts.find(image.symbology);
+    if (it != pdf417Texts.end())
+      pdf417s.emplace_back(&image, it->second);
+    else
+      images.emplace_back(image.name, image.image);
+  }
+  ASSERT_FALSE(pdf417s.empty());
+  OneD::Code128Writer code128;
+  const auto linear =
+      renderMatrix(code128.encode("CODE128 NOT PDF", BarcodeFormat::CODE_128, 0, 0), 2, 10, 60);
+  QrCode::QRCodeWriter qr;
+  const auto qrImage =
+      renderMatrix(qr.encode("https://example.com/pdf417?no", BarcodeFormat::QR_CODE, 200, 200), 2, 4);
+  const GreyImage bars{400, 300, barcodeLikeImage(400, 300, 3, 10, 2)};
+  for (int angle : {20, 35, 60, 75}) {
+    images.emplace_back("Code 128 " + std::to_string(angle), pad(rotateImage(linear, angle), 8));
+    images.emplace_back("QR Code " + std::to_string(angle), pad(rotateImage(qrImage, angle), 8));
+    images.emplace_back("bar texture " + std::to_string(angle), rotateImage(bars, angle));
+  }
+  for (bool multiple : {false, true})
+    for (bool tryHarder : {false, true}) {
+      const std::string mode =
+          std::string(multiple ? "all symbols" : "first symbol") + (tryHarder ? ", trying harder" : "");
+      for (const auto& [name, image] : images) {
+        const auto results = readPdf417In(image, multiple, tryHarder);
+        EXPECT_TRUE(results.empty()) << name << " (" << mode << ") read as " << *results[0]->Text();
+      }
+      for (const auto& [image, text] : pdf417s)
+        for (const auto& r : readPdf417In(image->image, multiple, tryHarder))
+          EXPECT_EQ(r->Text(), text) << image->name << " (" << mode << ")";
+    }
 }
 
 }  // namespace

@@ -232,15 +232,6 @@ TEST(PDF417HighLevelEncoder, ModeChoices) {
   EXPECT_EQ(eci, (std::vector<int>{926, 0, 0}));
 }
 
-void expectWriterError(const std::function<void()>& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "expected WriterException \"" << message << "\"";
-  } catch (const WriterException& e) {
-    EXPECT_EQ(std::string(e.what()), message);
-  }
-}
-
 TEST(PDF417Writer, ErrorsWithTheirMessages) {
   PDF417::PDF417Writer writer;
   expectArgumentError([&] { writer.encode("x", BarcodeFormat::QR_CODE, 0, 0); },
@@ -258,41 +249,41 @@ TEST(PDF417Writer, ErrorsWithTheirMessages) {
         Dimensions(1, 30, 10, 9), Dimensions(1, 30, 3, 91)}) {
     EXPECT_THROW(write({"x", Compaction::AUTO, 2, false, bad}), ArgumentException);
   }
-  expectWriterError(
+  expectError<WriterException>(
       [] {
         write({std::string(200, 'A'), Compaction::AUTO, 2, false, Dimensions(1, 1, 3, 3)});
       },
       "Unable to fit message in columns");
   // Minimum limits that alone exceed the 928 codewords of a symbol (26 x 90), even for "A".
-  expectWriterError(
+  expectError<WriterException>(
       [] {
         write({"A", Compaction::BYTE, 2, false, Dimensions(26, 26, 90, 90)});
       },
       "Unable to fit message in columns");
-  expectWriterError(
+  expectError<WriterException>(
       [] {
         write({std::string(2000, 'a'), Compaction::BYTE, 2});
       },
       "Encoded message contains to many code words, message to big (2000 bytes)");
-  expectWriterError(
+  expectError<WriterException>(
       [] {
         write({"caf\xc3\xa9", Compaction::TEXT});
       },
       "Non-encodable character detected: \xc3\xa9 (Unicode: 233)");
-  expectWriterError(
+  expectError<WriterException>(
       [] {
         write({"12x4", Compaction::NUMERIC});
       },
       "Non-encodable character detected: x (Unicode: 120)");
-  expectWriterError([] { write({"\xe2\x82\xac"}); },
-                    "Non-encodable character detected: \xe2\x82\xac (Unicode: 8364)");
+  expectError<WriterException>([] { write({"\xe2\x82\xac"}); },
+                               "Non-encodable character detected: \xe2\x82\xac (Unicode: 8364)");
   // The largest message that fits one symbol at level 0 (2710 digits: the latch and 924 numeric
   // codewords, with the length descriptor and 2 error-correction codewords 927 of the 928), and
   // one digit more.
   const std::string fits(2710, '9');
   const auto symbol = write({fits, Compaction::AUTO, 0, false, Dimensions(1, 30, 3, 90)});
   EXPECT_EQ(readWritten(symbol), fits);
-  expectWriterError(
+  expectError<WriterException>(
       [&] {
         write({fits + "9", Compaction::AUTO, 0, false, Dimensions(1, 30, 3, 90)});
       },

@@ -30,7 +30,12 @@ struct Cell {
 // The data-region modules of each interleaved codeword, in placement order.
 std::vector<std::vector<Cell>> codewordCells(const Version& version) {
   std::vector<Cell> order;
-  Testing::readPlacedCodewords([&](int x, int y) { order.push_back({x, y}); return false; }, version, 0);
+  Testing::readPlacedCodewords(
+      [&](int x, int y) {
+        order.push_back({x, y});
+        return false;
+      },
+      version, 0);
   std::vector<std::vector<Cell>> cells(static_cast<std::size_t>(version.TotalCodewords()));
   for (std::size_t k = 0; k < order.size() && k / 8 < cells.size(); ++k) cells[k / 8].push_back(order[k]);
   return cells;
@@ -66,8 +71,8 @@ struct Outcome {
 
 // Corrupts `perBlock(capacity)` codewords of every block, each by flipping or erasing (setting
 // light) 1 to 8 of its modules so that its value really changes, then decodes.
-Outcome damage(const BitMatrix& grid, const std::string& text, const Version& version, const ErrorCorrectionLevel& level,
-               int extraPerBlock, int trials, std::uint32_t seedBase) {
+Outcome damage(const BitMatrix& grid, const std::string& text, const Version& version,
+               const ErrorCorrectionLevel& level, int extraPerBlock, int trials, std::uint32_t seedBase) {
   const auto cells = codewordCells(version);
   const auto members = blockMembers(version, level);
   const int capacity = version.getECBlocksForLevel(level).ECCodewordsPerBlock() / 2;
@@ -80,7 +85,8 @@ Outcome damage(const BitMatrix& grid, const std::string& text, const Version& ve
     for (const auto& block : members) {
       std::vector<int> chosen = block;
       std::shuffle(chosen.begin(), chosen.end(), random);
-      chosen.resize(static_cast<std::size_t>(std::min<int>(capacity + extraPerBlock, static_cast<int>(block.size()))));
+      chosen.resize(
+          static_cast<std::size_t>(std::min<int>(capacity + extraPerBlock, static_cast<int>(block.size()))));
       for (int index : chosen) {
         const auto& modules = cells[static_cast<std::size_t>(index)];
         const bool erase = random() % 2 == 0;
@@ -125,26 +131,32 @@ struct Symbol {
 };
 
 const ErrorCorrectionLevel& levelOf(char c) {
-  return c == 'L' ? *ErrorCorrectionLevel::L : c == 'M' ? *ErrorCorrectionLevel::M : c == 'Q' ? *ErrorCorrectionLevel::Q : *ErrorCorrectionLevel::H;
+  return c == 'L'   ? *ErrorCorrectionLevel::L
+         : c == 'M' ? *ErrorCorrectionLevel::M
+         : c == 'Q' ? *ErrorCorrectionLevel::Q
+                    : *ErrorCorrectionLevel::H;
 }
 
 TEST(DecoderDamageTest, UpToCapacityDecodesBeyondItFailsCleanly) {
-  const Symbol symbols[] = {{QrPeer::Segno, 1, 'L'}, {QrPeer::Segno, 2, 'H'}, {QrPeer::Qrencode, 5, 'Q'},
+  const Symbol symbols[] = {{QrPeer::Segno, 1, 'L'}, {QrPeer::Segno, 2, 'H'},     {QrPeer::Qrencode, 5, 'Q'},
                             {QrPeer::Zint, 7, 'M'},  {QrPeer::Qrencode, 13, 'H'}, {QrPeer::Segno, 24, 'L'}};
   std::printf("%-18s %12s %24s\n", "symbol", "at capacity", "beyond (read/fail/wrong)");
   int totalWrong = 0;
   for (const auto& s : symbols) {
-    const std::string text = Testing::qrText(QrContent::Latin1, s.version, s.level, 0.9, 77u + static_cast<unsigned>(s.version));
+    const std::string text =
+        Testing::qrText(QrContent::Latin1, s.version, s.level, 0.9, 77u + static_cast<unsigned>(s.version));
     auto made = Testing::makeQrSymbols({QrRequest{s.peer, QrContent::Latin1, s.level, s.version, text}});
     ASSERT_TRUE(made[0]);
     const Version& version = Version::getVersionForNumber(s.version);
     const std::uint32_t seed = 1000u * static_cast<std::uint32_t>(s.version);
     const Outcome within = damage(*made[0], text, version, levelOf(s.level), 0, 12, seed);
     const Outcome beyond = damage(*made[0], text, version, levelOf(s.level), 1, 12, seed + 500);
-    const std::string name = std::string(Testing::toString(s.peer)) + " v" + std::to_string(s.version) + "-" + s.level;
-    std::printf("%-18s %9d/12 %14d/%d/%d%s\n", name.c_str(), within.read, beyond.read, beyond.failed, beyond.wrong,
-                beyond.wrongSeeds.empty() ? "" : (" wrong seeds:" + beyond.wrongSeeds).c_str());
-    EXPECT_EQ(within.read, 12) << name << ": failed " << within.failed << ", wrong " << within.wrong << within.wrongSeeds;
+    const std::string name =
+        std::string(Testing::toString(s.peer)) + " v" + std::to_string(s.version) + "-" + s.level;
+    std::printf("%-18s %9d/12 %14d/%d/%d%s\n", name.c_str(), within.read, beyond.read, beyond.failed,
+                beyond.wrong, beyond.wrongSeeds.empty() ? "" : (" wrong seeds:" + beyond.wrongSeeds).c_str());
+    EXPECT_EQ(within.read, 12) << name << ": failed " << within.failed << ", wrong " << within.wrong
+                               << within.wrongSeeds;
     // One codeword over the capacity in every block cannot be corrected.
     EXPECT_EQ(beyond.read, 0) << name;
     totalWrong += beyond.wrong;

@@ -1,8 +1,6 @@
 // The QR decoder below the detector: the bit-stream parser on hand-built streams (every segment
 // mode, ECI, FNC1, structured append, line breaks, truncation and invalid input), and the grid
 // decoder on peer-made symbols with damaged, unmasked or mirrored format and version areas.
-#include "kodrin/qrcode/decoder/Decoder.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +12,7 @@
 #include "kodrin/qrcode/decoder/DataBlock.h"
 #include "kodrin/qrcode/decoder/DataMask.h"
 #include "kodrin/qrcode/decoder/DecodedBitStreamParser.h"
+#include "kodrin/qrcode/decoder/Decoder.h"
 #include "kodrin/qrcode/decoder/QRCodeDecoderMetaData.h"
 #include "kodrin/qrcode/decoder/Version.h"
 #include "support/QrPeerSymbols.h"
@@ -47,8 +46,10 @@ class BitWriter {
   std::vector<bool> bits_;
 };
 
-std::shared_ptr<Common::DecoderResult> parse(const BitWriter& w, int version = 1, const DecodeHints* hints = nullptr) {
-  return DecodedBitStreamParser::decode(w.done(), Version::getVersionForNumber(version), ErrorCorrectionLevel::M.get(), hints);
+std::shared_ptr<Common::DecoderResult> parse(const BitWriter& w, int version = 1,
+                                             const DecodeHints* hints = nullptr) {
+  return DecodedBitStreamParser::decode(w.done(), Version::getVersionForNumber(version),
+                                        ErrorCorrectionLevel::M.get(), hints);
 }
 
 std::optional<std::string> textOf(const BitWriter& w, int version = 1, const DecodeHints* hints = nullptr) {
@@ -62,12 +63,14 @@ TEST(DecodedBitStreamParserTest, NumericAlphanumericAndByteSegments) {
   EXPECT_EQ(textOf(BitWriter().put(1, 4).put(8, 10).put(12, 10).put(345, 10).put(67, 7)), "01234567");
   EXPECT_EQ(textOf(BitWriter().put(1, 4).put(1, 10).put(9, 4)), "9");
   // "AC-42": pairs (10, 12), (41, 4) and the single 2.
-  EXPECT_EQ(textOf(BitWriter().put(2, 4).put(5, 9).put(10 * 45 + 12, 11).put(41 * 45 + 4, 11).put(2, 6)), "AC-42");
+  EXPECT_EQ(textOf(BitWriter().put(2, 4).put(5, 9).put(10 * 45 + 12, 11).put(41 * 45 + 4, 11).put(2, 6)),
+            "AC-42");
   EXPECT_EQ(textOf(BitWriter().put(4, 4).put(3, 8).bytes("abc").put(0, 4)), "abc");
   // The count field widens with the version: 16 bits for bytes from version 10.
   EXPECT_EQ(textOf(BitWriter().put(4, 4).put(2, 16).bytes("hi"), 10), "hi");
   // Several segments in a row, and the terminator may be cut short by the end of data.
-  EXPECT_EQ(textOf(BitWriter().put(1, 4).put(2, 10).put(42, 7).put(4, 4).put(1, 8).bytes("x").put(0, 3)), "42x");
+  EXPECT_EQ(textOf(BitWriter().put(1, 4).put(2, 10).put(42, 7).put(4, 4).put(1, 8).bytes("x").put(0, 3)),
+            "42x");
 }
 
 TEST(DecodedBitStreamParserTest, ByteSegmentsRecordTheirBytesAndGuessOrAnnounceTheCharacterSet) {
@@ -80,10 +83,15 @@ TEST(DecodedBitStreamParserTest, ByteSegmentsRecordTheirBytesAndGuessOrAnnounceT
   EXPECT_EQ((*r->ByteSegments())[1], std::vector<std::uint8_t>{0xE9});
   EXPECT_EQ(r->ECLevel(), "M");
   // ECI 3 (ISO-8859-1): the same two bytes become two characters.
-  EXPECT_EQ(textOf(BitWriter().put(7, 4).put(3, 8).put(4, 4).put(2, 8).put(0xC3, 8).put(0xA9, 8)), "\xC3\x83\xC2\xA9");
+  EXPECT_EQ(textOf(BitWriter().put(7, 4).put(3, 8).put(4, 4).put(2, 8).put(0xC3, 8).put(0xA9, 8)),
+            "\xC3\x83\xC2\xA9");
   // ECI 26 in two-byte form (10xxxxxx) and three-byte form (110xxxxx).
-  EXPECT_EQ(textOf(BitWriter().put(7, 4).put(0x80, 8).put(26, 8).put(4, 4).put(2, 8).put(0xC3, 8).put(0xA9, 8)), "\xC3\xA9");
-  EXPECT_EQ(textOf(BitWriter().put(7, 4).put(0xC0, 8).put(26, 16).put(4, 4).put(2, 8).put(0xC3, 8).put(0xA9, 8)), "\xC3\xA9");
+  EXPECT_EQ(
+      textOf(BitWriter().put(7, 4).put(0x80, 8).put(26, 8).put(4, 4).put(2, 8).put(0xC3, 8).put(0xA9, 8)),
+      "\xC3\xA9");
+  EXPECT_EQ(
+      textOf(BitWriter().put(7, 4).put(0xC0, 8).put(26, 16).put(4, 4).put(2, 8).put(0xC3, 8).put(0xA9, 8)),
+      "\xC3\xA9");
   // The CHARACTER_SET hint replaces the guess.
   DecodeHints hints;
   hints.set(DecodeHintType::CHARACTER_SET, std::string("ISO-8859-1"));
@@ -95,13 +103,19 @@ TEST(DecodedBitStreamParserTest, ByteSegmentsRecordTheirBytesAndGuessOrAnnounceT
 }
 
 TEST(DecodedBitStreamParserTest, KanjiAndHanziSegments) {
-  // Shift_JIS 0x935F ("点") packs as (0x93 - 0x81) * 0xC0 + (0x5F - 0x40); 0xE4AA as (0xE4 - 0xC1) * 0xC0 + 0x6A.
-  EXPECT_EQ(textOf(BitWriter().put(8, 4).put(2, 8).put((0x93 - 0x81) * 0xC0 + 0x1F, 13).put((0xE4 - 0xC1) * 0xC0 + 0x6A, 13)),
+  // Shift_JIS 0x935F ("点") packs as (0x93 - 0x81) * 0xC0 + (0x5F - 0x40); 0xE4AA as (0xE4 - 0xC1) * 0xC0 +
+  // 0x6A.
+  EXPECT_EQ(textOf(BitWriter()
+                       .put(8, 4)
+                       .put(2, 8)
+                       .put((0x93 - 0x81) * 0xC0 + 0x1F, 13)
+                       .put((0xE4 - 0xC1) * 0xC0 + 0x6A, 13)),
             "\xE7\x82\xB9\xE8\x8C\x97");
   // GB 2312 in subset 1: 0xA1A2 ("、") less 0xA1A1 packs as 0 * 0x60 + 1; 0xA5A1 ("ァ", row A5 of
   // the first region) as 4 * 0x60; 0xB0A1 ("啊") less 0xA6A1 as 10 * 0x60, the first of region two.
-  EXPECT_EQ(textOf(BitWriter().put(0xD, 4).put(1, 4).put(3, 8).put(1, 13).put(4 * 0x60, 13).put(10 * 0x60, 13)),
-            "\xE3\x80\x81\xE3\x82\xA1\xE5\x95\x8A");
+  EXPECT_EQ(
+      textOf(BitWriter().put(0xD, 4).put(1, 4).put(3, 8).put(1, 13).put(4 * 0x60, 13).put(10 * 0x60, 13)),
+      "\xE3\x80\x81\xE3\x82\xA1\xE5\x95\x8A");
   // Another subset is skipped without reading its data, with no text and no error.
   EXPECT_EQ(textOf(BitWriter().put(0xD, 4).put(2, 4).put(1, 8).put(4, 4).put(1, 8).bytes("z")), "z");
 }
@@ -113,11 +127,14 @@ TEST(DecodedBitStreamParserTest, Fnc1StructuredAppendAndLineBreaks) {
     BitWriter w;
     w.put(5, 4).put(2, 4).put(static_cast<std::uint32_t>(s.size()), 9);
     std::size_t i = 0;
-    for (; i + 1 < s.size(); i += 2) w.put(static_cast<std::uint32_t>(chars.find(s[i]) * 45 + chars.find(s[i + 1])), 11);
+    for (; i + 1 < s.size(); i += 2)
+      w.put(static_cast<std::uint32_t>(chars.find(s[i]) * 45 + chars.find(s[i + 1])), 11);
     if (i < s.size()) w.put(static_cast<std::uint32_t>(chars.find(s[i])), 6);
     return w;
   };
-  EXPECT_EQ(textOf(alnum("A%%B%C")), "A%B\x1D" "C");
+  EXPECT_EQ(textOf(alnum("A%%B%C")),
+            "A%B\x1D"
+            "C");
   // FNC1 in second position carries an 8-bit application indicator before the next segment.
   EXPECT_EQ(textOf(BitWriter().put(9, 4).put(0x41, 8).put(2, 4).put(1, 9).put(38, 6)), "\x1D");
   EXPECT_EQ(parse(BitWriter().put(9, 4).put(0x4, 3)), nullptr);
@@ -157,7 +174,8 @@ TEST(DecodedBitStreamParserTest, InvalidOrTruncatedStreamsAreNoResult) {
 
 // --- Grids -------------------------------------------------------------------------------------
 
-BitMatrix peerGrid(QrPeer peer, int version, char level, const std::string& text, QrContent content = QrContent::Utf8) {
+BitMatrix peerGrid(QrPeer peer, int version, char level, const std::string& text,
+                   QrContent content = QrContent::Utf8) {
   auto made = Testing::makeQrSymbols({QrRequest{peer, content, level, version, text}});
   if (!made[0]) throw std::runtime_error("peer refused");
   return std::move(*made[0]);
@@ -290,11 +308,13 @@ TEST(DecoderTest, GridsOfTheWrongSizeOrContentAreNoResult) {
   } catch (const ArgumentException& e) {
     EXPECT_STREQ(e.what(), "Both dimensions must be greater than 0");
   }
-  EXPECT_THROW(decoder.decode(std::vector<std::vector<bool>>(21, std::vector<bool>(20))), IndexOutOfRangeException);
+  EXPECT_THROW(decoder.decode(std::vector<std::vector<bool>>(21, std::vector<bool>(20))),
+               IndexOutOfRangeException);
   const BitMatrix grid = peerGrid(QrPeer::Segno, 1, 'L', "rows");
   std::vector<std::vector<bool>> rows(21, std::vector<bool>(21));
   for (int y = 0; y < 21; ++y)
-    for (int x = 0; x < 21; ++x) rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = grid.get(x, y);
+    for (int x = 0; x < 21; ++x)
+      rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = grid.get(x, y);
   auto r = decoder.decode(rows);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->Text(), "rows");
@@ -317,7 +337,8 @@ TEST(DecoderTest, DataBlocksDeinterleaveShortAndLongBlocks) {
   EXPECT_EQ(blocks[0].Codewords()[15], 62);
   EXPECT_EQ(blocks[2].Codewords()[16], 64);
   EXPECT_EQ(blocks[3].Codewords().back(), raw.back());
-  EXPECT_THROW(DataBlock::getDataBlocks(std::vector<std::uint8_t>(10), version, *ErrorCorrectionLevel::Q), ArgumentException);
+  EXPECT_THROW(DataBlock::getDataBlocks(std::vector<std::uint8_t>(10), version, *ErrorCorrectionLevel::Q),
+               ArgumentException);
 }
 
 TEST(DecoderTest, DataMaskRemovalMatchesTheMaskConditions) {
@@ -326,7 +347,8 @@ TEST(DecoderTest, DataMaskRemovalMatchesTheMaskConditions) {
     DataMask::forReference(reference).unmaskBitMatrix(bits, 21);
     for (int i = 0; i < 23; ++i)
       for (int j = 0; j < 23; ++j) {
-        const bool expected = i < 21 && j < 21 && DATA_MASKS[static_cast<std::size_t>(reference)].isMasked(i, j);
+        const bool expected =
+            i < 21 && j < 21 && DATA_MASKS[static_cast<std::size_t>(reference)].isMasked(i, j);
         ASSERT_EQ(bits.get(j, i), expected) << reference << " " << i << "," << j;
       }
   }

@@ -1,14 +1,16 @@
 // The QR detector: finder pattern arithmetic, the points it hands over (with and without an
 // alignment pattern, mirrored), the point callback, and refusal of images without a symbol.
-#include "kodrin/qrcode/detector/Detector.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "kodrin/core/BitMatrix.h"
 #include "kodrin/qrcode/detector/AlignmentPattern.h"
+#include "kodrin/qrcode/detector/Detector.h"
+#include "kodrin/qrcode/detector/FallbackDetector.h"
 #include "kodrin/qrcode/detector/FinderPattern.h"
 #include "kodrin/qrcode/detector/FinderPatternFinder.h"
 #include "support/QrPeerSymbols.h"
@@ -24,6 +26,15 @@ struct ExposedFinder : FinderPatternFinder {
   using FinderPatternFinder::FinderPatternFinder;
   using FinderPatternFinder::foundPatternCross;
   using FinderPatternFinder::handlePossibleCenter;
+
+  // Every candidate of every rowStep-th row, walking the rows a pixel at a time.
+  std::vector<FinderPattern> everyCandidate(int rowStep) {
+    for (int i = rowStep / 2; i < image.Height(); i += rowStep)
+      scanRow(i, [&](const std::array<int, 5>& stateCount, int j) {
+        return handlePossibleCenter(stateCount, i, j, false) ? RowScan::Accepted : RowScan::Rejected;
+      });
+    return possibleCenters;
+  }
 };
 
 // The symbol's modules as image bits, `scale` pixels per module inside a quiet zone of 4.
@@ -32,7 +43,8 @@ BitMatrix imageOf(const BitMatrix& modules, int scale, bool mirrored = false) {
   BitMatrix image((n + 8) * scale);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x)
-      if (mirrored ? modules.get(y, x) : modules.get(x, y)) image.setRegion((x + 4) * scale, (y + 4) * scale, scale, scale);
+      if (mirrored ? modules.get(y, x) : modules.get(x, y))
+        image.setRegion((x + 4) * scale, (y + 4) * scale, scale, scale);
   return image;
 }
 
@@ -48,22 +60,24 @@ TEST(DetectorTest, FinderPatternCrossRatiosAndCentreMerging) {
     bool cross;
   };
   const Case cases[] = {
-      {{2, 2, 6, 2, 2}, true},   // 1:1:3:1:1 at two pixels per module (total 14)
-      {{1, 1, 3, 1, 1}, true},   // total 7, the smallest
-      {{1, 1, 2, 1, 1}, false},  // total 6 never passes
-      {{2, 2, 6, 2, 0}, false},  // an empty run
-      {{3, 2, 6, 2, 2}, true},   // within half a module
-      {{4, 2, 6, 2, 2}, false},  // a module too wide
-      {{2, 2, 16, 2, 2}, false}, // a centre of eight modules
+      {{2, 2, 6, 2, 2}, true},    // 1:1:3:1:1 at two pixels per module (total 14)
+      {{1, 1, 3, 1, 1}, true},    // total 7, the smallest
+      {{1, 1, 2, 1, 1}, false},   // total 6 never passes
+      {{2, 2, 6, 2, 0}, false},   // an empty run
+      {{3, 2, 6, 2, 2}, true},    // within half a module
+      {{4, 2, 6, 2, 2}, false},   // a module too wide
+      {{2, 2, 16, 2, 2}, false},  // a centre of eight modules
       {{100000000, 100000000, 300000000, 100000000, 100000000}, true},  // huge runs do not overflow
   };
-  for (const auto& c : cases) EXPECT_EQ(ExposedFinder::foundPatternCross(c.runs), c.cross) << c.runs[0] << "," << c.runs[2];
+  for (const auto& c : cases)
+    EXPECT_EQ(ExposedFinder::foundPatternCross(c.runs), c.cross) << c.runs[0] << "," << c.runs[2];
 
   const FinderPattern p(10.0f, 20.0f, 2.0f);
   EXPECT_TRUE(p.aboutEquals(2.0f, 21.5f, 11.0f));
   EXPECT_FALSE(p.aboutEquals(2.0f, 22.5f, 10.0f));  // more than a module size away
   EXPECT_TRUE(p.aboutEquals(3.0f, 20.0f, 10.0f));   // size differs by one pixel
-  EXPECT_FALSE(FinderPattern(10.0f, 20.0f, 1.0f).aboutEquals(2.5f, 20.0f, 10.0f));  // 1.5 apart, more than its size
+  EXPECT_FALSE(
+      FinderPattern(10.0f, 20.0f, 1.0f).aboutEquals(2.5f, 20.0f, 10.0f));  // 1.5 apart, more than its size
   const FinderPattern merged = p.combineEstimate(22.0f, 13.0f, 3.0f);
   EXPECT_EQ(merged, FinderPattern(11.5f, 21.0f, 2.5f, 2));
   EXPECT_EQ(merged.combineEstimate(21.0f, 11.5f, 2.5f).Count(), 3);
@@ -95,7 +109,8 @@ TEST(DetectorTest, PointsWithAndWithoutAlignmentPattern) {
     const BitMatrix image = imageOf(modules, 3);
     std::vector<ResultPoint> seen;
     DecodeHints hints;
-    hints.set(DecodeHintType::NEED_RESULT_POINT_CALLBACK, ResultPointCallback([&](const ResultPoint& p) { seen.push_back(p); }));
+    hints.set(DecodeHintType::NEED_RESULT_POINT_CALLBACK,
+              ResultPointCallback([&](const ResultPoint& p) { seen.push_back(p); }));
     Detector detector(image);
     auto result = detector.detect(&hints);
     ASSERT_TRUE(result) << version;
@@ -166,13 +181,114 @@ TEST(DetectorTest, FinderTripleWithoutMeasurableModulesIsRefused) {
   // guard refuses it instead of rounding NaN into a dimension.
   const BitMatrix blank(100, 100);
   Detector detector(blank);
-  const FinderPatternInfo info({FinderPattern(10, 90, 2), FinderPattern(10, 10, 2), FinderPattern(90, 10, 2)});
+  const FinderPatternInfo info(
+      {FinderPattern(10, 90, 2), FinderPattern(10, 10, 2), FinderPattern(90, 10, 2)});
   EXPECT_EQ(detector.processFinderPatternInfo(info), nullptr);
-  const FinderPatternInfo nan({FinderPattern(std::nanf(""), 90, 2), FinderPattern(10, 10, 2), FinderPattern(90, 10, 2)});
+  const FinderPatternInfo nan(
+      {FinderPattern(std::nanf(""), 90, 2), FinderPattern(10, 10, 2), FinderPattern(90, 10, 2)});
   EXPECT_EQ(detector.processFinderPatternInfo(nan), nullptr);
   const float inf = std::numeric_limits<float>::infinity();
-  const FinderPatternInfo far({FinderPattern(-inf, inf, 2), FinderPattern(1e9f, -1e9f, 2), FinderPattern(90, 10, 2)});
+  const FinderPatternInfo far(
+      {FinderPattern(-inf, inf, 2), FinderPattern(1e9f, -1e9f, 2), FinderPattern(90, 10, 2)});
   EXPECT_EQ(detector.processFinderPatternInfo(far), nullptr);
+}
+
+}  // namespace
+}  // namespace Kodrin::QrCode::Internal
+
+namespace Kodrin::QrCode::Internal {
+namespace {
+
+// The fallback search walks rows a run at a time; it must offer exactly the windows the pixel walk
+// offers, in the same order, or candidates (and their counts) would differ: on symbols, on noise
+// that starts dark or light at the row's ends, and on bars that reach the right edge.
+TEST(DetectorTest, FallbackRunWalkFindsWhatThePixelWalkFinds) {
+  std::vector<BitMatrix> images;
+  images.push_back(imageOf(symbol(2), 3));
+  images.push_back(imageOf(symbol(7), 1));
+  std::mt19937 random(5);
+  for (int density : {2, 3, 5}) {
+    BitMatrix noise(157, 131);
+    for (int y = 0; y < noise.Height(); ++y)
+      for (int x = 0; x < noise.Width(); ++x)
+        if (random() % density == 0) noise.set(x, y);
+    images.push_back(std::move(noise));
+  }
+  // Finder-like rows cut by the right edge, and a symbol butting against both edges.
+  BitMatrix edge(64, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x : {0, 1, 3, 4, 5, 6, 7, 8, 9, 11, 12, 55, 57, 58, 59, 61, 63}) edge.set(x, y);
+  images.push_back(std::move(edge));
+  images.push_back(symbol(1));
+  // Finder patterns tiled so that neighbours share their outer ring: windows that overlap an
+  // accepted one match as well, and only the walk's skip after a candidate keeps them out.
+  BitMatrix tiled(3 * 37, 3 * 25);
+  for (int y = 0; y < tiled.Height(); ++y)
+    for (int x = 0; x < tiled.Width(); ++x) {
+      const int a = (x / 3) % 6, b = (y / 3) % 6;
+      if (a == 0 || b == 0 || (a >= 2 && a <= 4 && b >= 2 && b <= 4)) tiled.set(x, y);
+    }
+  images.push_back(std::move(tiled));
+  for (std::size_t n = 0; n < images.size(); ++n)
+    for (int rowStep : {1, 2, 3}) {
+      const auto runWalk = FallbackDetector(images[n]).candidates(rowStep);
+      auto pixelWalk = ExposedFinder(images[n]).everyCandidate(rowStep);
+      std::stable_sort(pixelWalk.begin(), pixelWalk.end(),
+                       [](const auto& a, const auto& b) { return a.Count() > b.Count(); });
+      if (pixelWalk.size() > FallbackDetector::MAX_CANDIDATES)
+        pixelWalk.resize(FallbackDetector::MAX_CANDIDATES, pixelWalk.front());
+      ASSERT_EQ(runWalk.size(), pixelWalk.size()) << "image " << n << ", row step " << rowStep;
+      for (std::size_t k = 0; k < runWalk.size(); ++k) {
+        EXPECT_EQ(runWalk[k].X(), pixelWalk[k].X()) << "image " << n << ", candidate " << k;
+        EXPECT_EQ(runWalk[k].Y(), pixelWalk[k].Y()) << "image " << n << ", candidate " << k;
+        EXPECT_EQ(runWalk[k].Count(), pixelWalk[k].Count()) << "image " << n << ", candidate " << k;
+        EXPECT_EQ(runWalk[k].EstimatedModuleSize(), pixelWalk[k].EstimatedModuleSize());
+      }
+    }
+}
+
+// The fallback samples grids only for triples with a timing pattern between the finder patterns:
+// a symbol's own triple has one (also at 2 pixels per module and turned over), three finder
+// patterns on an empty page or over blotches of random sizes (as texture binarizes) have none.
+TEST(DetectorTest, FallbackSamplesOnlyTriplesWithATimingPattern) {
+  auto firstTriple = [](const BitMatrix& image) {
+    FallbackDetector fallback(image);
+    const auto triples = FallbackDetector::rankTriples(fallback.candidates(1), 1);
+    EXPECT_EQ(triples.size(), 1u);
+    return triples.empty() ? false : fallback.timingPatternSeen(triples[0]);
+  };
+  for (int version : {1, 4, 10})
+    for (int scale : {2, 3, 5}) {
+      EXPECT_TRUE(firstTriple(imageOf(symbol(version), scale)))
+          << "version " << version << ", scale " << scale;
+      EXPECT_TRUE(firstTriple(imageOf(symbol(version), scale, true))) << "version " << version << " mirrored";
+    }
+  std::mt19937 random(9);
+  for (int version : {2, 6}) {
+    const BitMatrix modules = symbol(version);
+    const int n = modules.Width();
+    BitMatrix finders(n), scrambled(n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const bool inFinder = (x < 8 && y < 8) || (x >= n - 8 && y < 8) || (x < 8 && y >= n - 8);
+        if (inFinder && modules.get(x, y)) finders.set(x, y);
+        if (inFinder && modules.get(x, y)) scrambled.set(x, y);
+      }
+    // Squares of 1 to 6 modules, dark or light, laid over everything but the finder patterns.
+    for (int k = 0; k < n * n / 4; ++k) {
+      const int side = 1 + static_cast<int>(random() % 6);
+      const int left = static_cast<int>(random() % static_cast<unsigned>(n)),
+                top = static_cast<int>(random() % static_cast<unsigned>(n));
+      const bool dark = random() % 2 == 0;
+      for (int y = top; y < std::min(n, top + side); ++y)
+        for (int x = left; x < std::min(n, left + side); ++x) {
+          const bool inFinder = (x < 8 && y < 8) || (x >= n - 8 && y < 8) || (x < 8 && y >= n - 8);
+          if (!inFinder) dark ? scrambled.set(x, y) : scrambled.unset(x, y);
+        }
+    }
+    EXPECT_FALSE(firstTriple(imageOf(finders, 3))) << "version " << version << ", finder patterns alone";
+    EXPECT_FALSE(firstTriple(imageOf(scrambled, 3))) << "version " << version << ", blotches";
+  }
 }
 
 }  // namespace

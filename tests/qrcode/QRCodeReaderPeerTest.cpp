@@ -27,8 +27,8 @@ struct PeerSymbol {
   QrRequest request;
   BitMatrix modules;
   std::string name() const {
-    return std::string(toString(request.peer)) + " v" + std::to_string(request.version) + "-" + request.level + " " +
-           toString(request.content);
+    return std::string(toString(request.peer)) + " v" + std::to_string(request.version) + "-" +
+           request.level + " " + toString(request.content);
   }
 };
 
@@ -44,7 +44,8 @@ std::vector<PeerSymbol> makeSymbols(const std::vector<int>& versions, std::uint3
       r.version = version;
       r.level = LEVELS[static_cast<std::size_t>(version + static_cast<int>(p)) % LEVELS.size()];
       r.content = CONTENTS[static_cast<std::size_t>(version * 5 + static_cast<int>(p)) % CONTENTS.size()];
-      if (r.peer == QrPeer::Qrencode && r.content == QrContent::Utf8Eci) r.content = QrContent::Utf8;  // no ECI option
+      if (r.peer == QrPeer::Qrencode && r.content == QrContent::Utf8Eci)
+        r.content = QrContent::Utf8;  // no ECI option
       r.text = qrText(r.content, version, r.level, 0.8, seed + static_cast<std::uint32_t>(version * 7 + p));
       requests.push_back(r);
     }
@@ -52,8 +53,8 @@ std::vector<PeerSymbol> makeSymbols(const std::vector<int>& versions, std::uint3
   auto made = makeQrSymbols(requests);
   std::vector<PeerSymbol> symbols;
   for (std::size_t i = 0; i < requests.size(); ++i) {
-    EXPECT_TRUE(made[i].has_value()) << "peer refused: " << toString(requests[i].peer) << " v" << requests[i].version
-                                     << " " << toString(requests[i].content);
+    EXPECT_TRUE(made[i].has_value()) << "peer refused: " << toString(requests[i].peer) << " v"
+                                     << requests[i].version << " " << toString(requests[i].content);
     if (made[i]) symbols.push_back({requests[i], std::move(*made[i])});
   }
   return symbols;
@@ -87,18 +88,23 @@ TEST(QRCodeReaderPeerTest, EveryVersionLevelAndContentFromEachPeerReadsExactly) 
     // pattern in the data is confirmed more often than a real one and the symbol is missed.
     // Such misses are counted; a wrong text never passes.
     const std::string detected = mismatch(readQr(image), s.request.text);
-    if (detected == "not read") detectionMisses += " [" + s.name() + "]";
-    else EXPECT_EQ(detected, "") << s.name();
+    if (detected == "not read")
+      detectionMisses += " [" + s.name() + "]";
+    else
+      EXPECT_EQ(detected, "") << s.name();
   }
-  std::printf("clean symbols missed by detection:%s\n", detectionMisses.empty() ? " none" : detectionMisses.c_str());
+  std::printf("clean symbols missed by detection:%s\n",
+              detectionMisses.empty() ? " none" : detectionMisses.c_str());
   EXPECT_LE(std::count(detectionMisses.begin(), detectionMisses.end(), '['), 3) << detectionMisses;
   // Each installed peer covered all four levels and every content kind it can write.
   for (QrPeer peer : PEERS) {
     if (!havePeer(peer)) continue;
-    for (char level : LEVELS) EXPECT_GT(seen[std::string(toString(peer)) + "/" + level], 0) << toString(peer) << level;
+    for (char level : LEVELS)
+      EXPECT_GT(seen[std::string(toString(peer)) + "/" + level], 0) << toString(peer) << level;
     for (QrContent content : CONTENTS) {
       if (peer == QrPeer::Qrencode && content == QrContent::Utf8Eci) continue;
-      EXPECT_GT(seen[std::string(toString(peer)) + "/" + toString(content)], 0) << toString(peer) << toString(content);
+      EXPECT_GT(seen[std::string(toString(peer)) + "/" + toString(content)], 0)
+          << toString(peer) << toString(content);
     }
   }
 }
@@ -111,14 +117,16 @@ TEST(QRCodeReaderPeerTest, AllLevelsAndContentsAtTheSmallestMiddleAndLargestVers
       for (char level : LEVELS)
         for (QrContent content : CONTENTS) {
           if (peer == QrPeer::Qrencode && content == QrContent::Utf8Eci) continue;
-          QrRequest r{peer, content, level, version, qrText(content, version, level, 0.9, static_cast<std::uint32_t>(version * 31 + level))};
+          QrRequest r{peer, content, level, version,
+                      qrText(content, version, level, 0.9, static_cast<std::uint32_t>(version * 31 + level))};
           requests.push_back(r);
         }
   }
   auto made = makeQrSymbols(requests);
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const auto& r = requests[i];
-    const std::string name = std::string(toString(r.peer)) + " v" + std::to_string(r.version) + "-" + r.level + " " + toString(r.content);
+    const std::string name = std::string(toString(r.peer)) + " v" + std::to_string(r.version) + "-" +
+                             r.level + " " + toString(r.content);
     ASSERT_TRUE(made[i].has_value()) << "peer refused " << name;
     EXPECT_EQ(mismatch(readQr(renderMatrix(*made[i], 1, 4), {.pure = true}), r.text), "") << name;
   }
@@ -138,20 +146,40 @@ std::vector<Degradation> degradations() {
     list.push_back({"scale " + std::to_string(ppm) + " px/module", 0.7,
                     [ppm](const PeerSymbol& s, std::mt19937&) { return renderMatrix(s.modules, ppm, 4); }});
   for (int angle = 0; angle < 360; angle += 15)
-    list.push_back({"rotation " + std::to_string(angle), 0.6,
-                    [angle](const PeerSymbol& s, std::mt19937&) { return rotateImage(renderMatrix(s.modules, 4, 4), angle); }});
-  list.push_back({"perspective mild", 0.6, [](const PeerSymbol& s, std::mt19937&) { return tilt(renderMatrix(s.modules, 4, 4), 0.1); }});
-  list.push_back({"perspective strong", 0.1, [](const PeerSymbol& s, std::mt19937&) { return tilt(renderMatrix(s.modules, 5, 4), 0.3); }});
-  list.push_back({"gaussian blur 1.2", 0.7, [](const PeerSymbol& s, std::mt19937&) { return gaussianBlur(renderMatrix(s.modules, 4, 4), 1.2); }});
-  list.push_back({"box blur 3x3", 0.9, [](const PeerSymbol& s, std::mt19937&) { return boxBlur(renderMatrix(s.modules, 3, 4), 1); }});
-  list.push_back({"noise +-60", 0.9, [](const PeerSymbol& s, std::mt19937& r) { return addNoise(renderMatrix(s.modules, 4, 4), 60, r()); }});
-  list.push_back({"jpeg q15", 0.9, [](const PeerSymbol& s, std::mt19937&) { return jpegRoundTrip(renderMatrix(s.modules, 4, 4), 15); }});
-  list.push_back({"low contrast 100-160", 0.9, [](const PeerSymbol& s, std::mt19937&) { return compressContrast(renderMatrix(s.modules, 4, 4), 100, 160); }});
-  list.push_back({"inverted", 0.95, [](const PeerSymbol& s, std::mt19937&) { return invert(renderMatrix(s.modules, 4, 4)); }, {.tryInverted = true}});
+    list.push_back({"rotation " + std::to_string(angle), 0.6, [angle](const PeerSymbol& s, std::mt19937&) {
+                      return rotateImage(renderMatrix(s.modules, 4, 4), angle);
+                    }});
+  list.push_back({"perspective mild", 0.6, [](const PeerSymbol& s, std::mt19937&) {
+                    return tilt(renderMatrix(s.modules, 4, 4), 0.1);
+                  }});
+  list.push_back({"perspective strong", 0.1, [](const PeerSymbol& s, std::mt19937&) {
+                    return tilt(renderMatrix(s.modules, 5, 4), 0.3);
+                  }});
+  list.push_back({"gaussian blur 1.2", 0.7, [](const PeerSymbol& s, std::mt19937&) {
+                    return gaussianBlur(renderMatrix(s.modules, 4, 4), 1.2);
+                  }});
+  list.push_back({"box blur 3x3", 0.9, [](const PeerSymbol& s, std::mt19937&) {
+                    return boxBlur(renderMatrix(s.modules, 3, 4), 1);
+                  }});
+  list.push_back({"noise +-60", 0.9, [](const PeerSymbol& s, std::mt19937& r) {
+                    return addNoise(renderMatrix(s.modules, 4, 4), 60, r());
+                  }});
+  list.push_back({"jpeg q15", 0.9, [](const PeerSymbol& s, std::mt19937&) {
+                    return jpegRoundTrip(renderMatrix(s.modules, 4, 4), 15);
+                  }});
+  list.push_back({"low contrast 100-160", 0.9, [](const PeerSymbol& s, std::mt19937&) {
+                    return compressContrast(renderMatrix(s.modules, 4, 4), 100, 160);
+                  }});
+  list.push_back({"inverted",
+                  0.95,
+                  [](const PeerSymbol& s, std::mt19937&) { return invert(renderMatrix(s.modules, 4, 4)); },
+                  {.tryInverted = true}});
   list.push_back({"small in busy 1280x960", 0.6, [](const PeerSymbol& s, std::mt19937& r) {
                     const GreyImage symbol = renderMatrix(s.modules, 3, 0);
-                    const int x = 20 + static_cast<int>(r() % static_cast<unsigned>(std::max(1, 1240 - symbol.width)));
-                    const int y = 20 + static_cast<int>(r() % static_cast<unsigned>(std::max(1, 920 - symbol.height)));
+                    const int x =
+                        20 + static_cast<int>(r() % static_cast<unsigned>(std::max(1, 1240 - symbol.width)));
+                    const int y =
+                        20 + static_cast<int>(r() % static_cast<unsigned>(std::max(1, 920 - symbol.height)));
                     return pasteIntoBusy(symbol, 1280, 960, x, y, r(), 12);
                   }});
   return list;
@@ -184,7 +212,8 @@ TEST(QRCodeReaderPeerTest, DegradedRenderingsOfPeerSymbols) {
       }
     }
     const double rate = static_cast<double>(read) / static_cast<double>(symbols.size());
-    std::printf("%-26s %3d/%-3zu %5.0f%%%s\n", degradation.name.c_str(), read, symbols.size(), 100 * rate, failures.c_str());
+    std::printf("%-26s %3d/%-3zu %5.0f%%%s\n", degradation.name.c_str(), read, symbols.size(), 100 * rate,
+                failures.c_str());
     EXPECT_GE(rate, degradation.minimumRate) << degradation.name << " missed:" << failures;
     EXPECT_EQ(wrong, 0) << degradation.name;
   }

@@ -1,13 +1,12 @@
 // QRCodeReader at its boundary: result metadata (byte segments, level, structured append), GS1
 // content, mirrored images and their points, pure-image extraction, and the multi-format reader
 // finding QR Code without being told the format.
-#include "kodrin/qrcode/QRCodeReader.h"
-
 #include <gtest/gtest.h>
 
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/HybridBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
+#include "kodrin/qrcode/QRCodeReader.h"
 #include "kodrin/reader/BarcodeReader.h"
 #include "support/PeerTools.h"
 
@@ -16,19 +15,22 @@ namespace {
 
 using Testing::GreyImage;
 
-GreyImage zintImage(const std::string& data, const std::vector<std::string>& args, int scale = 3, bool transpose = false) {
+GreyImage zintImage(const std::string& data, const std::vector<std::string>& args, int scale = 3,
+                    bool transpose = false) {
   auto rows = Testing::zintDump("58", data, args);
   for (auto& row : rows) row.resize(rows.size());
   const int n = static_cast<int>(rows.size());
   BitMatrix modules(n);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x)
-      if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '1') transpose ? modules.set(y, x) : modules.set(x, y);
+      if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '1')
+        transpose ? modules.set(y, x) : modules.set(x, y);
   return Testing::renderMatrix(modules, scale, 4);
 }
 
 std::shared_ptr<Result> read(const GreyImage& image, DecodeHintsPtr hints = nullptr) {
-  auto source = std::make_shared<RGBLuminanceSource>(image.pixels, image.width, image.height, BitmapFormat::Gray8);
+  auto source =
+      std::make_shared<RGBLuminanceSource>(image.pixels, image.width, image.height, BitmapFormat::Gray8);
   BinaryBitmap bitmap(std::make_shared<HybridBinarizer>(source));
   QRCodeReader reader;
   return reader.decode(bitmap, hints);
@@ -47,7 +49,8 @@ TEST(QRCodeReaderTest, MetadataOfTheResult) {
   ASSERT_TRUE(r->RawBytes());
   EXPECT_EQ(r->ResultPoints()->size(), 4u);  // version 2: three finder patterns and the alignment pattern
 
-  // Symbol 2 of 3: the sequence byte holds (index - 1) << 4 | (count - 1); digits alone carry no byte segment.
+  // Symbol 2 of 3: the sequence byte holds (index - 1) << 4 | (count - 1); digits alone carry no byte
+  // segment.
   auto part = read(zintImage("123456", {"--structapp=2,3"}));
   ASSERT_TRUE(part);
   const auto& partMetadata = *part->ResultMetadata();
@@ -60,7 +63,10 @@ TEST(QRCodeReaderTest, Gs1SymbolReadsItsElementStrings) {
   // FNC1 in first position; a variable-length element in alphanumeric mode ends with "%" = GS.
   auto r = read(zintImage("[01]09501101530003[10]AB-12[17]251231", {"--gs1"}));
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->Text(), "0109501101530003" "10AB-12\x1D" "17251231");
+  EXPECT_EQ(r->Text(),
+            "0109501101530003"
+            "10AB-12\x1D"
+            "17251231");
 }
 
 TEST(QRCodeReaderTest, MirroredImageReadsWithItsPointsPutBack) {

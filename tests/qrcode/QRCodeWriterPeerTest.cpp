@@ -26,8 +26,8 @@ namespace {
 struct ModeCase {
   const char* name;
   const Mode& mode;
-  const char* charset;                  // CHARACTER_SET hint, "" for none
-  std::vector<std::string> alphabet;    // characters the text is drawn from (UTF-8)
+  const char* charset;                // CHARACTER_SET hint, "" for none
+  std::vector<std::string> alphabet;  // characters the text is drawn from (UTF-8)
 };
 
 // zbar's XML report carries text in CDATA sections, so no alphabet holds ']' or '>'.
@@ -53,10 +53,14 @@ const std::vector<ModeCase>& modeCases() {
          split("aZ09 .\xC3\xA9\xC3\x9F\xCE\xA9\xCF\x80\xD0\xB6\xD0\xAF\xE6\x97\xA5\xE4\xB8\xAD\xED\x95\x9C"
                "\xE2\x82\xAC\xF0\x9F\x98\x80\xF0\x9F\x9A\x80")},  // é ß Ω π ж Я 日 中 한 € 😀 🚀
         {"Kanji with Shift_JIS", Mode::KANJI, "Shift_JIS",
-         split("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\xBC\xA2\xE5\xAD\x97\xE8\xA1\xA8\xE7\xA4\xBA\xE7\x82\xB9"
-               "\xE6\x9D\xB1\xE4\xBA\xAC\xE5\xA4\xA7\xE9\x98\xAA\xE5\xB1\xB1\xE5\xB7\x9D\xE7\x94\xB0\xE4\xB8\xAD"
-               "\xE4\xBA\xBA\xE5\x90\x8D\xE5\x89\x8D\xE6\x99\x82\xE9\x96\x93\xE5\xB9\xB4\xE6\x9C\x88\xE7\x81\xAB"
-               "\xE6\xB0\xB4\xE6\x9C\xA8\xE9\x87\x91\xE5\x9C\x9F\xE8\x8C\x97")},  // 日本語漢字表示点東京大阪...茗
+         split(
+             "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\xBC\xA2\xE5\xAD\x97\xE8\xA1\xA8\xE7\xA4\xBA\xE7\x82"
+             "\xB9"
+             "\xE6\x9D\xB1\xE4\xBA\xAC\xE5\xA4\xA7\xE9\x98\xAA\xE5\xB1\xB1\xE5\xB7\x9D\xE7\x94\xB0\xE4\xB8"
+             "\xAD"
+             "\xE4\xBA\xBA\xE5\x90\x8D\xE5\x89\x8D\xE6\x99\x82\xE9\x96\x93\xE5\xB9\xB4\xE6\x9C\x88\xE7\x81"
+             "\xAB"
+             "\xE6\xB0\xB4\xE6\x9C\xA8\xE9\x87\x91\xE5\x9C\x9F\xE8\x8C\x97")},  // 日本語漢字表示点東京大阪...茗
     };
   }();
   return cases;
@@ -76,7 +80,8 @@ std::int64_t dataBits(const ModeCase& m, const std::string& text) {
 std::string fullText(const ModeCase& m, const Version& version, const ErrorCorrectionLevel& level,
                      std::uint32_t seed) {
   const std::int64_t capacity =
-      8 * static_cast<std::int64_t>(version.TotalCodewords() - version.getECBlocksForLevel(level).TotalECCodewords());
+      8 * static_cast<std::int64_t>(version.TotalCodewords() -
+                                    version.getECBlocksForLevel(level).TotalECCodewords());
   const std::int64_t header = 4 + m.mode.getCharacterCountBits(version);
   std::mt19937 random(seed);
   std::string text;
@@ -140,7 +145,7 @@ GreyImage draw(const std::string& text, const EncodeHints& hints, int scale) {
 }  // namespace
 
 TEST(QRCodeWriterPeer, ZbarReadsEveryModeAndLevelOverVersionsOneToForty) {
-  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg is missing: run scripts/install-deps.sh";
   const int versions[] = {1, 7, 10, 27, 40};
   std::vector<GreyImage> images;
   std::vector<std::string> texts;
@@ -155,7 +160,8 @@ TEST(QRCodeWriterPeer, ZbarReadsEveryModeAndLevelOverVersionsOneToForty) {
       const std::string text = fullText(m, version, level, static_cast<std::uint32_t>(mi * 100 + vi));
       const EncodeHints hints = hintsFor(m.charset, level);
       const auto code = Encoder::encode(text, level, &hints);
-      const std::string label = std::string(m.name) + " " + level.Name() + " v" + std::to_string(versions[vi]);
+      const std::string label =
+          std::string(m.name) + " " + level.Name() + " v" + std::to_string(versions[vi]);
       ASSERT_EQ(code.Mode()->Name(), m.mode.Name()) << label;
       ASSERT_EQ(code.Version()->VersionNumber(), versions[vi]) << label;
       images.push_back(draw(text, hints, 3));
@@ -170,19 +176,21 @@ TEST(QRCodeWriterPeer, ZbarReadsEveryModeAndLevelOverVersionsOneToForty) {
 // announcements of windows-125x (21-24), UTF-16BE (25), Big5, GB18030 and EUC-KR (28-30) and
 // guesses instead, so those are checked at the bit level only (EncoderTest).
 TEST(QRCodeWriterPeer, ZbarReadsTheCharacterSetsTheECIAnnounces) {
-  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg is missing: run scripts/install-deps.sh";
   struct Case {
     std::string text;
     const char* charset;
   } cases[] = {
       // Without its ECI zbar would take these ISO-8859-1 bytes for Shift_JIS.
-      {"na\xC3\xAFve fa\xC3\xA7" "ade \xC3\x80\xC3\x81\xC3\x82", "iso-8859-1"},
+      {"na\xC3\xAFve fa\xC3\xA7"
+       "ade \xC3\x80\xC3\x81\xC3\x82",
+       "iso-8859-1"},
       {"\xC4\x84\xC4\x85 \xC4\x8C\xC4\x8D \xC5\xAA\xC5\xAB", "ISO-8859-4"},
       {"\xC4\xA6\xC4\xA7 \xC4\x9C\xC4\x9D", "ISO-8859-3"},
-      {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "ISO-8859-5"},          // Привет
-      {"\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1", "ISO-8859-7"},                  // Ωμέγα
-      {"\xE2\x82\xAC 20, \xC5\x93uvre", "ISO-8859-15"},                             // € 20, œuvre
-      {"\xE6\x97\xA5\xE6\x9C\xAC abc", "Shift_JIS"},                                // byte mode, ECI 20
+      {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "ISO-8859-5"},  // Привет
+      {"\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1", "ISO-8859-7"},          // Ωμέγα
+      {"\xE2\x82\xAC 20, \xC5\x93uvre", "ISO-8859-15"},                    // € 20, œuvre
+      {"\xE6\x97\xA5\xE6\x9C\xAC abc", "Shift_JIS"},                       // byte mode, ECI 20
       {"plain ASCII", "US-ASCII"},
       {"\xF0\x9F\x98\x80 UTF-8", "UTF-8"},
   };
@@ -198,7 +206,7 @@ TEST(QRCodeWriterPeer, ZbarReadsTheCharacterSetsTheECIAnnounces) {
 }
 
 TEST(QRCodeWriterPeer, ZbarReadsDegradedRenderings) {
-  if (!haveProgram("zbarimg")) GTEST_SKIP() << "zbarimg is not installed";
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg is missing: run scripts/install-deps.sh";
   struct Symbol {
     std::string text;
     const char* charset;
@@ -206,7 +214,8 @@ TEST(QRCodeWriterPeer, ZbarReadsDegradedRenderings) {
   } symbols[] = {
       {"https://example.com/kodrin?q=degraded", "", 'M'},
       {std::string(120, '7') + "0123456789", "", 'Q'},
-      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 UTF-8 text for a larger symbol",
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 UTF-8 text for a larger symbol",
        "UTF-8", 'H'},
       {"\xE6\x9D\xB1\xE4\xBA\xAC\xE5\xA4\xA7\xE9\x98\xAA\xE5\xB1\xB1\xE5\xB7\x9D", "Shift_JIS", 'L'},
   };
@@ -217,22 +226,26 @@ TEST(QRCodeWriterPeer, ZbarReadsDegradedRenderings) {
       {"rotated 17 degrees", [](const GreyImage& g) { return rotateImage(g, 17); }},
       {"rotated 45 degrees", [](const GreyImage& g) { return rotateImage(g, 45); }},
       {"rotated 200 degrees", [](const GreyImage& g) { return rotateImage(g, 200); }},
-      {"perspective", [](const GreyImage& g) {
+      {"perspective",
+       [](const GreyImage& g) {
          const double w = g.width, h = g.height;
-         return warpImage(g, {Point2{0.12 * w, 0.05 * h}, Point2{1.0 * w, 0.15 * h}, Point2{0.92 * w, 1.05 * h},
-                              Point2{0.02 * w, 0.9 * h}},
+         return warpImage(g,
+                          {Point2{0.12 * w, 0.05 * h}, Point2{1.0 * w, 0.15 * h}, Point2{0.92 * w, 1.05 * h},
+                           Point2{0.02 * w, 0.9 * h}},
                           static_cast<int>(1.1 * w), static_cast<int>(1.1 * h));
        }},
       {"box blur", [](const GreyImage& g) { return boxBlur(g, 1); }},
       {"noise +-60", [](const GreyImage& g) { return addNoise(g, 60, 7); }},
       {"low contrast 100..160", [](const GreyImage& g) { return compressContrast(g, 100, 160); }},
-      {"blur, noise and rotation", [](const GreyImage& g) { return rotateImage(addNoise(boxBlur(g, 1), 30, 11), 8); }},
+      {"blur, noise and rotation",
+       [](const GreyImage& g) { return rotateImage(addNoise(boxBlur(g, 1), 30, 11), 8); }},
   };
   std::vector<GreyImage> images;
   std::vector<std::string> expected;
   std::vector<std::string> labels;
   for (const auto& s : symbols) {
-    const auto& level = *ErrorCorrectionLevel::forOrdinal(static_cast<int>(std::string("LMQH").find(s.level)));
+    const auto& level =
+        *ErrorCorrectionLevel::forOrdinal(static_cast<int>(std::string("LMQH").find(s.level)));
     const GreyImage clean = draw(s.text, hintsFor(s.charset, level), 4);
     for (const auto& d : degradations) {
       images.push_back(d.apply(clean));

@@ -1,12 +1,11 @@
 // QRCodeWriter: argument checks with their exact messages, hints, and the scaling and centring of
 // the symbol in the requested size.
-#include "kodrin/qrcode/QRCodeWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "kodrin/core/Errors.h"
+#include "kodrin/qrcode/QRCodeWriter.h"
 #include "kodrin/qrcode/encoder/Encoder.h"
 #include "kodrin/writer/BarcodeWriter.h"
 #include "kodrin/writer/MultiFormatWriter.h"
@@ -57,13 +56,15 @@ TEST(QRCodeWriter, RefusesBadArgumentsWithTheirMessages) {
     const char* param;
   } cases[] = {
       {[&] { writer.encode("", BarcodeFormat::QR_CODE, 0, 0); }, "Found empty contents", nullptr},
-      {[&] { writer.encode("x", BarcodeFormat::CODE_128, 0, 0); }, "Can only encode QR_CODE, but got CODE_128", nullptr},
+      {[&] { writer.encode("x", BarcodeFormat::CODE_128, 0, 0); },
+       "Can only encode QR_CODE, but got CODE_128", nullptr},
       {[&] { writer.encode("x", BarcodeFormat(0), 0, 0); }, "Can only encode QR_CODE, but got 0", nullptr},
-      {[&] { writer.encode("x", BarcodeFormat::QR_CODE, -1, 0); }, "Requested dimensions are too small: -1x0", nullptr},
+      {[&] { writer.encode("x", BarcodeFormat::QR_CODE, -1, 0); }, "Requested dimensions are too small: -1x0",
+       nullptr},
       {[&] { writer.encode("x", BarcodeFormat::QR_CODE, 10, INT_MIN); },
        "Requested dimensions are too small: 10x-2147483648", nullptr},
-      {[&] { writer.encode("x", BarcodeFormat::QR_CODE, 0, 0, &negative); }, "Negative margin is not allowed. Input: -1",
-       "MARGIN"},
+      {[&] { writer.encode("x", BarcodeFormat::QR_CODE, 0, 0, &negative); },
+       "Negative margin is not allowed. Input: -1", "MARGIN"},
       // Sizes go through the library's cap before anything is allocated.
       {[&] { writer.encode("x", BarcodeFormat::QR_CODE, 0, 0, &huge); },
        "Barcode size exceeds the supported maximum of 268435456 elements", nullptr},
@@ -77,7 +78,8 @@ TEST(QRCodeWriter, RefusesBadArgumentsWithTheirMessages) {
     Testing::expectArgumentError(c.call, c.message, c.param);
   }
   // Encoder failures pass through unchanged.
-  EXPECT_THROW(writer.encode(std::string(3000, 'a'), BarcodeFormat::QR_CODE, 0, 0), WriterException);
+  EXPECT_THROW_MSG(writer.encode(std::string(3000, 'a'), BarcodeFormat::QR_CODE, 0, 0), WriterException,
+                   "Data too big");
   EXPECT_THROW(writer.encode("\xE2\x82\xAC", BarcodeFormat::QR_CODE, 0, 0), WriterException);
 }
 
@@ -105,8 +107,7 @@ TEST(QRCodeWriter, ScalesByTheLargestWholeMultipleAndCentres) {
       {200, 100, 200, 100, 68, 18, 3},  // the smaller ratio decides
       {28, 28, 29, 29, 4, 4, 1},        // too small: the symbol with its quiet zone
       {58, 30, 58, 30, 18, 4, 1},       // centred by the remainder, not by the quiet zone
-      {58, 58, 58, 58, 8, 8, 2},
-      {0, 300, 29, 300, 4, 139, 1},
+      {58, 58, 58, 58, 8, 8, 2},       {0, 300, 29, 300, 4, 139, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -1,8 +1,6 @@
 // The version table against properties that the symbol layout itself fixes: the data modules
 // left by the function pattern hold exactly the version's codewords (plus 0 to 7 remainder bits),
 // every level partitions the same codewords, and the version information words are BCH codes.
-#include "kodrin/qrcode/decoder/Version.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,12 +9,13 @@
 #include "kodrin/core/Errors.h"
 #include "kodrin/qrcode/decoder/FormatInformation.h"
 #include "kodrin/qrcode/decoder/Mode.h"
+#include "kodrin/qrcode/decoder/Version.h"
 
 namespace Kodrin::QrCode::Internal {
 namespace {
 
-const std::shared_ptr<const ErrorCorrectionLevel>* const LEVELS[] = {&ErrorCorrectionLevel::L, &ErrorCorrectionLevel::M,
-                                                                     &ErrorCorrectionLevel::Q, &ErrorCorrectionLevel::H};
+const std::shared_ptr<const ErrorCorrectionLevel>* const LEVELS[] = {
+    &ErrorCorrectionLevel::L, &ErrorCorrectionLevel::M, &ErrorCorrectionLevel::Q, &ErrorCorrectionLevel::H};
 
 // Remainder of value * x^degree divided by the generator polynomial over GF(2).
 int bchCode(int value, int poly, int degree) {
@@ -55,7 +54,8 @@ TEST(VersionTest, AlignmentCentresAreEvenlySpacedFromSixToTheLastTrack) {
     EXPECT_EQ(centers.front(), 6);
     EXPECT_EQ(centers.back(), 17 + 4 * number - 7);
     // All steps after the first are equal and even.
-    for (std::size_t i = 2; i < centers.size(); ++i) EXPECT_EQ(centers[i] - centers[i - 1], centers.back() - centers[centers.size() - 2]);
+    for (std::size_t i = 2; i < centers.size(); ++i)
+      EXPECT_EQ(centers[i] - centers[i - 1], centers.back() - centers[centers.size() - 2]);
     EXPECT_EQ((centers.back() - centers[centers.size() - 2]) % 2, 0);
   }
   EXPECT_TRUE(Version::getVersionForNumber(1).AlignmentPatternCenters().empty());
@@ -63,9 +63,11 @@ TEST(VersionTest, AlignmentCentresAreEvenlySpacedFromSixToTheLastTrack) {
 
 TEST(VersionTest, VersionAndFormatWordsAreTheirBchCodes) {
   for (int number = 7; number <= 40; ++number)
-    EXPECT_EQ(VERSION_DECODE_INFO[static_cast<std::size_t>(number - 7)], bchCode(number, 0x1F25, 12)) << number;
+    EXPECT_EQ(VERSION_DECODE_INFO[static_cast<std::size_t>(number - 7)], bchCode(number, 0x1F25, 12))
+        << number;
   for (int value = 0; value < 32; ++value) {
-    EXPECT_EQ(FORMAT_INFO_DECODE_LOOKUP[static_cast<std::size_t>(value)][0], bchCode(value, 0x537, 10) ^ 0x5412);
+    EXPECT_EQ(FORMAT_INFO_DECODE_LOOKUP[static_cast<std::size_t>(value)][0],
+              bchCode(value, 0x537, 10) ^ 0x5412);
     EXPECT_EQ(FORMAT_INFO_DECODE_LOOKUP[static_cast<std::size_t>(value)][1], value);
   }
 }
@@ -75,7 +77,8 @@ TEST(VersionTest, LookupsByNumberDimensionAndVersionBits) {
   EXPECT_THROW(Version::getVersionForNumber(41), ArgumentException);
   EXPECT_EQ(Version::getProvisionalVersionForDimension(21)->VersionNumber(), 1);
   EXPECT_EQ(Version::getProvisionalVersionForDimension(177)->VersionNumber(), 40);
-  for (int dimension : {17, 19, 22, 23, 24, 181, -3, 0}) EXPECT_EQ(Version::getProvisionalVersionForDimension(dimension), nullptr) << dimension;
+  for (int dimension : {17, 19, 22, 23, 24, 181, -3, 0})
+    EXPECT_EQ(Version::getProvisionalVersionForDimension(dimension), nullptr) << dimension;
   for (int number = 7; number <= 40; ++number) {
     int word = VERSION_DECODE_INFO[static_cast<std::size_t>(number - 7)];
     EXPECT_EQ(Version::decodeVersionInformation(word)->VersionNumber(), number);
@@ -95,7 +98,8 @@ TEST(VersionTest, LevelsModesAndFormatInformation) {
   EXPECT_EQ(ErrorCorrectionLevel::Q->toString(), "Q");
   EXPECT_EQ(ErrorCorrectionLevel::H->Ordinal(), 3);
 
-  for (int bits : {6, 10, 11, 12, 14, 15, 16, -1}) EXPECT_THROW(Mode::forBits(bits), ArgumentException) << bits;
+  for (int bits : {6, 10, 11, 12, 14, 15, 16, -1})
+    EXPECT_THROW(Mode::forBits(bits), ArgumentException) << bits;
   EXPECT_EQ(&Mode::forBits(0xD), &Mode::HANZI);
   const Version& v9 = Version::getVersionForNumber(9);
   const Version& v10 = Version::getVersionForNumber(10);

@@ -10,21 +10,23 @@
 #include "support/ImageFile.h"
 
 using namespace Kodrin;
-using Kodrin::Testing::loadGreyImage;
+using Kodrin::Testing::loadGrey;
 using Kodrin::Testing::testData;
 
 namespace {
 
-Testing::PixelImage fixture(const char* name) { return loadGreyImage(testData(std::string("code128/") + name)); }
+Testing::GreyImage fixture(const char* name) {
+  return loadGrey(testData(std::string("code128/") + name));
+}
 
 std::shared_ptr<Result> decodeFixture(BarcodeReader& reader, const char* name) {
   auto image = fixture(name);
-  return reader.Decode(image.pixels, image.width, image.height, image.format);
+  return reader.Decode(image.pixels, image.width, image.height, BitmapFormat::Gray8);
 }
 
 int orientationOf(const Result& r) {
-  auto it = r.ResultMetadata()->find(ResultMetadataType::ORIENTATION);
-  return it == r.ResultMetadata()->end() ? -1 : std::get<int>(it->second);
+  const int* orientation = r.metadata<int>(ResultMetadataType::ORIENTATION);
+  return orientation ? *orientation : -1;
 }
 
 // Counts its calls, remembers the hints, and finds what it is told to (or raises a format error).
@@ -78,11 +80,14 @@ std::string messageOf(const std::function<void()>& f) {
 
 TEST(BarcodeReaderTest, MisuseErrorsCarryTheirExactMessages) {
   BarcodeReader reader;
-  EXPECT_EQ(messageOf<ArgumentNullException>([&] { reader.Decode(static_cast<const Platform::WriteableBitmap*>(nullptr)); }),
+  EXPECT_EQ(messageOf<ArgumentNullException>(
+                [&] { reader.Decode(static_cast<const Platform::WriteableBitmap*>(nullptr)); }),
             "barcodeBitmap");
-  EXPECT_EQ(messageOf<ArgumentNullException>([&] { reader.Decode(std::span<const std::uint8_t>(), 4, 4, BitmapFormat::Gray8); }),
+  EXPECT_EQ(messageOf<ArgumentNullException>(
+                [&] { reader.Decode(std::span<const std::uint8_t>(), 4, 4, BitmapFormat::Gray8); }),
             "rawRGB");
-  EXPECT_EQ(messageOf<ArgumentNullException>([&] { reader.DecodeMultiple(static_cast<const Platform::WriteableBitmap*>(nullptr)); }),
+  EXPECT_EQ(messageOf<ArgumentNullException>(
+                [&] { reader.DecodeMultiple(static_cast<const Platform::WriteableBitmap*>(nullptr)); }),
             "barcodeBitmap");
   try {
     reader.Decode(std::span<const std::uint8_t>(), 4, 4, BitmapFormat::Gray8);
@@ -100,8 +105,9 @@ TEST(BarcodeReaderTest, MisuseErrorsCarryTheirExactMessages) {
   std::vector<std::uint8_t> grey(16, 255);
   EXPECT_EQ(messageOf<ArgumentException>([&] { noBinarizer.Decode(grey, 4, 4, BitmapFormat::Gray8); }),
             "Binarizer must be non-null.");
-  EXPECT_EQ(messageOf<ArgumentException>([&] { noBinarizer.DecodeMultiple(grey, 4, 4, BitmapFormat::Gray8); }),
-            "Binarizer must be non-null.");
+  EXPECT_EQ(
+      messageOf<ArgumentException>([&] { noBinarizer.DecodeMultiple(grey, 4, 4, BitmapFormat::Gray8); }),
+      "Binarizer must be non-null.");
 }
 
 TEST(BarcodeReaderTest, EmptyFactoriesAreReplacedByTheDefaults) {
@@ -139,7 +145,8 @@ TEST(BarcodeReaderTest, ReadsRawColourLayouts) {
                                Layout{BitmapFormat::RGBA32, 4}, Layout{BitmapFormat::Unknown, 4}}) {
     std::vector<std::uint8_t> raw(n * static_cast<std::size_t>(bytes), 255);
     for (std::size_t i = 0; i < n; ++i)
-      for (int c = 0; c < 3; ++c) raw[i * static_cast<std::size_t>(bytes) + static_cast<std::size_t>(c)] = image.pixels[i];
+      for (int c = 0; c < 3; ++c)
+        raw[i * static_cast<std::size_t>(bytes) + static_cast<std::size_t>(c)] = image.pixels[i];
     BarcodeReader reader;
     auto result = reader.Decode(raw, image.width, image.height, format);
     ASSERT_NE(result, nullptr) << toString(format);
@@ -327,7 +334,8 @@ TEST(BarcodeReaderTest, OptionsOutlivingTheReaderAreSafe) {
     options = reader.Options();
   }
   options->setTryHarder(true);  // no subscriber left to reach
-  const auto* callback = options->Hints().get<ResultPointCallback>(DecodeHintType::NEED_RESULT_POINT_CALLBACK);
+  const auto* callback =
+      options->Hints().get<ResultPointCallback>(DecodeHintType::NEED_RESULT_POINT_CALLBACK);
   ASSERT_NE(callback, nullptr);
   (*callback)(ResultPoint(1, 2));  // the reader is gone: nothing happens
 }

@@ -32,7 +32,8 @@ TEST(DecodingOptionsTest, TypedPropertiesStoreAndRemoveTheirKeys) {
   EXPECT_TRUE(options.TryHarder());
   EXPECT_EQ(*options.Hints().get<bool>(DecodeHintType::TRY_HARDER), true);
   EXPECT_EQ(options.CharacterSet(), "ISO-8859-1");
-  EXPECT_EQ(options.PossibleFormats(), (std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE, BarcodeFormat::CODE_128}));
+  EXPECT_EQ(options.PossibleFormats(),
+            (std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE, BarcodeFormat::CODE_128}));
 
   // false and nullopt remove the key rather than storing false or nothing.
   options.setTryHarder(false);

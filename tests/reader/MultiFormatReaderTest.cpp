@@ -79,7 +79,8 @@ TEST(MultiFormatReaderTest, LinearGroupRunsFirstNormallyAndLastWithTryHarder) {
   // Formats that call for the linear group only: just the group, in either mode.
   for (bool tryHarder : {false, true}) {
     MultiFormatReader only;
-    only.setHints(hints(std::vector<BarcodeFormat>{BarcodeFormat::CODE_128, BarcodeFormat::EAN_13}, tryHarder));
+    only.setHints(
+        hints(std::vector<BarcodeFormat>{BarcodeFormat::CODE_128, BarcodeFormat::EAN_13}, tryHarder));
     ASSERT_EQ(only.Readers()->size(), 1u);
     EXPECT_TRUE(isLinearGroup(only.Readers()->front()));
   }

@@ -28,8 +28,8 @@ inline std::vector<std::uint8_t> code128Scene(bool withSymbol, bool vertical = f
   std::vector<std::uint8_t> grey(static_cast<std::size_t>(W * H));
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
-      grey[static_cast<std::size_t>(y * W + x)] =
-          static_cast<std::uint8_t>(std::clamp(215 - (x / 8 + y / 12) * shadePercent / 100 + noise(random), 0, 255));
+      grey[static_cast<std::size_t>(y * W + x)] = static_cast<std::uint8_t>(
+          std::clamp(215 - (x / 8 + y / 12) * shadePercent / 100 + noise(random), 0, 255));
   if (!withSymbol) return grey;
   OneD::Code128Writer writer;
   const BitMatrix code = writer.encode(CODE128_SCENE_TEXT, BarcodeFormat::CODE_128, 0, 1);
@@ -41,7 +41,8 @@ inline std::vector<std::uint8_t> code128Scene(bool withSymbol, bool vertical = f
     for (int across = 0; across < thickness; ++across) {
       const int x = vertical ? x0 + across : x0 + along;
       const int y = vertical ? 30 + along : y0 + across;
-      grey[static_cast<std::size_t>(y * W + x)] = static_cast<std::uint8_t>(std::clamp(40 + noise(random), 0, 255));
+      grey[static_cast<std::size_t>(y * W + x)] =
+          static_cast<std::uint8_t>(std::clamp(40 + noise(random), 0, 255));
     }
   }
   return grey;

@@ -60,18 +60,6 @@ constexpr BwipSymbology BWIP_SYMBOLOGIES[] = {
 constexpr int BWIP_SCALES[] = {1, 3, 6};
 constexpr int TURNS[] = {0, 30, 90, 225};
 
-GreyImage withBorder(const GreyImage& image, int border) {
-  GreyImage out{image.width + 2 * border, image.height + 2 * border, {}};
-  out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 255);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      out.pixels[static_cast<std::size_t>(y + border) * static_cast<std::size_t>(out.width) +
-                 static_cast<std::size_t>(x + border)] =
-          image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                       static_cast<std::size_t>(x)];
-  return out;
-}
-
 std::vector<FalseReadImage> makeSet() {
   if (!haveProgram("zint")) throw std::runtime_error("zint is missing: scripts/install-deps.sh installs it");
   std::vector<FalseReadImage> set;
@@ -83,7 +71,7 @@ std::vector<FalseReadImage> makeSet() {
           {"zint", "-b", s.zintType, "--scale=" + std::to_string(scale), "-o", file.string(), "-d", s.data});
       if (run.exitCode != 0)
         throw std::runtime_error(std::string("zint failed on ") + s.name + ": " + run.err + run.out);
-      const GreyImage symbol = withBorder(loadGrey(file.string()), 24);
+      const GreyImage symbol = withMargin(loadGrey(file.string()), 24);
       const int pixelsPerModule = static_cast<int>(2 * scale);
       for (int turn : TURNS) {
         FalseReadImage image;
@@ -103,7 +91,7 @@ std::vector<FalseReadImage> makeSet() {
   for (std::size_t j = 0; j < jobs.size(); ++j) {
     const auto& s = BWIP_SYMBOLOGIES[j / std::size(BWIP_SCALES)];
     if (!drawn[j]) throw std::runtime_error(std::string("bwip-js refused ") + s.name);
-    const GreyImage symbol = withBorder(*drawn[j], 24);
+    const GreyImage symbol = withMargin(*drawn[j], 24);
     for (int turn : TURNS) {
       FalseReadImage image;
       image.name =

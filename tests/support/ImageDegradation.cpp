@@ -10,7 +10,9 @@ namespace Kodrin::Testing {
 
 namespace {
 
-std::uint8_t clampByte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t clampByte(double v) {
+  return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 double pixelAt(const GreyImage& image, int x, int y) {
   if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 255.0;
@@ -40,8 +42,8 @@ GreyImage warpImage(const GreyImage& source, const std::array<Point2, 4>& corner
       const double fy = sy - y0;
       const double top = pixelAt(source, x0, y0) * (1 - fx) + pixelAt(source, x0 + 1, y0) * fx;
       const double bottom = pixelAt(source, x0, y0 + 1) * (1 - fx) + pixelAt(source, x0 + 1, y0 + 1) * fx;
-      out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-          clampByte(top * (1 - fy) + bottom * fy);
+      out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)] = clampByte(top * (1 - fy) + bottom * fy);
     }
   }
   return out;
@@ -79,8 +81,8 @@ GreyImage boxBlur(const GreyImage& source, int radius) {
           count++;
         }
       }
-      out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(source.width) + static_cast<std::size_t>(x)] =
-          static_cast<std::uint8_t>(sum / count);
+      out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(source.width) +
+                 static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(sum / count);
     }
   }
   return out;
@@ -91,6 +93,14 @@ GreyImage addNoise(const GreyImage& source, int amplitude, std::uint32_t seed) {
   std::uniform_int_distribution<int> jitter(-amplitude, amplitude);
   GreyImage out = source;
   for (std::uint8_t& p : out.pixels) p = static_cast<std::uint8_t>(std::clamp(p + jitter(random), 0, 255));
+  return out;
+}
+
+GreyImage addGaussianNoise(const GreyImage& source, double sigma, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0.0, sigma);
+  GreyImage out = source;
+  for (std::uint8_t& p : out.pixels) p = clampByte(p + noise(random));
   return out;
 }
 

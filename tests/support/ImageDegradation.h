@@ -23,6 +23,10 @@ GreyImage boxBlur(const GreyImage& source, int radius);
 // Uniform noise in [-amplitude, amplitude] on every pixel, the same for the same seed.
 GreyImage addNoise(const GreyImage& source, int amplitude, std::uint32_t seed);
 
+// Gaussian noise of standard deviation `sigma` on every pixel (clamped to 0..255), as a camera
+// sensor adds it; the same for the same seed.
+GreyImage addGaussianNoise(const GreyImage& source, double sigma, std::uint32_t seed);
+
 // Black mapped to `dark` and white to `light`, linearly in between.
 GreyImage compressContrast(const GreyImage& source, int dark, int light);
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "kodrin/StbImageImpl.h"
 
@@ -28,7 +29,10 @@ PixelImage load(const std::filesystem::path& path, int wantChannels) {
 
 }  // namespace
 
-PixelImage loadGreyImage(const std::filesystem::path& path) { return load(path, 1); }
+GreyImage loadGrey(const std::filesystem::path& path) {
+  PixelImage image = load(path, 1);
+  return GreyImage{image.width, image.height, std::move(image.pixels)};
+}
 
 PixelImage loadImage(const std::filesystem::path& path) {
   int w = 0, h = 0, channels = 0;

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "kodrin/image/BitmapFormat.h"
+#include "support/GreyImage.h"
 
 namespace Kodrin::Testing {
 
+// An image in the file's own pixel layout, for tests of colour input; grey images are GreyImage.
 struct PixelImage {
   int width = 0;
   int height = 0;
@@ -18,7 +20,7 @@ struct PixelImage {
 };
 
 // The image converted to one grey byte per pixel. Throws std::runtime_error when it cannot be read.
-PixelImage loadGreyImage(const std::filesystem::path& path);
+GreyImage loadGrey(const std::filesystem::path& path);
 // The image in its own layout (grey, RGB or RGBA; grey+alpha becomes RGBA).
 PixelImage loadImage(const std::filesystem::path& path);
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "support/ImageFile.h"
@@ -28,14 +28,18 @@ GreyImage blank(int width, int height, std::uint8_t value) {
 }
 
 std::uint8_t& at(GreyImage& image, int x, int y) {
-  return image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
+  return image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                      static_cast<std::size_t>(x)];
 }
 
 std::uint8_t at(const GreyImage& image, int x, int y) {
-  return image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
+  return image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                      static_cast<std::size_t>(x)];
 }
 
-std::uint8_t clampByte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t clampByte(double v) {
+  return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 // A separable 1-D filter applied along rows, then columns, with clamped edges.
 GreyImage separable(const GreyImage& image, const std::vector<double>& kernel) {
@@ -45,8 +49,10 @@ GreyImage separable(const GreyImage& image, const std::vector<double>& kernel) {
     for (int x = 0; x < image.width; ++x) {
       double s = 0;
       for (int k = -radius; k <= radius; ++k)
-        s += kernel[static_cast<std::size_t>(k + radius)] * at(image, std::clamp(x + k, 0, image.width - 1), y);
-      tmp[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)] = s;
+        s += kernel[static_cast<std::size_t>(k + radius)] *
+             at(image, std::clamp(x + k, 0, image.width - 1), y);
+      tmp[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)] =
+          s;
     }
   GreyImage out = blank(image.width, image.height, 0);
   for (int y = 0; y < image.height; ++y)
@@ -54,7 +60,8 @@ GreyImage separable(const GreyImage& image, const std::vector<double>& kernel) {
       double s = 0;
       for (int k = -radius; k <= radius; ++k)
         s += kernel[static_cast<std::size_t>(k + radius)] *
-             tmp[static_cast<std::size_t>(std::clamp(y + k, 0, image.height - 1)) * static_cast<std::size_t>(image.width) +
+             tmp[static_cast<std::size_t>(std::clamp(y + k, 0, image.height - 1)) *
+                     static_cast<std::size_t>(image.width) +
                  static_cast<std::size_t>(x)];
       at(out, x, y) = clampByte(s);
     }
@@ -67,8 +74,9 @@ GreyImage tilt(const GreyImage& image, double strength, int margin) {
   const double w = image.width, h = image.height;
   const double dx = w * strength / 2.0;
   const double dy = h * strength / 4.0;
-  const std::array<Point2, 4> corners = {Point2{margin + dx, margin + 0.0}, Point2{margin + w - dx, margin + dy},
-                                         Point2{margin + w, margin + h - dy}, Point2{margin + 0.0, margin + h}};
+  const std::array<Point2, 4> corners = {
+      Point2{margin + dx, margin + 0.0}, Point2{margin + w - dx, margin + dy},
+      Point2{margin + w, margin + h - dy}, Point2{margin + 0.0, margin + h}};
   return warpImage(image, corners, image.width + 2 * margin, image.height + 2 * margin);
 }
 
@@ -76,7 +84,8 @@ GreyImage gaussianBlur(const GreyImage& image, double sigma) {
   const int radius = std::max(1, static_cast<int>(std::ceil(3 * sigma)));
   std::vector<double> kernel(static_cast<std::size_t>(2 * radius + 1));
   double total = 0;
-  for (int k = -radius; k <= radius; ++k) total += kernel[static_cast<std::size_t>(k + radius)] = std::exp(-k * k / (2 * sigma * sigma));
+  for (int k = -radius; k <= radius; ++k)
+    total += kernel[static_cast<std::size_t>(k + radius)] = std::exp(-k * k / (2 * sigma * sigma));
   for (double& v : kernel) v /= total;
   return separable(image, kernel);
 }
@@ -103,7 +112,8 @@ GreyImage jpegRoundTrip(const GreyImage& image, int quality) {
   if (!stbi_write_jpg_to_func(append, &jpeg, image.width, image.height, 1, image.pixels.data(), quality))
     throw std::runtime_error("JPEG encoding failed");
   int width = 0, height = 0, channels = 0;
-  std::uint8_t* decoded = stbi_load_from_memory(jpeg.data(), static_cast<int>(jpeg.size()), &width, &height, &channels, 1);
+  std::uint8_t* decoded =
+      stbi_load_from_memory(jpeg.data(), static_cast<int>(jpeg.size()), &width, &height, &channels, 1);
   if (decoded == nullptr) throw std::runtime_error("JPEG decoding failed");
   GreyImage out;
   out.width = width;
@@ -113,7 +123,8 @@ GreyImage jpegRoundTrip(const GreyImage& image, int quality) {
   return out;
 }
 
-GreyImage pasteIntoBusy(const GreyImage& image, int width, int height, int x, int y, std::uint32_t seed, int clearance) {
+GreyImage pasteIntoBusy(const GreyImage& image, int width, int height, int x, int y, std::uint32_t seed,
+                        int clearance) {
   std::mt19937 random(seed);
   GreyImage out = blank(width, height, 0);
   // Lighting gradient from the top-left to the bottom-right.
@@ -130,7 +141,8 @@ GreyImage pasteIntoBusy(const GreyImage& image, int width, int height, int x, in
       const bool ink = coin(random) < 60;
       for (int yy = line; yy < line + 9 + coin(random) % 3; ++yy)
         for (int k = 0; k < w && xx + k < width; ++k)
-          if (ink && !keepClear(xx + k, yy)) at(out, xx + k, yy) = static_cast<std::uint8_t>(40 + coin(random) % 30);
+          if (ink && !keepClear(xx + k, yy))
+            at(out, xx + k, yy) = static_cast<std::uint8_t>(40 + coin(random) % 30);
       xx += w + 2 + (coin(random) < 15 ? 8 : 0);
     }
   }
@@ -149,7 +161,8 @@ GreyImage pasteIntoBusy(const GreyImage& image, int width, int height, int x, in
     for (int xx = std::max(0, left); xx < std::min(width, right); ++xx) at(out, xx, yy) = 235;
   for (int yy = 0; yy < image.height; ++yy)
     for (int xx = 0; xx < image.width; ++xx)
-      if (x + xx >= 0 && x + xx < width && y + yy >= 0 && y + yy < height) at(out, x + xx, y + yy) = at(image, xx, yy);
+      if (x + xx >= 0 && x + xx < width && y + yy >= 0 && y + yy < height)
+        at(out, x + xx, y + yy) = at(image, xx, yy);
   return out;
 }
 
@@ -159,15 +172,6 @@ GreyImage withMargin(const GreyImage& image, int margin) {
   for (int y = 0; y < image.height; ++y)
     std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width, image.width,
                 out.pixels.begin() + static_cast<std::ptrdiff_t>(y + margin) * out.width + margin);
-  return out;
-}
-
-GreyImage loadGrey(const std::string& path) {
-  PixelImage image = loadGreyImage(path);
-  GreyImage out;
-  out.width = image.width;
-  out.height = image.height;
-  out.pixels = std::move(image.pixels);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "support/ImageDegradation.h"
+#include "support/ImageFile.h"
 #include "support/PeerTools.h"
 
 namespace Kodrin::Testing {
@@ -32,8 +33,5 @@ GreyImage pasteIntoBusy(const GreyImage& image, int width, int height, int x, in
 // `image` on a white canvas `margin` pixels wider on every side (a quiet zone for drawings that
 // come without one).
 GreyImage withMargin(const GreyImage& image, int margin);
-
-// A grey image loaded from a file (PNG, PGM, ...); std::runtime_error when unreadable.
-GreyImage loadGrey(const std::string& path);
 
 }  // namespace Kodrin::Testing

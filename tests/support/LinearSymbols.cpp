@@ -30,21 +30,18 @@ std::string symbolModules(const BitMatrix& matrix) {
 }
 
 GreyImage drawModules(const std::string& modules, int scale, int quietZone, int barHeight) {
-  GreyImage image;
-  image.width = (static_cast<int>(modules.size()) + 2 * quietZone) * scale;
   const int bars = std::max(20, barHeight * scale);
-  const int margin = quietZone * scale / 2 + 4;
-  image.height = bars + 2 * margin;
-  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 255);
-  for (int y = margin; y < margin + bars; ++y) {
-    std::uint8_t* row =
-        image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
-    for (std::size_t m = 0; m < modules.size(); ++m) {
-      if (modules[m] != '1') continue;
-      std::fill_n(row + (static_cast<int>(m) + quietZone) * scale, scale, std::uint8_t{0});
-    }
+  const int quietY = quietZone * scale / 2 + 4;
+  if (modules.empty()) {
+    const int width = 2 * quietZone * scale, height = bars + 2 * quietY;
+    return {
+        width, height,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255)};
   }
-  return image;
+  BitMatrix row(static_cast<int>(modules.size()), 1);
+  for (std::size_t m = 0; m < modules.size(); ++m)
+    if (modules[m] == '1') row.set(static_cast<int>(m), 0);
+  return renderModules(row, scale, bars, quietZone * scale, quietY);
 }
 
 GreyImage turn(const GreyImage& source, int quarterTurns) {

@@ -60,10 +60,7 @@ void expectReadsUnderDegradations(const std::string& modules, BarcodeFormat form
 // A metadata value of a result, if present, as the type stored.
 template <class T>
 std::optional<T> metadataOf(const Result& result, ResultMetadataType type) {
-  if (!result.ResultMetadata()) return std::nullopt;
-  auto it = result.ResultMetadata()->find(type);
-  if (it == result.ResultMetadata()->end()) return std::nullopt;
-  if (const T* v = std::get_if<T>(&it->second)) return *v;
+  if (const T* v = result.metadata<T>(type)) return *v;
   return std::nullopt;
 }
 

@@ -1,11 +1,11 @@
 // Peer-tool helpers for the tests: image files, temporary directories and command capture.
 #include "support/PeerTools.h"
 
-#include "support/ImageFile.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <stb/stb_image_write.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,30 +20,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
+#include "support/ImageFile.h"
 
 namespace Kodrin::Testing {
-
-GreyImage renderMatrix(const BitMatrix& matrix, int scale, int quietZone, int barHeight) {
-  const int rows = matrix.Height() == 1 ? std::max(1, barHeight) : matrix.Height();
-  GreyImage image;
-  image.width = (matrix.Width() + 2 * quietZone) * scale;
-  image.height = (rows + 2 * quietZone) * scale;
-  image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 255);
-  for (int y = 0; y < rows; y++) {
-    const int my = matrix.Height() == 1 ? 0 : y;
-    for (int x = 0; x < matrix.Width(); x++) {
-      if (!matrix.get(x, my)) continue;
-      for (int dy = 0; dy < scale; dy++) {
-        const std::size_t row = static_cast<std::size_t>((y + quietZone) * scale + dy);
-        std::uint8_t* p = image.pixels.data() + row * static_cast<std::size_t>(image.width) +
-                          static_cast<std::size_t>((x + quietZone) * scale);
-        std::memset(p, 0, static_cast<std::size_t>(scale));
-      }
-    }
-  }
-  return image;
-}
 
 namespace {
 
@@ -55,33 +34,6 @@ void writeFile(const std::filesystem::path& path, const std::string& header, con
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; n++) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; i++) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-void putBE32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& body) {
-  putBE32(out, static_cast<std::uint32_t>(body.size()));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), body.begin(), body.end());
-  putBE32(out, crc32(out.data() + start, out.size() - start));
-}
-
 }  // namespace
 
 void writePgm(const GreyImage& image, const std::filesystem::path& path) {
@@ -89,47 +41,14 @@ void writePgm(const GreyImage& image, const std::filesystem::path& path) {
             image.pixels.data(), image.pixels.size());
 }
 
-std::vector<std::uint8_t> encodePng(const GreyImage& image) {
-  // The scanlines (filter byte 0 + pixels) in a zlib stream of stored deflate blocks.
-  std::vector<std::uint8_t> raw;
-  raw.reserve(static_cast<std::size_t>(image.height) * (static_cast<std::size_t>(image.width) + 1));
-  for (int y = 0; y < image.height; y++) {
-    raw.push_back(0);
-    const auto* row = image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
-    raw.insert(raw.end(), row, row + image.width);
-  }
-  std::vector<std::uint8_t> z = {0x78, 0x01};
-  std::size_t pos = 0;
-  do {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    z.push_back(pos + n == raw.size() ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(n & 0xFF));
-    z.push_back(static_cast<std::uint8_t>(n >> 8));
-    z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
-    z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-    pos += n;
-  } while (pos < raw.size());
-  std::uint32_t a = 1, b = 0;  // Adler-32 of the uncompressed data
-  for (std::uint8_t v : raw) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  putBE32(z, (b << 16) | a);
-
-  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<std::uint8_t> ihdr;
-  putBE32(ihdr, static_cast<std::uint32_t>(image.width));
-  putBE32(ihdr, static_cast<std::uint32_t>(image.height));
-  ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});  // 8-bit grey, deflate, adaptive filters, no interlace
-  putChunk(png, "IHDR", ihdr);
-  putChunk(png, "IDAT", z);
-  putChunk(png, "IEND", {});
-  return png;
-}
-
 void writePng(const GreyImage& image, const std::filesystem::path& path) {
-  const std::vector<std::uint8_t> png = encodePng(image);
+  std::vector<std::uint8_t> png;
+  auto append = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 1, image.pixels.data(), image.width))
+    throw std::runtime_error("cannot encode " + path.string() + " as PNG");
   writeFile(path, "", png.data(), png.size());
 }
 
@@ -138,8 +57,8 @@ TempDir::TempDir() {
   std::random_device rd;
   const auto base = std::filesystem::temp_directory_path();
   for (int attempt = 0; attempt < 100; attempt++) {
-    auto candidate = base / ("kodrin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                             std::to_string(rd() % 100000));
+    auto candidate = base / ("kodrin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                             "-" + std::to_string(rd() % 100000));
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate;
       return;
@@ -168,7 +87,8 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
     ::dup2(inPipe[0], 0);
     ::dup2(outPipe[1], 1);
     ::dup2(errPipe[1], 2);
-    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1], execPipe[0]}) ::close(fd);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1], execPipe[0]})
+      ::close(fd);
     ::execvp(args[0], args.data());
     const int e = errno;  // tell the parent why exec failed
     [[maybe_unused]] auto n = ::write(execPipe[1], &e, sizeof e);
@@ -176,7 +96,8 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
   }
   for (int fd : {inPipe[0], outPipe[1], errPipe[1], execPipe[1]}) ::close(fd);
   int execErrno = 0;
-  const bool execFailed = ::read(execPipe[0], &execErrno, sizeof execErrno) == static_cast<ssize_t>(sizeof execErrno);
+  const bool execFailed =
+      ::read(execPipe[0], &execErrno, sizeof execErrno) == static_cast<ssize_t>(sizeof execErrno);
   ::close(execPipe[0]);
 
   // Feed stdin and drain stdout/stderr together so no pipe fills up and blocks the child.
@@ -215,8 +136,10 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
       if (r > 0) {
         (fds[i].fd == outPipe[0] ? result.out : result.err).append(buffer, static_cast<std::size_t>(r));
       } else {
-        if (fds[i].fd == outPipe[0]) outOpen = false;
-        else errOpen = false;
+        if (fds[i].fd == outPipe[0])
+          outOpen = false;
+        else
+          errOpen = false;
       }
     }
   }
@@ -280,7 +203,8 @@ std::vector<std::vector<std::string>> zbarReadAll(const std::vector<GreyImage>& 
     const std::size_t next = r.out.find(sourceTag, at + 1);
     const std::string source = r.out.substr(at, next == std::string::npos ? std::string::npos : next - at);
     const std::size_t hrefEnd = source.find('\'', sourceTag.size());
-    const std::string stem = std::filesystem::path(source.substr(sourceTag.size(), hrefEnd - sourceTag.size())).stem();
+    const std::string stem =
+        std::filesystem::path(source.substr(sourceTag.size(), hrefEnd - sourceTag.size())).stem();
     const std::size_t index = std::stoul(stem.substr(5));  // "imageN"
 
     const std::string open = "<![CDATA[", close = "]]>";
@@ -308,7 +232,8 @@ std::vector<std::string> zintDump(const std::string& type, const std::string& da
     std::string bits;
     for (char c : line) {
       if (std::isspace(static_cast<unsigned char>(c))) continue;
-      if (!std::isxdigit(static_cast<unsigned char>(c))) throw std::runtime_error("unexpected zint dump: " + line);
+      if (!std::isxdigit(static_cast<unsigned char>(c)))
+        throw std::runtime_error("unexpected zint dump: " + line);
       const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10;
       for (int bit = 3; bit >= 0; bit--) bits += ((v >> bit) & 1) ? '1' : '0';
     }
@@ -337,10 +262,6 @@ std::string jsonString(const std::string& text) {
   return out + "\"";
 }
 
-GreyImage toGrey(const PixelImage& image) {
-  return GreyImage{image.width, image.height, image.pixels};
-}
-
 }  // namespace
 
 namespace {
@@ -351,14 +272,15 @@ std::vector<std::pair<std::optional<GreyImage>, std::string>> runBwip(const std:
   if (jobs.empty()) return results;
   const std::filesystem::path modules = std::filesystem::path(KODRIN_SOURCE_DIR) / ".deps/npm/node_modules";
   if (!std::filesystem::exists(modules / "bwip-js"))
-    throw std::runtime_error("bwip-js is not installed under " + modules.string() + ": run scripts/install-deps.sh");
+    throw std::runtime_error("bwip-js is not installed under " + modules.string() +
+                             ": run scripts/install-deps.sh");
   TempDir dir;
   std::string json = "[";
   for (std::size_t i = 0; i < jobs.size(); i++) {
     if (i) json += ",";
     json += "{\"encoder\":" + jsonString(jobs[i].encoder) + ",\"text\":" + jsonString(jobs[i].text) +
-            ",\"scale\":" + std::to_string(jobs[i].scale) + ",\"out\":" +
-            jsonString(dir.file("job" + std::to_string(i)).string()) + ",\"options\":{";
+            ",\"scale\":" + std::to_string(jobs[i].scale) +
+            ",\"out\":" + jsonString(dir.file("job" + std::to_string(i)).string()) + ",\"options\":{";
     for (std::size_t k = 0; k < jobs[i].options.size(); k++) {
       if (k) json += ",";
       json += jsonString(jobs[i].options[k].first) + ":" + jsonString(jobs[i].options[k].second);
@@ -374,7 +296,7 @@ std::vector<std::pair<std::optional<GreyImage>, std::string>> runBwip(const std:
   for (std::size_t i = 0; i < jobs.size(); i++) {
     if (!std::getline(lines, line)) throw std::runtime_error("bwip-js answered too few jobs: " + r.err);
     if (line.rfind("ok ", 0) == 0)
-      results[i].first = toGrey(loadGreyImage(line.substr(3)));
+      results[i].first = loadGrey(line.substr(3));
     else
       results[i].second = line;
   }
@@ -392,7 +314,8 @@ std::vector<std::optional<GreyImage>> bwipRenderAll(const std::vector<BwipJob>& 
 GreyImage bwipRender(const std::string& encoder, const std::string& text,
                      const std::vector<std::pair<std::string, std::string>>& options, int scale) {
   auto results = runBwip({BwipJob{encoder, text, options, scale}});
-  if (!results[0].first) throw std::runtime_error("bwip-js refused " + encoder + " \"" + text + "\": " + results[0].second);
+  if (!results[0].first)
+    throw std::runtime_error("bwip-js refused " + encoder + " \"" + text + "\": " + results[0].second);
   return std::move(*results[0].first);
 }
 

@@ -11,26 +11,14 @@
 #include <vector>
 
 #include "kodrin/core/BitMatrix.h"
+#include "support/GreyImage.h"
 
 namespace Kodrin::Testing {
 
-// An 8-bit grey image, rows top to bottom, 0 = black and 255 = white.
-struct GreyImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-};
-
-// `matrix` as an image: each cell becomes scale x scale pixels (set = black), surrounded by a white
-// border of `quietZone` cells. A matrix of one row (a linear symbol) is stretched to `barHeight`
-// cells so a scanner finds rows to read.
-GreyImage renderMatrix(const BitMatrix& matrix, int scale = 1, int quietZone = 0, int barHeight = 1);
-
-// Files in the formats every peer reads. Both throw std::runtime_error when the file cannot be written.
+// Files in the formats every peer reads (the PNG by stb's writer). Both throw std::runtime_error
+// when the file cannot be written.
 void writePgm(const GreyImage& image, const std::filesystem::path& path);
 void writePng(const GreyImage& image, const std::filesystem::path& path);
-// A minimal PNG (8-bit grey, uncompressed deflate blocks), byte for byte.
-std::vector<std::uint8_t> encodePng(const GreyImage& image);
 
 // A fresh directory under the system's temporary directory, removed with everything in it when
 // the object goes.

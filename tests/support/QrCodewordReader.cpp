@@ -15,18 +15,20 @@ struct BlockShape {
   int check;
 };
 
-std::vector<BlockShape> blockShapes(const Version& version, const QrCode::Internal::ErrorCorrectionLevel& level) {
+std::vector<BlockShape> blockShapes(const Version& version,
+                                    const QrCode::Internal::ErrorCorrectionLevel& level) {
   std::vector<BlockShape> shapes;
   const Version::ECBlocks& ecBlocks = version.getECBlocksForLevel(level);
   for (const Version::ECB& group : ecBlocks.getECBlocks())
-    for (int i = 0; i < group.Count(); i++) shapes.push_back({group.DataCodewords(), ecBlocks.ECCodewordsPerBlock()});
+    for (int i = 0; i < group.Count(); i++)
+      shapes.push_back({group.DataCodewords(), ecBlocks.ECCodewordsPerBlock()});
   return shapes;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> readPlacedCodewords(const std::function<bool(int, int)>& dark, const Version& version,
-                                              int mask) {
+std::vector<std::uint8_t> readPlacedCodewords(const std::function<bool(int, int)>& dark,
+                                              const Version& version, int mask) {
   const int size = version.DimensionForVersion();
   const BitMatrix function = version.buildFunctionPattern();
   const QrCode::Internal::DataMask& dataMask = QrCode::Internal::DataMask::forReference(mask);
@@ -76,7 +78,8 @@ std::vector<std::uint8_t> deinterleaveCheck(const std::vector<std::uint8_t>& pla
   for (const BlockShape& s : shapes) offset += static_cast<std::size_t>(s.data);
   std::vector<std::uint8_t> check;
   for (int i = 0; i < shapes[static_cast<std::size_t>(block)].check; i++)
-    check.push_back(placed.at(offset + static_cast<std::size_t>(i) * shapes.size() + static_cast<std::size_t>(block)));
+    check.push_back(
+        placed.at(offset + static_cast<std::size_t>(i) * shapes.size() + static_cast<std::size_t>(block)));
   return check;
 }
 

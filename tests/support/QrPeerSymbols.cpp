@@ -1,11 +1,11 @@
 // Peer-made QR Code symbols as module grids.
 #include "support/QrPeerSymbols.h"
 
+#include <gtest/gtest.h>
+
 #include <random>
 #include <sstream>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "kodrin/common/CharacterSets.h"
 #include "kodrin/core/ErrorCorrectionLevel.h"
@@ -25,10 +25,14 @@ constexpr const char* PYTHON = "/usr/bin/python3";  // the system interpreter th
 
 const ErrorCorrectionLevel& levelOf(char level) {
   switch (level) {
-    case 'L': return *ErrorCorrectionLevel::L;
-    case 'M': return *ErrorCorrectionLevel::M;
-    case 'Q': return *ErrorCorrectionLevel::Q;
-    default: return *ErrorCorrectionLevel::H;
+    case 'L':
+      return *ErrorCorrectionLevel::L;
+    case 'M':
+      return *ErrorCorrectionLevel::M;
+    case 'Q':
+      return *ErrorCorrectionLevel::Q;
+    default:
+      return *ErrorCorrectionLevel::H;
   }
 }
 
@@ -53,21 +57,26 @@ std::string encodedAs(const std::string& text, const char* charset) {
 }
 
 std::optional<BitMatrix> qrencodeSymbol(const QrRequest& r) {
-  std::vector<std::string> argv = {"qrencode", "-t", "ASCII", "-m", "0", "-l", std::string(1, r.level), "-v",
-                                   std::to_string(r.version), "-o", "-"};
+  std::vector<std::string> argv = {
+      "qrencode", "-t", "ASCII", "-m", "0", "-l", std::string(1, r.level), "-v", std::to_string(r.version),
+      "-o",       "-"};
   std::string input = r.text;
   switch (r.content) {
     case QrContent::Latin1:
       input = encodedAs(r.text, "ISO-8859-1");
       argv.push_back("-8");
       break;
-    case QrContent::Utf8: argv.push_back("-8"); break;
+    case QrContent::Utf8:
+      argv.push_back("-8");
+      break;
     case QrContent::Kanji:
       input = encodedAs(r.text, "Shift_JIS");
       argv.push_back("-k");
       break;
-    case QrContent::Utf8Eci: return std::nullopt;  // qrencode writes no ECI
-    default: break;
+    case QrContent::Utf8Eci:
+      return std::nullopt;  // qrencode writes no ECI
+    default:
+      break;
   }
   const CommandResult result = runCommand(argv, input);
   if (result.exitCode != 0) return std::nullopt;
@@ -86,7 +95,8 @@ std::optional<BitMatrix> qrencodeSymbol(const QrRequest& r) {
 
 std::optional<BitMatrix> zintSymbol(const QrRequest& r) {
   const int secure = r.level == 'L' ? 1 : r.level == 'M' ? 2 : r.level == 'Q' ? 3 : 4;
-  std::vector<std::string> args = {"--vers=" + std::to_string(r.version), "--secure=" + std::to_string(secure)};
+  std::vector<std::string> args = {"--vers=" + std::to_string(r.version),
+                                   "--secure=" + std::to_string(secure)};
   if (r.content == QrContent::Utf8Eci) args.push_back("--eci=26");
   if (r.content == QrContent::Utf8) args.push_back("--binary");
   std::vector<std::string> rows;
@@ -107,7 +117,8 @@ std::string pythonLiteral(const std::string& text) {
     unsigned c = static_cast<unsigned char>(text[i]);
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     unsigned cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (int k = 1; k <= extra && i + k < text.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     i += static_cast<std::size_t>(extra) + 1;
     char buf[16];
     std::snprintf(buf, sizeof buf, "\\U%08X", cp);
@@ -130,12 +141,24 @@ std::vector<std::optional<BitMatrix>> segnoSymbols(const std::vector<const QrReq
     std::string kw = "content=" + pythonLiteral(r->text) + ", error='" + std::string(1, r->level) +
                      "', version=" + std::to_string(r->version) + ", boost_error=False";
     switch (r->content) {
-      case QrContent::Numeric: kw += ", mode='numeric'"; break;
-      case QrContent::Alphanumeric: kw += ", mode='alphanumeric'"; break;
-      case QrContent::Latin1: kw += ", mode='byte', encoding='iso-8859-1'"; break;
-      case QrContent::Utf8: kw += ", mode='byte', encoding='utf-8'"; break;
-      case QrContent::Utf8Eci: kw += ", mode='byte', encoding='utf-8', eci=True"; break;
-      case QrContent::Kanji: kw += ", mode='kanji'"; break;
+      case QrContent::Numeric:
+        kw += ", mode='numeric'";
+        break;
+      case QrContent::Alphanumeric:
+        kw += ", mode='alphanumeric'";
+        break;
+      case QrContent::Latin1:
+        kw += ", mode='byte', encoding='iso-8859-1'";
+        break;
+      case QrContent::Utf8:
+        kw += ", mode='byte', encoding='utf-8'";
+        break;
+      case QrContent::Utf8Eci:
+        kw += ", mode='byte', encoding='utf-8', eci=True";
+        break;
+      case QrContent::Kanji:
+        kw += ", mode='kanji'";
+        break;
     }
     script += "show(dict(" + kw + "))\n";
   }
@@ -172,29 +195,40 @@ int payloadBits(const Mode& mode, int version, char level) {
 
 const char* toString(QrContent content) {
   switch (content) {
-    case QrContent::Numeric: return "numeric";
-    case QrContent::Alphanumeric: return "alphanumeric";
-    case QrContent::Latin1: return "latin1";
-    case QrContent::Utf8: return "utf8";
-    case QrContent::Utf8Eci: return "utf8+eci";
-    case QrContent::Kanji: return "kanji";
+    case QrContent::Numeric:
+      return "numeric";
+    case QrContent::Alphanumeric:
+      return "alphanumeric";
+    case QrContent::Latin1:
+      return "latin1";
+    case QrContent::Utf8:
+      return "utf8";
+    case QrContent::Utf8Eci:
+      return "utf8+eci";
+    case QrContent::Kanji:
+      return "kanji";
   }
   return "?";
 }
 
 const char* toString(QrPeer peer) {
   switch (peer) {
-    case QrPeer::Qrencode: return "qrencode";
-    case QrPeer::Zint: return "zint";
-    case QrPeer::Segno: return "segno";
+    case QrPeer::Qrencode:
+      return "qrencode";
+    case QrPeer::Zint:
+      return "zint";
+    case QrPeer::Segno:
+      return "segno";
   }
   return "?";
 }
 
 bool havePeer(QrPeer peer) {
   switch (peer) {
-    case QrPeer::Qrencode: return haveProgram("qrencode");
-    case QrPeer::Zint: return haveProgram("zint");
+    case QrPeer::Qrencode:
+      return haveProgram("qrencode");
+    case QrPeer::Zint:
+      return haveProgram("zint");
     case QrPeer::Segno:
       if (runCommand({PYTHON, "-c", "import segno"}).exitCode == 0) return true;
       ADD_FAILURE() << "the Python module segno is not installed; run scripts/install-deps.sh";
@@ -225,9 +259,7 @@ std::vector<std::optional<BitMatrix>> makeQrSymbols(const std::vector<QrRequest>
 
 std::string qrText(QrContent content, int version, char level, double fill, std::uint32_t seed) {
   std::mt19937 random(seed);
-  auto pick = [&](const std::vector<std::string>& alphabet) {
-    return alphabet[random() % alphabet.size()];
-  };
+  auto pick = [&](const std::vector<std::string>& alphabet) { return alphabet[random() % alphabet.size()]; };
   std::string text;
   switch (content) {
     case QrContent::Numeric: {
@@ -237,14 +269,16 @@ std::string qrText(QrContent content, int version, char level, double fill, std:
     }
     case QrContent::Alphanumeric: {
       static const std::string chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
-      const int n = std::max(1, static_cast<int>(payloadBits(Mode::ALPHANUMERIC, version, level) * fill * 2 / 11));
+      const int n =
+          std::max(1, static_cast<int>(payloadBits(Mode::ALPHANUMERIC, version, level) * fill * 2 / 11));
       for (int i = 0; i < n; ++i) text += chars[random() % chars.size()];
       break;
     }
     case QrContent::Latin1: {
       // Always one "ü" (0xFC as a byte: neither UTF-8 nor Shift_JIS), then words.
-      static const std::vector<std::string> alphabet = {"a", "e", "i", "o", "n", "r", "s", "t", " ", "é", "ß", "ö",
-                                                        "ñ", "ç", "A", "Z", ".", ",", "-", "7", "à", "ø", "«", "»"};
+      static const std::vector<std::string> alphabet = {"a", "e", "i", "o", "n", "r", "s", "t",
+                                                        " ", "é", "ß", "ö", "ñ", "ç", "A", "Z",
+                                                        ".", ",", "-", "7", "à", "ø", "«", "»"};
       const int n = std::max(2, static_cast<int>(payloadBits(Mode::BYTE, version, level) / 8 * fill));
       text = "ü";
       for (int i = 1; i < n; ++i) text += pick(alphabet);
@@ -253,15 +287,18 @@ std::string qrText(QrContent content, int version, char level, double fill, std:
     case QrContent::Utf8:
     case QrContent::Utf8Eci: {
       // Mostly ASCII with two-, three- and four-byte characters; counted in bytes.
-      static const std::vector<std::string> alphabet = {"a", "b", "c", " ", "x", "Ω", "é", "Ж", "→", "€", "中", "😀", "7", "-"};
-      const int n = std::max(4, static_cast<int>(payloadBits(Mode::BYTE, version, level) / 8 * fill) - (content == QrContent::Utf8Eci ? 2 : 0));
+      static const std::vector<std::string> alphabet = {"a", "b", "c", " ",  "x", "Ω", "é",
+                                                        "Ж", "→", "€", "中", "😀", "7", "-"};
+      const int n = std::max(4, static_cast<int>(payloadBits(Mode::BYTE, version, level) / 8 * fill) -
+                                    (content == QrContent::Utf8Eci ? 2 : 0));
       text = "€";
       while (static_cast<int>(text.size()) + 4 <= n) text += pick(alphabet);
       break;
     }
     case QrContent::Kanji: {
-      static const std::vector<std::string> alphabet = {"漢", "字", "日", "本", "語", "東", "京", "大", "阪", "学",
-                                                        "生", "先", "あ", "い", "う", "カ", "キ", "ー", "。", "、"};
+      static const std::vector<std::string> alphabet = {"漢", "字", "日", "本", "語", "東", "京",
+                                                        "大", "阪", "学", "生", "先", "あ", "い",
+                                                        "う", "カ", "キ", "ー", "。", "、"};
       const int n = std::max(1, static_cast<int>(payloadBits(Mode::KANJI, version, level) * fill / 13));
       for (int i = 0; i < n; ++i) text += pick(alphabet);
       break;

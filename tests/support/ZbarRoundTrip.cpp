@@ -14,7 +14,8 @@ constexpr int QUIET_MODULES = 10;
 constexpr int BAR_MODULES = 40;
 }  // namespace
 
-std::vector<ZbarReadings> zbarReadBack(Writer& writer, BarcodeFormat format, const std::vector<std::string>& contents,
+std::vector<ZbarReadings> zbarReadBack(Writer& writer, BarcodeFormat format,
+                                       const std::vector<std::string>& contents,
                                        const std::vector<std::string>& zbarArgs, const EncodeHints* hints,
                                        int scale) {
   std::vector<GreyImage> images;
@@ -52,8 +53,8 @@ void expectReadBack(const std::string& name, const std::vector<std::string>& con
     EXPECT_EQ(readings[i].scaled, want) << "scaled";
     read += (readings[i].smallest == want) + (readings[i].scaled == want);
   }
-  std::cout << "[zbar] " << name << ": " << read << " of " << 2 * contents.size() << " images (" << contents.size()
-            << " texts) read back\n";
+  std::cout << "[zbar] " << name << ": " << read << " of " << 2 * contents.size() << " images ("
+            << contents.size() << " texts) read back\n";
 }
 
 }  // namespace Kodrin::Testing

@@ -19,9 +19,10 @@ struct ZbarReadings {
 // pixels per module plus a remainder the writer has to centre. Each matrix becomes an image with
 // a white border of 10 modules and bars 40 modules high; zbarimg reads them all in one run (with
 // `zbarArgs`, e.g. zbarOnly("i25")).
-std::vector<ZbarReadings> zbarReadBack(Writer& writer, BarcodeFormat format, const std::vector<std::string>& contents,
-                                       const std::vector<std::string>& zbarArgs, const EncodeHints* hints = nullptr,
-                                       int scale = 3);
+std::vector<ZbarReadings> zbarReadBack(Writer& writer, BarcodeFormat format,
+                                       const std::vector<std::string>& contents,
+                                       const std::vector<std::string>& zbarArgs,
+                                       const EncodeHints* hints = nullptr, int scale = 3);
 
 // zbar's settings that read only the given symbology (e.g. "code128"), with no minimum length.
 std::vector<std::string> zbarOnly(const std::string& symbology);

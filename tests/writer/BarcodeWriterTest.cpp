@@ -7,6 +7,7 @@
 #include "kodrin/rendering/PixelDataRenderer.h"
 #include "kodrin/writer/BarcodeWriter.h"
 #include "kodrin/writer/MultiFormatWriter.h"
+#include "support/ExpectError.h"
 
 using namespace Kodrin;
 
@@ -167,7 +168,7 @@ TEST(BarcodeWriter, UnsetFormatHasNoEncoder) {
   } catch (const ArgumentException& e) {
     EXPECT_STREQ(e.what(), "No encoder available for format 0");
   }
-  EXPECT_THROW(writer.Write("abc"), ArgumentException);
+  EXPECT_THROW_MSG(writer.Write("abc"), ArgumentException, "No encoder available for format 0");
 }
 
 TEST(BarcodeWriter, WriteMatrixWithRealRendererHasNoTextBand) {

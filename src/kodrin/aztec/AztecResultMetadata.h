@@ -2,9 +2,11 @@
 // AZTEC_EXTRA_METADATA in every Aztec result.
 #pragma once
 
+#include "kodrin/core/Result.h"
+
 namespace Kodrin::Aztec::Internal {
 
-class AztecResultMetadata final {
+class AztecResultMetadata final : public SymbologyMetadata {
  public:
   AztecResultMetadata(bool compact, int datablocks, int layers) noexcept
       : compact_(compact), datablocks_(datablocks), layers_(layers) {}
@@ -18,7 +20,9 @@ class AztecResultMetadata final {
   int Layers() const noexcept { return layers_; }
   void setLayers(int value) noexcept { layers_ = value; }
 
-  bool operator==(const AztecResultMetadata&) const = default;
+  bool operator==(const AztecResultMetadata& other) const noexcept {
+    return compact_ == other.compact_ && datablocks_ == other.datablocks_ && layers_ == other.layers_;
+  }
 
  private:
   bool compact_;

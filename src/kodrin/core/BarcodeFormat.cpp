@@ -28,6 +28,16 @@ constexpr std::array<std::pair<BarcodeFormat, std::string_view>, 20> kNames{{
     {BarcodeFormat::PLESSEY, "PLESSEY"},
     {BarcodeFormat::All_1D, "All_1D"},
 }};
+
+// A name reduced to what tells formats apart: upper-case letters and digits, nothing else.
+std::string squashed(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '_' || c == '-' || c == ' ') continue;
+    out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return out;
+}
 }  // namespace
 
 std::string toString(BarcodeFormat format) {
@@ -39,6 +49,13 @@ std::string toString(BarcodeFormat format) {
 std::optional<BarcodeFormat> parseBarcodeFormat(std::string_view name) {
   for (const auto& [f, n] : kNames)
     if (n == name) return f;
+  return std::nullopt;
+}
+
+std::optional<BarcodeFormat> barcodeFormatNamed(std::string_view name) {
+  const std::string wanted = squashed(name);
+  for (const auto& [f, n] : kNames)
+    if (squashed(n) == wanted) return f;
   return std::nullopt;
 }
 

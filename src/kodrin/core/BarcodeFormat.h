@@ -39,6 +39,9 @@ using BarcodeFormats = std::vector<BarcodeFormat>;
 std::string toString(BarcodeFormat format);
 // The member with that exact name, if any.
 std::optional<BarcodeFormat> parseBarcodeFormat(std::string_view name);
+// The member a person means by `name`: case, '_', '-' and spaces do not count, so "qrcode",
+// "Code-128", "data matrix" and "all1d" name QR_CODE, CODE_128, DATA_MATRIX and All_1D.
+std::optional<BarcodeFormat> barcodeFormatNamed(std::string_view name);
 // Every named single format in value order (All_1D excluded).
 const std::vector<BarcodeFormat>& allBarcodeFormats();
 

@@ -41,6 +41,8 @@ inline std::int32_t saturatingToInt(double v) noexcept {
 }
 
 // d + 0.5 truncated toward zero: the geometry's rounding of (non-negative) coordinates.
-inline std::int32_t saturatingRound(float v) noexcept { return saturatingToInt(static_cast<double>(v + 0.5f)); }
+inline std::int32_t saturatingRound(float v) noexcept {
+  return saturatingToInt(static_cast<double>(v + 0.5f));
+}
 
 }  // namespace Kodrin

@@ -31,7 +31,8 @@ class Dimension {
   std::string ToString() const { return std::to_string(width_) + "x" + std::to_string(height_); }
   bool operator==(const Dimension&) const = default;
   std::int32_t GetHashCode() const noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(width_) * 32713u + static_cast<std::uint32_t>(height_));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(width_) * 32713u +
+                                     static_cast<std::uint32_t>(height_));
   }
 
  private:

@@ -24,7 +24,8 @@ const std::shared_ptr<const ErrorCorrectionLevel>& ErrorCorrectionLevel::forBits
 }
 
 const std::shared_ptr<const ErrorCorrectionLevel>& ErrorCorrectionLevel::forOrdinal(int ordinal) {
-  static const std::array<const std::shared_ptr<const ErrorCorrectionLevel>*, 4> BY_ORDINAL = {&L, &M, &Q, &H};
+  static const std::array<const std::shared_ptr<const ErrorCorrectionLevel>*, 4> BY_ORDINAL = {&L, &M, &Q,
+                                                                                               &H};
   if (ordinal < 0 || ordinal >= static_cast<int>(BY_ORDINAL.size())) throw ArgumentException();
   return *BY_ORDINAL[static_cast<std::size_t>(ordinal)];
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -15,21 +16,26 @@
 
 namespace Kodrin {
 
-namespace PDF417::Internal {
-class PDF417ResultMetadata;
-}
-namespace Aztec::Internal {
-class AztecResultMetadata;
-}
-
 using ByteSegments = std::vector<std::vector<std::uint8_t>>;
+
+// The base of a symbology's own metadata record (the PDF417 macro block, the Aztec symbol size,
+// ...). Core stores records through this base, so a new symbology adds its record in its own
+// folder without core naming it; Result::metadata<Record>() casts back.
+class SymbologyMetadata {
+ public:
+  virtual ~SymbologyMetadata() = default;
+
+ protected:
+  SymbologyMetadata() = default;
+  SymbologyMetadata(const SymbologyMetadata&) = default;
+  SymbologyMetadata& operator=(const SymbologyMetadata&) = default;
+};
 
 // The closed set of metadata value types: integers (orientation, issue number, structured
 // append), text (error-correction level, price, country, add-on), byte segments, and the
 // symbology records.
 using ResultMetadataValue =
-    std::variant<int, std::string, ByteSegments, std::shared_ptr<const PDF417::Internal::PDF417ResultMetadata>,
-                 std::shared_ptr<const Aztec::Internal::AztecResultMetadata>>;
+    std::variant<int, std::string, ByteSegments, std::shared_ptr<const SymbologyMetadata>>;
 using ResultMetadata = std::map<ResultMetadataType, ResultMetadataValue>;
 
 using ResultPoints = std::vector<ResultPoint>;
@@ -43,7 +49,8 @@ class Result {
   Result(std::optional<std::string> text, std::optional<std::vector<std::uint8_t>> rawBytes,
          std::optional<Kodrin::ResultPoints> resultPoints, Kodrin::BarcodeFormat format);
   Result(std::optional<std::string> text, std::optional<std::vector<std::uint8_t>> rawBytes,
-         std::optional<Kodrin::ResultPoints> resultPoints, Kodrin::BarcodeFormat format, std::int64_t timestamp);
+         std::optional<Kodrin::ResultPoints> resultPoints, Kodrin::BarcodeFormat format,
+         std::int64_t timestamp);
 
   const std::optional<std::string>& Text() const noexcept { return text_; }
   void setText(std::optional<std::string> v) { text_ = std::move(v); }
@@ -58,6 +65,21 @@ class Result {
   void setResultMetadata(std::shared_ptr<Kodrin::ResultMetadata> v) { metadata_ = std::move(v); }
   std::int64_t Timestamp() const noexcept { return timestamp_; }
   void setTimestamp(std::int64_t v) noexcept { timestamp_ = v; }
+
+  // The value stored under `type` when it is a T, else nullptr (no metadata, no entry, or a value
+  // of another type). T is int, std::string, ByteSegments or a SymbologyMetadata record.
+  template <class T>
+  const T* metadata(ResultMetadataType type) const {
+    if (!metadata_) return nullptr;
+    const auto it = metadata_->find(type);
+    if (it == metadata_->end()) return nullptr;
+    if constexpr (std::is_base_of_v<SymbologyMetadata, T>) {
+      const auto* record = std::get_if<std::shared_ptr<const SymbologyMetadata>>(&it->second);
+      return record ? dynamic_cast<const T*>(record->get()) : nullptr;
+    } else {
+      return std::get_if<T>(&it->second);
+    }
+  }
 
   void putMetadata(ResultMetadataType type, ResultMetadataValue value);
   void putAllMetadata(const std::shared_ptr<Kodrin::ResultMetadata>& metadata);

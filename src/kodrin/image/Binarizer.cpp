@@ -5,7 +5,8 @@
 
 namespace Kodrin {
 
-Binarizer::Binarizer(std::shared_ptr<Kodrin::LuminanceSource> source) : source(std::move(source)) {
+Binarizer::Binarizer(std::shared_ptr<Kodrin::LuminanceSource> luminanceSource)
+    : source(std::move(luminanceSource)) {
   if (!this->source) throw ArgumentException("Source must be non-null.");
 }
 

@@ -6,7 +6,8 @@
 
 namespace Kodrin {
 
-BinaryBitmap::BinaryBitmap(std::shared_ptr<Kodrin::Binarizer> binarizer) : binarizer(std::move(binarizer)) {
+BinaryBitmap::BinaryBitmap(std::shared_ptr<Kodrin::Binarizer> binarizerIn)
+    : binarizer(std::move(binarizerIn)) {
   if (!this->binarizer) throw ArgumentException("Binarizer must be non-null.");
 }
 

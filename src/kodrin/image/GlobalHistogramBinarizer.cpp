@@ -9,8 +9,8 @@
 
 namespace Kodrin {
 
-GlobalHistogramBinarizer::GlobalHistogramBinarizer(std::shared_ptr<Kodrin::LuminanceSource> source)
-    : Binarizer(std::move(source)) {}
+GlobalHistogramBinarizer::GlobalHistogramBinarizer(std::shared_ptr<Kodrin::LuminanceSource> luminanceSource)
+    : Binarizer(std::move(luminanceSource)) {}
 
 void GlobalHistogramBinarizer::initArrays(int luminanceSize) {
   if (luminances.size() < static_cast<std::size_t>(luminanceSize))
@@ -35,8 +35,8 @@ void GlobalHistogramBinarizer::addToHistogram(const std::uint8_t* grey, int from
 }
 
 BitArray* GlobalHistogramBinarizer::getBlackRow(int y, BitArray& row) {
-  const auto& source = LuminanceSource();
-  const int width = source->Width();
+  const auto& luminanceSource = LuminanceSource();
+  const int width = luminanceSource->Width();
   if (row.Size() < width || width < 1) {
     row = BitArray(width);
   } else {
@@ -44,7 +44,7 @@ BitArray* GlobalHistogramBinarizer::getBlackRow(int y, BitArray& row) {
   }
 
   initArrays(width);
-  const std::uint8_t* grey = source->getRow(y, luminances).data();
+  const std::uint8_t* grey = luminanceSource->getRow(y, luminances).data();
   addToHistogram(grey, 0, width);
   const auto blackPoint = estimateBlackPoint(buckets);
   if (!blackPoint) return nullptr;
@@ -65,22 +65,22 @@ BitArray* GlobalHistogramBinarizer::getBlackRow(int y, BitArray& row) {
 }
 
 std::shared_ptr<const BitMatrix> GlobalHistogramBinarizer::BlackMatrix() {
-  const auto& source = LuminanceSource();
-  const int width = source->Width();
-  const int height = source->Height();
+  const auto& luminanceSource = LuminanceSource();
+  const int width = luminanceSource->Width();
+  const int height = luminanceSource->Height();
 
   // The histogram samples four rows, and only their middle three fifths.
   initArrays(width);
   for (int y = 1; y < 5; ++y) {
     const int rowNumber = static_cast<int>(std::int64_t{height} * y / 5);
-    const std::uint8_t* grey = source->getRow(rowNumber, luminances).data();
+    const std::uint8_t* grey = luminanceSource->getRow(rowNumber, luminances).data();
     addToHistogram(grey, width / 5, static_cast<int>(std::int64_t{width} * 4 / 5));
   }
   const auto blackPoint = estimateBlackPoint(buckets);
   if (!blackPoint) return nullptr;
 
   auto matrix = std::make_shared<BitMatrix>(width, height);
-  const auto grey = source->Matrix();
+  const auto grey = luminanceSource->Matrix();
   if (grey.size() / static_cast<std::size_t>(width) < static_cast<std::size_t>(height))
     throw IndexOutOfRangeException();
   if (mask.size() < static_cast<std::size_t>(width)) mask.resize(static_cast<std::size_t>(width));
@@ -98,8 +98,8 @@ std::shared_ptr<const BitMatrix> GlobalHistogramBinarizer::BlackMatrix() {
 }
 
 std::shared_ptr<Binarizer> GlobalHistogramBinarizer::createBinarizer(
-    std::shared_ptr<Kodrin::LuminanceSource> source) const {
-  return std::make_shared<GlobalHistogramBinarizer>(std::move(source));
+    std::shared_ptr<Kodrin::LuminanceSource> luminanceSource) const {
+  return std::make_shared<GlobalHistogramBinarizer>(std::move(luminanceSource));
 }
 
 std::optional<int> GlobalHistogramBinarizer::estimateBlackPoint(const Buckets& buckets) noexcept {

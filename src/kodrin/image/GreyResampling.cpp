@@ -2,6 +2,7 @@
 #include "kodrin/image/GreyResampling.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
@@ -41,20 +42,22 @@ GreyPixels upscaleByTwo(std::span<const std::uint8_t> pixels, int width, int hei
   const auto stride = static_cast<std::size_t>(width);
   // Output pixel 2x + d (d = 0, 1) lies a quarter pixel before or after source pixel x: weights
   // 3/4 and 1/4 towards the neighbour on that side (clamped at the edges), in each direction.
-  auto at = [&](int x, int y) -> int {
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(y, 0, height - 1);
-    return pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
-  };
+  // First the vertical step into a row of sums (3 near + far, times 4 in total), then the
+  // horizontal one, so each source pixel is read a few times per output row, not nine.
+  std::vector<int> mixed(stride);
   for (int y = 0; y < out.height; ++y) {
     const int sy = y >> 1;
-    const int ny = (y & 1) ? sy + 1 : sy - 1;
+    const int ny = std::clamp((y & 1) ? sy + 1 : sy - 1, 0, height - 1);
+    const std::uint8_t* near = pixels.data() + static_cast<std::size_t>(sy) * stride;
+    const std::uint8_t* far = pixels.data() + static_cast<std::size_t>(ny) * stride;
+    for (std::size_t x = 0; x < stride; ++x) mixed[x] = 3 * near[x] + far[x];
     std::uint8_t* dst = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
-    for (int x = 0; x < out.width; ++x) {
-      const int sx = x >> 1;
-      const int nx = (x & 1) ? sx + 1 : sx - 1;
-      const int v = 9 * at(sx, sy) + 3 * at(nx, sy) + 3 * at(sx, ny) + at(nx, ny);
-      dst[x] = static_cast<std::uint8_t>((v + 8) >> 4);
+    for (std::size_t x = 0; x < stride; ++x) {
+      const int centre = 3 * mixed[x];
+      const int left = mixed[x == 0 ? 0 : x - 1];
+      const int right = mixed[x + 1 == stride ? x : x + 1];
+      dst[2 * x] = static_cast<std::uint8_t>((centre + left + 8) >> 4);
+      dst[2 * x + 1] = static_cast<std::uint8_t>((centre + right + 8) >> 4);
     }
   }
   return out;

@@ -108,8 +108,8 @@ void calculateThresholdForBlock(const std::uint8_t* luminances, int subWidth, in
 
 }  // namespace
 
-HybridBinarizer::HybridBinarizer(std::shared_ptr<Kodrin::LuminanceSource> source)
-    : GlobalHistogramBinarizer(std::move(source)) {}
+HybridBinarizer::HybridBinarizer(std::shared_ptr<Kodrin::LuminanceSource> luminanceSource)
+    : GlobalHistogramBinarizer(std::move(luminanceSource)) {}
 
 std::shared_ptr<const BitMatrix> HybridBinarizer::BlackMatrix() {
   if (!matrix) binarizeEntireImage();
@@ -117,27 +117,27 @@ std::shared_ptr<const BitMatrix> HybridBinarizer::BlackMatrix() {
 }
 
 std::shared_ptr<Binarizer> HybridBinarizer::createBinarizer(
-    std::shared_ptr<Kodrin::LuminanceSource> source) const {
-  return std::make_shared<HybridBinarizer>(std::move(source));
+    std::shared_ptr<Kodrin::LuminanceSource> luminanceSource) const {
+  return std::make_shared<HybridBinarizer>(std::move(luminanceSource));
 }
 
 void HybridBinarizer::binarizeEntireImage() {
-  const auto& source = LuminanceSource();
-  const int width = source->Width();
-  const int height = source->Height();
+  const auto& luminanceSource = LuminanceSource();
+  const int width = luminanceSource->Width();
+  const int height = luminanceSource->Height();
   if (width < MINIMUM_DIMENSION || height < MINIMUM_DIMENSION) {
     // Too small for a 5 x 5 neighbourhood of blocks: one global black point instead.
     matrix = GlobalHistogramBinarizer::BlackMatrix();
     return;
   }
-  const auto luminances = source->Matrix();
-  if (luminances.size() / static_cast<std::size_t>(width) < static_cast<std::size_t>(height))
+  const auto grey = luminanceSource->Matrix();
+  if (grey.size() / static_cast<std::size_t>(width) < static_cast<std::size_t>(height))
     throw IndexOutOfRangeException();
   const int subWidth = (width >> BLOCK_SIZE_POWER) + ((width & BLOCK_SIZE_MASK) != 0 ? 1 : 0);
   const int subHeight = (height >> BLOCK_SIZE_POWER) + ((height & BLOCK_SIZE_MASK) != 0 ? 1 : 0);
-  const auto blackPoints = calculateBlackPoints(luminances.data(), subWidth, subHeight, width, height);
+  const auto blackPoints = calculateBlackPoints(grey.data(), subWidth, subHeight, width, height);
   auto newMatrix = std::make_shared<BitMatrix>(width, height);
-  calculateThresholdForBlock(luminances.data(), subWidth, subHeight, width, height, blackPoints, *newMatrix);
+  calculateThresholdForBlock(grey.data(), subWidth, subHeight, width, height, blackPoints, *newMatrix);
   matrix = std::move(newMatrix);
 }
 

@@ -26,18 +26,18 @@ void validateWindow(const std::vector<std::uint8_t>& yuvData, int dataWidth, int
 
 }  // namespace
 
-PlanarYUVLuminanceSource::PlanarYUVLuminanceSource(std::shared_ptr<std::vector<std::uint8_t>> yuvData,
-                                                   int dataWidth, int dataHeight, int left, int top,
-                                                   int width, int height, bool reverseHoriz)
+PlanarYUVLuminanceSource::PlanarYUVLuminanceSource(std::shared_ptr<std::vector<std::uint8_t>> plane,
+                                                   int planeWidth, int planeHeight, int windowLeft,
+                                                   int windowTop, int width, int height, bool reverseHoriz)
     // The grey data lives in the caller's plane, so the owned array of the base stays empty.
     : BaseLuminanceSource(0, 0),
-      yuvData(std::move(yuvData)),
-      dataWidth(dataWidth),
-      dataHeight(dataHeight),
-      left(left),
-      top(top) {
+      yuvData(std::move(plane)),
+      dataWidth(planeWidth),
+      dataHeight(planeHeight),
+      left(windowLeft),
+      top(windowTop) {
   if (!this->yuvData) throw ArgumentNullException("yuvData");
-  validateWindow(*this->yuvData, dataWidth, dataHeight, left, top, width, height);
+  validateWindow(*this->yuvData, planeWidth, planeHeight, windowLeft, windowTop, width, height);
   width_ = width;
   height_ = height;
   if (reverseHoriz) reverseHorizontal(width, height);
@@ -71,12 +71,12 @@ std::span<const std::uint8_t> PlanarYUVLuminanceSource::Matrix() const {
   return windowCopy;
 }
 
-std::shared_ptr<LuminanceSource> PlanarYUVLuminanceSource::crop(int left, int top, int width,
+std::shared_ptr<LuminanceSource> PlanarYUVLuminanceSource::crop(int cropLeft, int cropTop, int width,
                                                                 int height) const {
   // The new window is checked against the plane (in 64 bits, so the sum cannot wrap).
-  const std::int64_t newLeft = std::int64_t{this->left} + left;
-  const std::int64_t newTop = std::int64_t{this->top} + top;
-  if (left < 0 || top < 0) throw IndexOutOfRangeException();
+  const std::int64_t newLeft = std::int64_t{this->left} + cropLeft;
+  const std::int64_t newTop = std::int64_t{this->top} + cropTop;
+  if (cropLeft < 0 || cropTop < 0) throw IndexOutOfRangeException();
   validateWindow(*yuvData, dataWidth, dataHeight, newLeft, newTop, width, height);
   return std::make_shared<PlanarYUVLuminanceSource>(yuvData, dataWidth, dataHeight, static_cast<int>(newLeft),
                                                     static_cast<int>(newTop), width, height, false);

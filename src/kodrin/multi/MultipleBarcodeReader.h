@@ -1,5 +1,5 @@
-// Moved to kodrin/reader/MultipleBarcodeReader.h so that lower layers can use it; this old path stays for code written
-// against the installed headers.
+// Moved to kodrin/reader/MultipleBarcodeReader.h so that lower layers can use it; this old path stays for
+// code written against the installed headers.
 #pragma once
 
 #include "kodrin/reader/MultipleBarcodeReader.h"

@@ -17,11 +17,16 @@ using namespace CodaBarTables;
 
 namespace {
 
-bool isStartEnd(char c) { return std::find(std::begin(STARTEND_ENCODING), std::end(STARTEND_ENCODING), c) != std::end(STARTEND_ENCODING); }
+bool isStartEnd(char c) {
+  return std::find(std::begin(STARTEND_ENCODING), std::end(STARTEND_ENCODING), c) !=
+         std::end(STARTEND_ENCODING);
+}
 
 }  // namespace
 
-CodaBarReader::CodaBarReader() : counters_(80) { decodeRowResult_.reserve(20); }
+CodaBarReader::CodaBarReader() : counters_(80) {
+  decodeRowResult_.reserve(20);
+}
 
 std::int64_t CodaBarReader::runsSum(int from, int count) const {
   std::int64_t sum = 0;
@@ -107,7 +112,9 @@ bool CodaBarReader::validatePattern(int start) const {
   for (std::size_t i = 0; i < 2; ++i) {
     if (counts[i] == 0 || counts[i + 2] == 0) return false;
     mins[i] = 0;
-    mins[i + 2] = ((sizes[i] << INTEGER_MATH_SHIFT) / counts[i] + (sizes[i + 2] << INTEGER_MATH_SHIFT) / counts[i + 2]) / 2;
+    mins[i + 2] = ((sizes[i] << INTEGER_MATH_SHIFT) / counts[i] +
+                   (sizes[i + 2] << INTEGER_MATH_SHIFT) / counts[i + 2]) /
+                  2;
     maxes[i] = mins[i + 2];
     maxes[i + 2] = (sizes[i + 2] * MAX_ACCEPTABLE + PADDING) / counts[i + 2];
   }
@@ -117,14 +124,16 @@ bool CodaBarReader::validatePattern(int start) const {
     int pattern = CHARACTER_ENCODINGS[static_cast<unsigned char>(decodeRowResult_[i])];
     for (int j = 6; j >= 0; --j, pattern >>= 1) {
       const auto category = static_cast<std::size_t>((j & 1) + (pattern & 1) * 2);
-      const std::int64_t size = std::int64_t{counters_[static_cast<std::size_t>(pos + j)]} << INTEGER_MATH_SHIFT;
+      const std::int64_t size = std::int64_t{counters_[static_cast<std::size_t>(pos + j)]}
+                                << INTEGER_MATH_SHIFT;
       if (size < mins[category] || size > maxes[category]) return false;
     }
   }
   return true;
 }
 
-std::shared_ptr<Result> CodaBarReader::decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) {
+std::shared_ptr<Result> CodaBarReader::decodeRow(int rowNumber, const BitArray& row,
+                                                 const DecodeHintsPtr& hints) {
   decodeRowResult_.clear();
   if (!setCounters(row)) return nullptr;
   const int startOffset = findStartPattern();
@@ -137,7 +146,8 @@ std::shared_ptr<Result> CodaBarReader::decodeRow(int rowNumber, const BitArray& 
     // Stored as the index for now; validatePattern needs the patterns.
     decodeRowResult_ += static_cast<char>(charOffset);
     nextStart += 8;
-    if (decodeRowResult_.size() > 1 && isStartEnd(ALPHABET_STRING[static_cast<std::size_t>(charOffset)])) break;
+    if (decodeRowResult_.size() > 1 && isStartEnd(ALPHABET_STRING[static_cast<std::size_t>(charOffset)]))
+      break;
   } while (nextStart < counterLength_);
   // toNarrowWidePattern read runs up to nextStart - 1, so that index is in range.
 

@@ -18,7 +18,9 @@ constexpr char ALT_START_END_CHARS[] = {'T', 'N', '*', 'E'};
 constexpr std::string_view CHARS_WHICH_ARE_TEN_LENGTH_EACH_AFTER_DECODED = "/:+.";
 constexpr std::string_view NINE_LENGTH_CHARS = "0123456789-$";
 
-char32_t toUpper(char32_t c) { return c >= U'a' && c <= U'z' ? c - (U'a' - U'A') : c; }
+char32_t toUpper(char32_t c) {
+  return c >= U'a' && c <= U'z' ? c - (U'a' - U'A') : c;
+}
 
 template <std::size_t N>
 bool arrayContains(const char (&array)[N], char32_t key) {
@@ -77,11 +79,20 @@ std::vector<bool> CodaBarWriter::encode(const std::string& contents) {
     if (index == 0 || index == text.size() - 1) {
       // The aliases T, N, * and E are written as A, B, C and D.
       switch (c) {
-        case U'T': c = U'A'; break;
-        case U'N': c = U'B'; break;
-        case U'*': c = U'C'; break;
-        case U'E': c = U'D'; break;
-        default: break;
+        case U'T':
+          c = U'A';
+          break;
+        case U'N':
+          c = U'B';
+          break;
+        case U'*':
+          c = U'C';
+          break;
+        case U'E':
+          c = U'D';
+          break;
+        default:
+          break;
       }
     }
     const int code = CHARACTER_ENCODINGS[ALPHABET_STRING.find(static_cast<char>(c))];

@@ -1,12 +1,15 @@
-// Code 128 reading: start search with quiet zone, character matching, code sets A/B/C with Shift,
-// FNC1 (GS1) and FNC4 (extended Latin-1), modulo-103 check and trailing quiet zone.
+// Code 128 reading in three steps: reading the code values (start search with its quiet zone,
+// character matching up to the stop), checking them (modulo-103 check and trailing quiet zone),
+// and interpreting them (code sets A/B/C with Shift, FNC1 for GS1 and FNC4 for extended Latin-1).
 #include "kodrin/oned/Code128Reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "kodrin/core/Utf8.h"
 #include "kodrin/oned/RowResultPoints.h"
+#include "kodrin/oned/RunWindow.h"
 
 namespace Kodrin::OneD {
 
@@ -14,33 +17,33 @@ namespace Kodrin::OneD {
 // code value; the stop character 106 carries its final bar as a seventh width.
 namespace {
 constexpr std::array<std::array<int, 7>, 107> PATTERNS = {{
-    {2, 1, 2, 2, 2, 2}, {2, 2, 2, 1, 2, 2}, {2, 2, 2, 2, 2, 1}, {1, 2, 1, 2, 2, 3},  //   0-3
-    {1, 2, 1, 3, 2, 2}, {1, 3, 1, 2, 2, 2}, {1, 2, 2, 2, 1, 3}, {1, 2, 2, 3, 1, 2},  //   4-7
-    {1, 3, 2, 2, 1, 2}, {2, 2, 1, 2, 1, 3}, {2, 2, 1, 3, 1, 2}, {2, 3, 1, 2, 1, 2},  //   8-11
-    {1, 1, 2, 2, 3, 2}, {1, 2, 2, 1, 3, 2}, {1, 2, 2, 2, 3, 1}, {1, 1, 3, 2, 2, 2},  //  12-15
-    {1, 2, 3, 1, 2, 2}, {1, 2, 3, 2, 2, 1}, {2, 2, 3, 2, 1, 1}, {2, 2, 1, 1, 3, 2},  //  16-19
-    {2, 2, 1, 2, 3, 1}, {2, 1, 3, 2, 1, 2}, {2, 2, 3, 1, 1, 2}, {3, 1, 2, 1, 3, 1},  //  20-23
-    {3, 1, 1, 2, 2, 2}, {3, 2, 1, 1, 2, 2}, {3, 2, 1, 2, 2, 1}, {3, 1, 2, 2, 1, 2},  //  24-27
-    {3, 2, 2, 1, 1, 2}, {3, 2, 2, 2, 1, 1}, {2, 1, 2, 1, 2, 3}, {2, 1, 2, 3, 2, 1},  //  28-31
-    {2, 3, 2, 1, 2, 1}, {1, 1, 1, 3, 2, 3}, {1, 3, 1, 1, 2, 3}, {1, 3, 1, 3, 2, 1},  //  32-35
-    {1, 1, 2, 3, 1, 3}, {1, 3, 2, 1, 1, 3}, {1, 3, 2, 3, 1, 1}, {2, 1, 1, 3, 1, 3},  //  36-39
-    {2, 3, 1, 1, 1, 3}, {2, 3, 1, 3, 1, 1}, {1, 1, 2, 1, 3, 3}, {1, 1, 2, 3, 3, 1},  //  40-43
-    {1, 3, 2, 1, 3, 1}, {1, 1, 3, 1, 2, 3}, {1, 1, 3, 3, 2, 1}, {1, 3, 3, 1, 2, 1},  //  44-47
-    {3, 1, 3, 1, 2, 1}, {2, 1, 1, 3, 3, 1}, {2, 3, 1, 1, 3, 1}, {2, 1, 3, 1, 1, 3},  //  48-51
-    {2, 1, 3, 3, 1, 1}, {2, 1, 3, 1, 3, 1}, {3, 1, 1, 1, 2, 3}, {3, 1, 1, 3, 2, 1},  //  52-55
-    {3, 3, 1, 1, 2, 1}, {3, 1, 2, 1, 1, 3}, {3, 1, 2, 3, 1, 1}, {3, 3, 2, 1, 1, 1},  //  56-59
-    {3, 1, 4, 1, 1, 1}, {2, 2, 1, 4, 1, 1}, {4, 3, 1, 1, 1, 1}, {1, 1, 1, 2, 2, 4},  //  60-63
-    {1, 1, 1, 4, 2, 2}, {1, 2, 1, 1, 2, 4}, {1, 2, 1, 4, 2, 1}, {1, 4, 1, 1, 2, 2},  //  64-67
-    {1, 4, 1, 2, 2, 1}, {1, 1, 2, 2, 1, 4}, {1, 1, 2, 4, 1, 2}, {1, 2, 2, 1, 1, 4},  //  68-71
-    {1, 2, 2, 4, 1, 1}, {1, 4, 2, 1, 1, 2}, {1, 4, 2, 2, 1, 1}, {2, 4, 1, 2, 1, 1},  //  72-75
-    {2, 2, 1, 1, 1, 4}, {4, 1, 3, 1, 1, 1}, {2, 4, 1, 1, 1, 2}, {1, 3, 4, 1, 1, 1},  //  76-79
-    {1, 1, 1, 2, 4, 2}, {1, 2, 1, 1, 4, 2}, {1, 2, 1, 2, 4, 1}, {1, 1, 4, 2, 1, 2},  //  80-83
-    {1, 2, 4, 1, 1, 2}, {1, 2, 4, 2, 1, 1}, {4, 1, 1, 2, 1, 2}, {4, 2, 1, 1, 1, 2},  //  84-87
-    {4, 2, 1, 2, 1, 1}, {2, 1, 2, 1, 4, 1}, {2, 1, 4, 1, 2, 1}, {4, 1, 2, 1, 2, 1},  //  88-91
-    {1, 1, 1, 1, 4, 3}, {1, 1, 1, 3, 4, 1}, {1, 3, 1, 1, 4, 1}, {1, 1, 4, 1, 1, 3},  //  92-95
-    {1, 1, 4, 3, 1, 1}, {4, 1, 1, 1, 1, 3}, {4, 1, 1, 3, 1, 1}, {1, 1, 3, 1, 4, 1},  //  96-99
-    {1, 1, 4, 1, 3, 1}, {3, 1, 1, 1, 4, 1}, {4, 1, 1, 1, 3, 1}, {2, 1, 1, 4, 1, 2},  // 100-103
-    {2, 1, 1, 2, 1, 4}, {2, 1, 1, 2, 3, 2}, {2, 3, 3, 1, 1, 1, 2},                   // 104-106
+    {2, 1, 2, 2, 2, 2}, {2, 2, 2, 1, 2, 2}, {2, 2, 2, 2, 2, 1},    {1, 2, 1, 2, 2, 3},  //   0-3
+    {1, 2, 1, 3, 2, 2}, {1, 3, 1, 2, 2, 2}, {1, 2, 2, 2, 1, 3},    {1, 2, 2, 3, 1, 2},  //   4-7
+    {1, 3, 2, 2, 1, 2}, {2, 2, 1, 2, 1, 3}, {2, 2, 1, 3, 1, 2},    {2, 3, 1, 2, 1, 2},  //   8-11
+    {1, 1, 2, 2, 3, 2}, {1, 2, 2, 1, 3, 2}, {1, 2, 2, 2, 3, 1},    {1, 1, 3, 2, 2, 2},  //  12-15
+    {1, 2, 3, 1, 2, 2}, {1, 2, 3, 2, 2, 1}, {2, 2, 3, 2, 1, 1},    {2, 2, 1, 1, 3, 2},  //  16-19
+    {2, 2, 1, 2, 3, 1}, {2, 1, 3, 2, 1, 2}, {2, 2, 3, 1, 1, 2},    {3, 1, 2, 1, 3, 1},  //  20-23
+    {3, 1, 1, 2, 2, 2}, {3, 2, 1, 1, 2, 2}, {3, 2, 1, 2, 2, 1},    {3, 1, 2, 2, 1, 2},  //  24-27
+    {3, 2, 2, 1, 1, 2}, {3, 2, 2, 2, 1, 1}, {2, 1, 2, 1, 2, 3},    {2, 1, 2, 3, 2, 1},  //  28-31
+    {2, 3, 2, 1, 2, 1}, {1, 1, 1, 3, 2, 3}, {1, 3, 1, 1, 2, 3},    {1, 3, 1, 3, 2, 1},  //  32-35
+    {1, 1, 2, 3, 1, 3}, {1, 3, 2, 1, 1, 3}, {1, 3, 2, 3, 1, 1},    {2, 1, 1, 3, 1, 3},  //  36-39
+    {2, 3, 1, 1, 1, 3}, {2, 3, 1, 3, 1, 1}, {1, 1, 2, 1, 3, 3},    {1, 1, 2, 3, 3, 1},  //  40-43
+    {1, 3, 2, 1, 3, 1}, {1, 1, 3, 1, 2, 3}, {1, 1, 3, 3, 2, 1},    {1, 3, 3, 1, 2, 1},  //  44-47
+    {3, 1, 3, 1, 2, 1}, {2, 1, 1, 3, 3, 1}, {2, 3, 1, 1, 3, 1},    {2, 1, 3, 1, 1, 3},  //  48-51
+    {2, 1, 3, 3, 1, 1}, {2, 1, 3, 1, 3, 1}, {3, 1, 1, 1, 2, 3},    {3, 1, 1, 3, 2, 1},  //  52-55
+    {3, 3, 1, 1, 2, 1}, {3, 1, 2, 1, 1, 3}, {3, 1, 2, 3, 1, 1},    {3, 3, 2, 1, 1, 1},  //  56-59
+    {3, 1, 4, 1, 1, 1}, {2, 2, 1, 4, 1, 1}, {4, 3, 1, 1, 1, 1},    {1, 1, 1, 2, 2, 4},  //  60-63
+    {1, 1, 1, 4, 2, 2}, {1, 2, 1, 1, 2, 4}, {1, 2, 1, 4, 2, 1},    {1, 4, 1, 1, 2, 2},  //  64-67
+    {1, 4, 1, 2, 2, 1}, {1, 1, 2, 2, 1, 4}, {1, 1, 2, 4, 1, 2},    {1, 2, 2, 1, 1, 4},  //  68-71
+    {1, 2, 2, 4, 1, 1}, {1, 4, 2, 1, 1, 2}, {1, 4, 2, 2, 1, 1},    {2, 4, 1, 2, 1, 1},  //  72-75
+    {2, 2, 1, 1, 1, 4}, {4, 1, 3, 1, 1, 1}, {2, 4, 1, 1, 1, 2},    {1, 3, 4, 1, 1, 1},  //  76-79
+    {1, 1, 1, 2, 4, 2}, {1, 2, 1, 1, 4, 2}, {1, 2, 1, 2, 4, 1},    {1, 1, 4, 2, 1, 2},  //  80-83
+    {1, 2, 4, 1, 1, 2}, {1, 2, 4, 2, 1, 1}, {4, 1, 1, 2, 1, 2},    {4, 2, 1, 1, 1, 2},  //  84-87
+    {4, 2, 1, 2, 1, 1}, {2, 1, 2, 1, 4, 1}, {2, 1, 4, 1, 2, 1},    {4, 1, 2, 1, 2, 1},  //  88-91
+    {1, 1, 1, 1, 4, 3}, {1, 1, 1, 3, 4, 1}, {1, 3, 1, 1, 4, 1},    {1, 1, 4, 1, 1, 3},  //  92-95
+    {1, 1, 4, 3, 1, 1}, {4, 1, 1, 1, 1, 3}, {4, 1, 1, 3, 1, 1},    {1, 1, 3, 1, 4, 1},  //  96-99
+    {1, 1, 4, 1, 3, 1}, {3, 1, 1, 1, 4, 1}, {4, 1, 1, 1, 3, 1},    {2, 1, 1, 4, 1, 2},  // 100-103
+    {2, 1, 1, 2, 1, 4}, {2, 1, 1, 2, 3, 2}, {2, 3, 3, 1, 1, 1, 2},                      // 104-106
 }};
 
 // Every symbol character spans 11 modules with an even number of bar modules (the standard's
@@ -61,8 +64,6 @@ constexpr bool patternsWellFormed(const std::array<std::array<int, 7>, 107>& tab
 
 static_assert(patternsWellFormed(PATTERNS));
 
-std::span<const int> sixOf(std::size_t code) { return {PATTERNS[code].data(), 6}; }
-
 enum class CodeSet { A, B, C };
 
 }  // namespace
@@ -70,92 +71,96 @@ enum class CodeSet { A, B, C };
 const std::array<std::array<int, 7>, 107> Code128Reader::CODE_PATTERNS = PATTERNS;
 
 std::optional<std::array<int, 3>> Code128Reader::findStartPattern(const BitArray& row) {
-  const int width = row.Size();
-  int i = row.getNextSet(0);
+  // Only the start characters' six runs count here.
+  const auto startPatterns = std::span(PATTERNS).subspan(CODE_START_A, 3);
   std::array<int, 6> counters{};
-  std::size_t position = 0;  // always 0..5: it grows by one only while below 5, and drops to 4
-  int patternStart = i;
-  bool isWhite = false;
-
-  // Whole runs at a time (the next set or unset bit is found a word at a time); a window of six
-  // runs is tested each time a run ends, and slides on by a bar and a space.
-  while (true) {
-    const int next = std::min(width, isWhite ? row.getNextSet(i) : row.getNextUnset(i));
-    counters[position] = next - i;
-    if (next >= width) return std::nullopt;  // the last run touches the row's end: no window ends here
-    i = next;
-    if (position == 5) {
-      int bestVariance = MAX_AVG_VARIANCE;
-      int bestMatch = -1;
-      for (int startCode = CODE_START_A; startCode <= CODE_START_C; ++startCode) {
-        int variance = patternMatchVariance(counters, sixOf(static_cast<std::size_t>(startCode)),
-                                            MAX_INDIVIDUAL_VARIANCE);
-        if (variance < bestVariance) {
-          bestVariance = variance;
-          bestMatch = startCode;
-        }
-      }
-      // The quiet zone before the start character must be at least half its width.
-      if (bestMatch >= 0 && row.isRange(std::max(0, patternStart - (i - patternStart) / 2), patternStart, false))
-        return std::array<int, 3>{patternStart, i, bestMatch};
-      patternStart += counters[0] + counters[1];
-      std::copy(counters.begin() + 2, counters.end(), counters.begin());
-      counters[4] = 0;
-      counters[5] = 0;
-      position = 4;
-    } else {
-      ++position;
-    }
-    isWhite = !isWhite;
-  }
+  std::optional<int> startCode;
+  const auto range =
+      findRunWindow(row, row.getNextSet(0), false, counters, [&](int patternStart, int patternEnd) {
+        startCode = matchPattern(counters, startPatterns, MAX_AVG_VARIANCE, MAX_INDIVIDUAL_VARIANCE);
+        // The quiet zone before the start character must be at least half its width.
+        return startCode &&
+               row.isRange(std::max(0, patternStart - (patternEnd - patternStart) / 2), patternStart, false);
+      });
+  if (!range) return std::nullopt;
+  return std::array<int, 3>{(*range)[0], (*range)[1], CODE_START_A + *startCode};
 }
 
-std::optional<int> Code128Reader::decodeCode(const BitArray& row, std::array<int, 6>& counters, int rowOffset) {
+std::optional<int> Code128Reader::decodeCode(const BitArray& row, std::array<int, 6>& counters,
+                                             int rowOffset) {
   if (!recordPattern(row, rowOffset, counters)) return std::nullopt;
-  int bestVariance = MAX_AVG_VARIANCE;
-  int bestMatch = -1;
-  for (std::size_t d = 0; d < CODE_PATTERNS.size(); ++d) {
-    int variance = patternMatchVariance(counters, sixOf(d), MAX_INDIVIDUAL_VARIANCE);
-    if (variance < bestVariance) {
-      bestVariance = variance;
-      bestMatch = static_cast<int>(d);
-    }
-  }
-  if (bestMatch < 0) return std::nullopt;
-  return bestMatch;
+  return matchPattern(counters, PATTERNS, MAX_AVG_VARIANCE, MAX_INDIVIDUAL_VARIANCE);
 }
 
-std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) {
-  const bool convertFNC1 = hints && hints->has(DecodeHintType::ASSUME_GS1);
-
+std::optional<Code128Reader::RowCodes> Code128Reader::readCodes(const BitArray& row) {
   auto start = findStartPattern(row);
-  if (!start) return nullptr;
-  const int startCode = (*start)[2];
-  CodeSet codeSet;
-  switch (startCode) {
-    case CODE_START_A: codeSet = CodeSet::A; break;
-    case CODE_START_B: codeSet = CodeSet::B; break;
-    case CODE_START_C: codeSet = CodeSet::C; break;
-    default: return nullptr;
-  }
-  std::vector<std::uint8_t> rawCodes{static_cast<std::uint8_t>(startCode)};
-
-  // Code points, so that dropping the check character drops whole characters.
-  std::u32string text;
-  text.reserve(20);
-  int lastStart = (*start)[0];
-  int nextStart = (*start)[1];
+  if (!start) return std::nullopt;
+  RowCodes read;
+  read.startBegin = (*start)[0];
+  read.startEnd = (*start)[1];
+  read.codes.push_back(static_cast<std::uint8_t>((*start)[2]));
   std::array<int, 6> counters{};
-  int code = 0;
-  int lastCode = 0;
-  // The weighted sum stays far below 2^63: at most one weight per pixel, each below 2^31 x 106.
-  std::int64_t checksumTotal = startCode;
-  std::int64_t multiplier = 0;
-  bool lastCharacterWasPrintable = true;
+  int nextStart = read.startEnd;
+  while (true) {
+    auto code = decodeCode(row, counters, nextStart);
+    if (!code) return std::nullopt;
+    // A second start character: these bars are not one symbol.
+    if (*code >= CODE_START_A && *code <= CODE_START_C) return std::nullopt;
+    read.codes.push_back(static_cast<std::uint8_t>(*code));
+    const int begin = nextStart;
+    // recordPattern succeeded, so the six runs lie inside the row: nextStart stays <= row size.
+    nextStart = static_cast<int>(nextStart + runLengthSum(counters));
+    if (*code == CODE_STOP) {
+      read.stopBegin = begin;
+      read.stopEnd = nextStart;
+      return read;
+    }
+  }
+}
+
+bool Code128Reader::checksumMatches(std::span<const std::uint8_t> codes) {
+  // The start code weighs 1, the data characters 1, 2, 3, ... in turn; the sum modulo 103 is the
+  // check value. Far below 2^63: each weight is below the number of codes, each code below 107.
+  if (codes.size() < 2) return false;
+  const std::size_t check = codes.size() - 1;
+  std::int64_t total = codes[0];
+  for (std::size_t i = 1; i < check; ++i) total += static_cast<std::int64_t>(i) * codes[i];
+  return total % 103 == codes[check];
+}
+
+bool Code128Reader::hasTrailingQuietZone(const BitArray& row, const RowCodes& read) {
+  // The stop character was matched on its first six runs; skip its final bar. White must follow
+  // for half the width of the whole stop character.
+  const int stopBarEnd = row.getNextUnset(read.stopEnd);
+  const std::int64_t quietEnd = std::min<std::int64_t>(
+      row.Size(), std::int64_t{stopBarEnd} + (std::int64_t{stopBarEnd} - read.stopBegin) / 2);
+  return row.isRange(stopBarEnd, static_cast<int>(quietEnd), false);
+}
+
+std::optional<std::string> Code128Reader::interpretCodes(std::span<const std::uint8_t> codes,
+                                                         bool assumeGs1) {
+  if (codes.empty()) return std::nullopt;
+  CodeSet codeSet;
+  switch (codes[0]) {
+    case CODE_START_A:
+      codeSet = CodeSet::A;
+      break;
+    case CODE_START_B:
+      codeSet = CodeSet::B;
+      break;
+    case CODE_START_C:
+      codeSet = CodeSet::C;
+      break;
+    default:
+      return std::nullopt;
+  }
+
+  // Code points, then UTF-8 once at the end.
+  std::u32string text;
+  text.reserve(codes.size() * 2);
   bool upperMode = false;
   bool shiftUpperMode = false;
   bool isNextShifted = false;
-  bool done = false;
 
   // FNC1 as the first data character makes the symbol GS1-128: its later FNC1 characters separate
   // element strings and stay as the group separator (29) even without ASSUME_GS1, since dropping
@@ -164,8 +169,8 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
   auto fnc1 = [&] {
     if (text.empty() && !gs1Symbol) {
       gs1Symbol = true;
-      if (convertFNC1) text += U"]C1";  // the GS1-128 symbology identifier
-    } else if (convertFNC1 || gs1Symbol) {
+      if (assumeGs1) text += U"]C1";  // the GS1-128 symbology identifier
+    } else if (assumeGs1 || gs1Symbol) {
       text += char32_t{29};  // group separator between GS1 element strings
     }
   };
@@ -186,30 +191,14 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
     shiftUpperMode = false;
   };
 
-  while (!done) {
+  for (std::size_t i = 1; i < codes.size(); ++i) {
+    const int code = codes[i];
+    // Start and stop characters stand only at the ends, outside what is interpreted.
+    if (code >= CODE_START_A) return std::nullopt;
     const bool unshift = isNextShifted;
     isNextShifted = false;
-    lastCode = code;
 
-    auto decoded = decodeCode(row, counters, nextStart);
-    if (!decoded) return nullptr;
-    code = *decoded;
-    rawCodes.push_back(static_cast<std::uint8_t>(code));
-
-    if (code != CODE_STOP) {
-      lastCharacterWasPrintable = true;
-      ++multiplier;
-      checksumTotal += multiplier * code;
-    }
-
-    lastStart = nextStart;
-    // recordPattern succeeded, so the six runs lie inside the row: nextStart stays <= row size.
-    nextStart = static_cast<int>(nextStart + runLengthSum(counters));
-
-    if (code == CODE_START_A || code == CODE_START_B || code == CODE_START_C) return nullptr;
-
-    const bool digits = codeSet == CodeSet::C;
-    if (digits && code < 100) {
+    if (codeSet == CodeSet::C && code < 100) {
       text += static_cast<char32_t>(U'0' + code / 10);
       text += static_cast<char32_t>(U'0' + code % 10);
     } else if (codeSet == CodeSet::A && code < 64) {
@@ -219,17 +208,19 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
     } else if (codeSet == CodeSet::B && code < 96) {
       appendChar(code + 32, code + 160);  // space to DEL
     } else {
-      if (code != CODE_STOP) lastCharacterWasPrintable = false;
       // 100 and 101 switch to sets B and A, except in the set of the same name, where they are FNC4.
       const int ownFnc4 = codeSet == CodeSet::A ? CODE_FNC_4_A : codeSet == CodeSet::B ? CODE_FNC_4_B : -1;
       switch (code) {
         case CODE_FNC_3:
-        case CODE_FNC_2: break;  // reader programming and message append: nothing in the text
+        case CODE_FNC_2:
+          break;          // reader programming and message append: nothing in the text
         case CODE_SHIFT:  // (in set C, 96 to 99 are digit pairs and never get here)
           isNextShifted = true;
           codeSet = codeSet == CodeSet::A ? CodeSet::B : CodeSet::A;
           break;
-        case CODE_CODE_C: codeSet = CodeSet::C; break;
+        case CODE_CODE_C:
+          codeSet = CodeSet::C;
+          break;
         case CODE_CODE_B:
         case CODE_CODE_A:
           if (code == ownFnc4) {
@@ -238,41 +229,42 @@ std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& 
             codeSet = code == CODE_CODE_A ? CodeSet::A : CodeSet::B;
           }
           break;
-        case CODE_FNC_1: fnc1(); break;
-        case CODE_STOP: done = true; break;
-        default: break;
+        case CODE_FNC_1:
+          fnc1();
+          break;
+        default:
+          break;
       }
     }
 
     if (unshift) codeSet = codeSet == CodeSet::A ? CodeSet::B : CodeSet::A;
   }
-
-  const int lastPatternSize = nextStart - lastStart;
-
-  // The stop character was matched on its first six runs; skip its final bar.
-  nextStart = row.getNextUnset(nextStart);
-  const std::int64_t quietEnd =
-      std::min<std::int64_t>(row.Size(), std::int64_t{nextStart} + (std::int64_t{nextStart} - lastStart) / 2);
-  if (!row.isRange(nextStart, static_cast<int>(quietEnd), false)) return nullptr;
-
-  // The check character is the last code before the stop; it was summed with its own weight.
-  checksumTotal -= multiplier * lastCode;
-  if (checksumTotal % 103 != lastCode) return nullptr;
-
-  // The check character was decoded as text when it happened to be printable: drop it.
-  if (lastCharacterWasPrintable) {
-    std::size_t drop = codeSet == CodeSet::C ? 2 : 1;
-    text.erase(text.size() - std::min(drop, text.size()));
-  }
   // A start, a check and a stop with no data between them are far more likely noise that
   // happened to pass the check than a symbol: no text, no result.
-  if (text.empty()) return nullptr;
+  if (text.empty()) return std::nullopt;
+  return toUtf8(text);
+}
 
-  const float left = static_cast<float>((*start)[0] + (*start)[1]) * 0.5f;
-  const float right = static_cast<float>(lastStart) + static_cast<float>(lastPatternSize) * 0.5f;
+std::shared_ptr<Result> Code128Reader::decodeRow(int rowNumber, const BitArray& row,
+                                                 const DecodeHintsPtr& hints) {
+  // Reading: bars to code values, from the start character to the stop character.
+  auto read = readCodes(row);
+  if (!read) return nullptr;
+  const std::span<const std::uint8_t> codes(read->codes);
+  // Checking: the check character (the last code before the stop) and the quiet zone after it.
+  const auto withCheck = codes.first(codes.size() - 1);
+  if (!hasTrailingQuietZone(row, *read) || !checksumMatches(withCheck)) return nullptr;
+  // Interpreting: the start code and the data characters.
+  auto text =
+      interpretCodes(withCheck.first(withCheck.size() - 1), hints && hints->has(DecodeHintType::ASSUME_GS1));
+  if (!text) return nullptr;
+
+  const float left = static_cast<float>(read->startBegin + read->startEnd) * 0.5f;
+  const float right =
+      static_cast<float>(read->stopBegin) + static_cast<float>(read->stopEnd - read->stopBegin) * 0.5f;
   ResultPoints points = rowResultPoints(left, right, rowNumber, hints);
-
-  return std::make_shared<Result>(toUtf8(text), std::move(rawCodes), std::move(points), BarcodeFormat::CODE_128);
+  return std::make_shared<Result>(std::move(*text), std::move(read->codes), std::move(points),
+                                  BarcodeFormat::CODE_128);
 }
 
 }  // namespace Kodrin::OneD

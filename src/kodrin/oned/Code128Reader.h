@@ -2,8 +2,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "kodrin/oned/OneDReader.h"
 
@@ -40,6 +44,31 @@ class Code128Reader : public OneDReader {
   // the group separator 29) and NEED_RESULT_POINT_CALLBACK. A GS1-128 symbol (FNC1 first) keeps
   // its separators without the hint.
   std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) override;
+
+  // The code values one row reads as, from the start character to the stop character, and
+  // where the start and the stop character's first six runs stand in the row.
+  struct RowCodes {
+    std::vector<std::uint8_t> codes;  // start, data, check, stop
+    int startBegin = 0;
+    int startEnd = 0;
+    int stopBegin = 0;
+    int stopEnd = 0;
+  };
+  // Reading: the first start character with its leading quiet zone and the characters after it
+  // up to the stop character; nullopt when a character matches no pattern, another start
+  // character follows, or the row ends first.
+  static std::optional<RowCodes> readCodes(const BitArray& row);
+  // Checking: whether the last code of `codes` (start, data, check) is their modulo-103 check
+  // value; false with fewer than two codes.
+  static bool checksumMatches(std::span<const std::uint8_t> codes);
+  // Checking: white after the stop character for half the width of the whole stop character.
+  static bool hasTrailingQuietZone(const BitArray& row, const RowCodes& read);
+  // Interpreting: the text of a start code and the data characters after it (no check, no stop).
+  // With assumeGs1, "]C1" before a GS1-128 symbol's text and every later FNC1 as the group
+  // separator 29 (a GS1-128 symbol keeps its separators either way). nullopt when the first code
+  // is not a start code, a start or stop code (or a value above it) stands among the data, or
+  // there is no text.
+  static std::optional<std::string> interpretCodes(std::span<const std::uint8_t> codes, bool assumeGs1);
 
   // [start, end, start code] of the first start character with its leading quiet zone.
   static std::optional<std::array<int, 3>> findStartPattern(const BitArray& row);

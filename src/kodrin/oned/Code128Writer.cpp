@@ -19,7 +19,9 @@ constexpr int CODE_STOP = Code128Reader::CODE_STOP;
 
 enum class CodeSet { NONE, B, C };
 
-bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isDigit(char32_t c) {
+  return c >= U'0' && c <= U'9';
+}
 
 // True when `count` digits follow from `start`; an FNC1 between them is skipped, as it may stand
 // inside a run of set C (GS1 data puts it between fields).
@@ -37,11 +39,16 @@ bool isDigits(std::u32string_view text, std::size_t start, std::size_t count) {
 
 int functionValue(char32_t c) {
   switch (c) {
-    case Code128Writer::ESCAPE_FNC_1: return Code128Reader::CODE_FNC_1;
-    case Code128Writer::ESCAPE_FNC_2: return Code128Reader::CODE_FNC_2;
-    case Code128Writer::ESCAPE_FNC_3: return Code128Reader::CODE_FNC_3;
-    case Code128Writer::ESCAPE_FNC_4: return Code128Reader::CODE_FNC_4_B;
-    default: return -1;
+    case Code128Writer::ESCAPE_FNC_1:
+      return Code128Reader::CODE_FNC_1;
+    case Code128Writer::ESCAPE_FNC_2:
+      return Code128Reader::CODE_FNC_2;
+    case Code128Writer::ESCAPE_FNC_3:
+      return Code128Reader::CODE_FNC_3;
+    case Code128Writer::ESCAPE_FNC_4:
+      return Code128Reader::CODE_FNC_4_B;
+    default:
+      return -1;
   }
 }
 

@@ -16,8 +16,12 @@ using namespace Code39Tables;
 
 namespace {
 
-int indexOfEncoding(int pattern) { return OneDReader::indexOfPattern(CHARACTER_ENCODINGS, pattern); }
-std::int64_t sumOf(const std::array<int, 9>& counters) { return OneDReader::runLengthSum(counters); }
+int indexOfEncoding(int pattern) {
+  return OneDReader::indexOfPattern(CHARACTER_ENCODINGS, pattern);
+}
+std::int64_t sumOf(const std::array<int, 9>& counters) {
+  return OneDReader::runLengthSum(counters);
+}
 
 }  // namespace
 
@@ -67,7 +71,8 @@ std::optional<std::array<int, 2>> Code39Reader::findAsteriskPattern(const BitArr
   });
 }
 
-std::shared_ptr<Result> Code39Reader::decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) {
+std::shared_ptr<Result> Code39Reader::decodeRow(int rowNumber, const BitArray& row,
+                                                const DecodeHintsPtr& hints) {
   auto& counters = counters_;
   counters = {};
   decodeRowResult_.clear();
@@ -192,7 +197,8 @@ std::optional<char> Code39Reader::decodeShiftPair(char shift, char next) {
         out = ':';
       }
       break;
-    default: break;
+    default:
+      break;
   }
   if (out < 0) return std::nullopt;
   return static_cast<char>(out);

@@ -43,8 +43,12 @@ constexpr bool encodingsWellFormed() {
 }
 static_assert(encodingsWellFormed());
 
-int indexOfEncoding(int pattern) { return OneDReader::indexOfPattern(CHARACTER_ENCODINGS, pattern); }
-std::int64_t sumOf(const std::array<int, 6>& counters) { return OneDReader::runLengthSum(counters); }
+int indexOfEncoding(int pattern) {
+  return OneDReader::indexOfPattern(CHARACTER_ENCODINGS, pattern);
+}
+std::int64_t sumOf(const std::array<int, 6>& counters) {
+  return OneDReader::runLengthSum(counters);
+}
 
 // The check character at `checkPosition`: the weighted sum of the characters before it, weights
 // 1, 2, ... from the right, wrapping to 1 after weightMax, modulo 47.
@@ -79,7 +83,9 @@ std::optional<std::string> decodeExtended(const std::string& encoded) {
 
 }  // namespace
 
-Code93Reader::Code93Reader() { decodeRowResult_.reserve(20); }
+Code93Reader::Code93Reader() {
+  decodeRowResult_.reserve(20);
+}
 
 int Code93Reader::toPattern(const std::array<int, 6>& counters) {
   const std::int64_t sum = sumOf(counters);
@@ -96,12 +102,12 @@ int Code93Reader::toPattern(const std::array<int, 6>& counters) {
 }
 
 std::optional<std::array<int, 2>> Code93Reader::findAsteriskPattern(const BitArray& row) {
-  return findRunWindow(row, row.getNextSet(0), false, counters_, [&](int, int) {
-    return toPattern(counters_) == ASTERISK_ENCODING;
-  });
+  return findRunWindow(row, row.getNextSet(0), false, counters_,
+                       [&](int, int) { return toPattern(counters_) == ASTERISK_ENCODING; });
 }
 
-std::shared_ptr<Result> Code93Reader::decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) {
+std::shared_ptr<Result> Code93Reader::decodeRow(int rowNumber, const BitArray& row,
+                                                const DecodeHintsPtr& hints) {
   auto start = findAsteriskPattern(row);
   if (!start) return nullptr;
   auto& counters = counters_;

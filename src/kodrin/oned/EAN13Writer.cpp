@@ -12,8 +12,9 @@ constexpr int CODE_WIDTH = 3 + (7 * 6) + 5 + (7 * 6) + 3;  // guards and twelve 
 }
 
 std::vector<bool> EAN13Writer::encode(const std::string& contents) {
-  std::string digits = digitsOfLength(
-      contents, 12, 13, "Requested contents should be 12 (without checksum digit) or 13 digits long, but got ");
+  std::string digits =
+      digitsOfLength(contents, 12, 13,
+                     "Requested contents should be 12 (without checksum digit) or 13 digits long, but got ");
   if (digits.size() == 12)
     digits = CalculateChecksumDigitModulo10(digits);
   else if (!checkStandardUPCEANChecksum(digits))

@@ -13,10 +13,13 @@ namespace Kodrin::OneD {
 
 using namespace ITFTables;
 
-ITFReader::ITFReader() { decodeRowResult_.reserve(20); }
+ITFReader::ITFReader() {
+  decodeRowResult_.reserve(20);
+}
 
 std::optional<std::array<int, 2>> ITFReader::findGuardPattern(const BitArray& row, int rowOffset,
-                                                              std::span<const int> pattern, std::span<int> counters) {
+                                                              std::span<const int> pattern,
+                                                              std::span<int> counters) {
   const auto window = counters.first(pattern.size());
   return findRunWindow(row, rowOffset, false, window, [&](int, int) {
     return patternMatchVariance(window, pattern, MAX_INDIVIDUAL_VARIANCE) < MAX_AVG_VARIANCE;
@@ -59,17 +62,7 @@ std::optional<std::array<int, 2>> ITFReader::decodeEnd(const BitArray& row) {
 }
 
 std::optional<int> ITFReader::decodeDigit(std::span<const int> counters) {
-  int bestVariance = MAX_AVG_VARIANCE;
-  int bestMatch = -1;
-  for (int d = 0; d < 10; ++d) {
-    const int variance = patternMatchVariance(counters, PATTERNS[d], MAX_INDIVIDUAL_VARIANCE);
-    if (variance < bestVariance) {  // a tie keeps the lower digit
-      bestVariance = variance;
-      bestMatch = d;
-    }
-  }
-  if (bestMatch < 0) return std::nullopt;
-  return bestMatch;
+  return matchPattern(counters, PATTERNS, MAX_AVG_VARIANCE, MAX_INDIVIDUAL_VARIANCE);
 }
 
 bool ITFReader::decodeMiddle(const BitArray& row, int payloadStart, int payloadEnd, std::string& result) {
@@ -96,7 +89,8 @@ bool ITFReader::decodeMiddle(const BitArray& row, int payloadStart, int payloadE
   return true;
 }
 
-std::shared_ptr<Result> ITFReader::decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) {
+std::shared_ptr<Result> ITFReader::decodeRow(int rowNumber, const BitArray& row,
+                                             const DecodeHintsPtr& hints) {
   auto startRange = decodeStart(row);
   if (!startRange) return nullptr;
   auto endRange = decodeEnd(row);
@@ -107,7 +101,8 @@ std::shared_ptr<Result> ITFReader::decodeRow(int rowNumber, const BitArray& row,
   // Guards that overlap leave no digits: nothing was read, whatever lengths are allowed.
   if (decodeRowResult_.empty()) return nullptr;
 
-  const std::vector<int>* allowedLengths = hints ? hints->get<std::vector<int>>(DecodeHintType::ALLOWED_LENGTHS) : nullptr;
+  const std::vector<int>* allowedLengths =
+      hints ? hints->get<std::vector<int>>(DecodeHintType::ALLOWED_LENGTHS) : nullptr;
   std::span<const int> allowed = DEFAULT_ALLOWED_LENGTHS;
   int maxAllowedLength = LARGEST_DEFAULT_ALLOWED_LENGTH;
   if (allowedLengths) {
@@ -127,8 +122,8 @@ std::shared_ptr<Result> ITFReader::decodeRow(int rowNumber, const BitArray& row,
   if (!lengthOK && length > maxAllowedLength) lengthOK = true;
   if (!lengthOK && length < 15) return nullptr;
 
-  auto points = rowResultPoints(static_cast<float>((*startRange)[1]), static_cast<float>((*endRange)[0]), rowNumber,
-                                hints);
+  auto points = rowResultPoints(static_cast<float>((*startRange)[1]), static_cast<float>((*endRange)[0]),
+                                rowNumber, hints);
   return std::make_shared<Result>(decodeRowResult_, std::nullopt, std::move(points), BarcodeFormat::ITF);
 }
 

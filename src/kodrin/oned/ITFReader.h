@@ -34,7 +34,8 @@ class ITFReader : public OneDReader {
   bool decodeMiddle(const BitArray& row, int payloadStart, int payloadEnd, std::string& result);
   bool validateQuietZone(const BitArray& row, int startPattern) const;
   static std::optional<std::array<int, 2>> findGuardPattern(const BitArray& row, int rowOffset,
-                                                            std::span<const int> pattern, std::span<int> counters);
+                                                            std::span<const int> pattern,
+                                                            std::span<int> counters);
 
   int narrowLineWidth_ = -1;  // set from the start guard of each row
   BitArray reversedRow_;      // the end guard is searched on the row read backwards

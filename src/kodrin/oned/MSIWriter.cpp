@@ -21,7 +21,8 @@ std::vector<bool> MSIWriter::encode(const std::string& contents) {
   std::vector<bool> result = makeModules(3 + 12 * static_cast<std::int64_t>(digits.size()) + 4);
   int pos = appendPattern(result, 0, startWidths, true);
   for (int digit : digits) {
-    for (int bit = 3; bit >= 0; bit--) pos += appendPattern(result, pos, numberWidths[(digit >> bit) & 1], true);
+    for (int bit = 3; bit >= 0; bit--)
+      pos += appendPattern(result, pos, numberWidths[(digit >> bit) & 1], true);
   }
   appendPattern(result, pos, endWidths, true);
   return result;

@@ -19,9 +19,12 @@ bool contains(const std::vector<BarcodeFormat>& formats, BarcodeFormat f) {
 }  // namespace
 
 MultiFormatUPCEANReader::MultiFormatUPCEANReader(const DecodeHintsPtr& hints) {
-  const auto* formats = hints ? hints->get<std::vector<BarcodeFormat>>(DecodeHintType::POSSIBLE_FORMATS) : nullptr;
+  const auto* formats =
+      hints ? hints->get<std::vector<BarcodeFormat>>(DecodeHintType::POSSIBLE_FORMATS) : nullptr;
   if (formats) {
-    auto wants = [&](BarcodeFormat f) { return contains(*formats, f) || contains(*formats, BarcodeFormat::All_1D); };
+    auto wants = [&](BarcodeFormat f) {
+      return contains(*formats, f) || contains(*formats, BarcodeFormat::All_1D);
+    };
     // UPC-A needs no reader of its own when EAN-13 is read: the reconciliation below makes it.
     if (wants(BarcodeFormat::EAN_13)) {
       readers_.push_back(std::make_unique<EAN13Reader>());
@@ -49,9 +52,10 @@ std::shared_ptr<Result> MultiFormatUPCEANReader::decodeRow(int rowNumber, const 
 
     // An EAN-13 number with a leading 0 is a UPC-A symbol; report it so when UPC-A may be returned.
     const auto& text = result->Text();
-    const bool ean13MayBeUPCA = result->BarcodeFormat() == BarcodeFormat::EAN_13 && text && !text->empty() &&
-                                (*text)[0] == '0';
-    const auto* formats = hints ? hints->get<std::vector<BarcodeFormat>>(DecodeHintType::POSSIBLE_FORMATS) : nullptr;
+    const bool ean13MayBeUPCA =
+        result->BarcodeFormat() == BarcodeFormat::EAN_13 && text && !text->empty() && (*text)[0] == '0';
+    const auto* formats =
+        hints ? hints->get<std::vector<BarcodeFormat>>(DecodeHintType::POSSIBLE_FORMATS) : nullptr;
     const bool canReturnUPCA =
         !formats || contains(*formats, BarcodeFormat::UPC_A) || contains(*formats, BarcodeFormat::All_1D);
     if (ean13MayBeUPCA && canReturnUPCA) {

@@ -28,11 +28,7 @@ DecodeHintsPtr withoutPointCallback(const DecodeHintsPtr& hints) {
 }
 
 int storedOrientation(const Result& result) {
-  const auto& metadata = result.ResultMetadata();
-  if (!metadata) return -1;
-  auto it = metadata->find(ResultMetadataType::ORIENTATION);
-  if (it == metadata->end()) return -1;
-  const int* value = std::get_if<int>(&it->second);
+  const int* value = result.metadata<int>(ResultMetadataType::ORIENTATION);
   return value ? *value : -1;
 }
 
@@ -330,33 +326,6 @@ bool OneDReader::recordPatternInReverse(const BitArray& row, int start, std::spa
   }
   if (transitionsLeft >= 0) return false;
   return recordPattern(row, start + 1, counters);
-}
-
-int OneDReader::patternMatchVariance(std::span<const int> counters, std::span<const int> pattern,
-                                     int maxIndividualVariance) {
-  if (pattern.size() < counters.size()) throw IndexOutOfRangeException();
-  std::int64_t total = 0;
-  std::int64_t patternLength = 0;
-  for (std::size_t i = 0; i < counters.size(); ++i) {
-    total += counters[i];
-    patternLength += pattern[i];
-  }
-  // Less than one pixel per module cannot be measured reliably.
-  if (total < patternLength || patternLength <= 0) return NO_MATCH;
-
-  // Fixed point with 8 fractional bits, in 64 bits: total << 8 overflows 32 bits past 2^23 pixels.
-  const std::int64_t unitBarWidth = (total << INTEGER_MATH_SHIFT) / patternLength;
-  const std::int64_t maxVariance = (std::int64_t{maxIndividualVariance} * unitBarWidth) >> INTEGER_MATH_SHIFT;
-
-  std::int64_t totalVariance = 0;
-  for (std::size_t x = 0; x < counters.size(); ++x) {
-    const std::int64_t counter = std::int64_t{counters[x]} << INTEGER_MATH_SHIFT;
-    const std::int64_t scaledPattern = std::int64_t{pattern[x]} * unitBarWidth;
-    const std::int64_t variance = counter > scaledPattern ? counter - scaledPattern : scaledPattern - counter;
-    if (variance > maxVariance) return NO_MATCH;
-    totalVariance += variance;
-  }
-  return static_cast<int>(std::min<std::int64_t>(totalVariance / total, NO_MATCH));
 }
 
 Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints) {

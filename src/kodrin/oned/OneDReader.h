@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "kodrin/common/detector/PatternVariance.h"
 #include "kodrin/core/BitArray.h"
 #include "kodrin/reader/MultipleBarcodeReader.h"
 #include "kodrin/reader/Reader.h"
@@ -21,10 +23,10 @@ namespace Kodrin::OneD {
 class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
  public:
   // Variances are integers in units of 1/256 of a module.
-  static constexpr int INTEGER_MATH_SHIFT = 8;
+  static constexpr int INTEGER_MATH_SHIFT = Common::Detector::PATTERN_VARIANCE_SHIFT;
   static constexpr int PATTERN_MATCH_RESULT_SCALE_FACTOR = 1 << INTEGER_MATH_SHIFT;
   // What patternMatchVariance returns when the runs cannot match at all.
-  static constexpr int NO_MATCH = 2147483647;
+  static constexpr int NO_MATCH = Common::Detector::PATTERN_NO_MATCH;
   // The fewest colour changes a row needs before any symbology looks at it: the shortest symbol
   // of any linear symbology here (an MSI symbol of one digit) has seven bars, fourteen edges.
   static constexpr int MIN_ROW_EDGES = 12;
@@ -62,7 +64,34 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   // maxIndividualVariance. Computed in 64 bits so that very wide rows cannot overflow.
   // IndexOutOfRangeException when the pattern is shorter than the counters.
   static int patternMatchVariance(std::span<const int> counters, std::span<const int> pattern,
-                                  int maxIndividualVariance);
+                                  int maxIndividualVariance) {
+    return Common::Detector::patternMatchVariance(counters, pattern, maxIndividualVariance);
+  }
+
+  // Which pattern of a table the runs are read as: the one with the least variance (the lower
+  // index on a tie), or the first whose variance is low enough.
+  enum class PatternChoice { Best, First };
+  // The index in `patterns` (a range of patterns, each at least counters.size() widths long; only
+  // that many count) of the pattern the runs match with a variance below maxAvgVariance, chosen
+  // as `choice` says; nullopt when none comes that close.
+  template <class Patterns>
+  static std::optional<int> matchPattern(std::span<const int> counters, const Patterns& patterns,
+                                         int maxAvgVariance, int maxIndividualVariance,
+                                         PatternChoice choice = PatternChoice::Best) {
+    int bestVariance = maxAvgVariance;
+    std::optional<int> bestMatch;
+    int index = 0;
+    for (const auto& pattern : patterns) {
+      const int variance = patternMatchVariance(counters, pattern, maxIndividualVariance);
+      if (variance < bestVariance) {
+        if (choice == PatternChoice::First) return index;
+        bestVariance = variance;
+        bestMatch = index;
+      }
+      ++index;
+    }
+    return bestMatch;
+  }
 
   // The total length of some runs, in 64 bits: a row can be wide enough to overflow an int.
   static std::int64_t runLengthSum(std::span<const int> counters) noexcept {

@@ -81,13 +81,15 @@ std::vector<bool> OneDimensionalCodeWriter::makeModules(std::int64_t count) {
   return std::vector<bool>(checkedSize(count, 1, 1, "Barcode width"), false);
 }
 
-std::vector<int> OneDimensionalCodeWriter::alphabetIndices(std::u32string_view text, std::string_view alphabet) {
+std::vector<int> OneDimensionalCodeWriter::alphabetIndices(std::u32string_view text,
+                                                           std::string_view alphabet) {
   std::vector<int> indices;
   indices.reserve(text.size());
   for (char32_t c : text) {
     const std::size_t index = c < 0x80 ? alphabet.find(static_cast<char>(c)) : std::string_view::npos;
     if (index == std::string_view::npos)
-      throw ArgumentException(withCharacter("Requested contents contains a not encodable character: '", c, "'"));
+      throw ArgumentException(
+          withCharacter("Requested contents contains a not encodable character: '", c, "'"));
     indices.push_back(static_cast<int>(index));
   }
   return indices;
@@ -96,7 +98,8 @@ std::vector<int> OneDimensionalCodeWriter::alphabetIndices(std::u32string_view t
 void OneDimensionalCodeWriter::checkDigits(std::u32string_view text) {
   for (char32_t c : text)
     if (c < U'0' || c > U'9')
-      throw ArgumentException(withCharacter("Requested contents should only contain digits, but got '", c, "'"));
+      throw ArgumentException(
+          withCharacter("Requested contents should only contain digits, but got '", c, "'"));
 }
 
 std::string OneDimensionalCodeWriter::withCharacter(std::string prefix, char32_t c, const char* suffix) {

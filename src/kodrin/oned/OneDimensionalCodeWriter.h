@@ -43,7 +43,8 @@ class OneDimensionalCodeWriter : public Writer {
   // A writer that encodes whatever format it is asked for.
   OneDimensionalCodeWriter() = default;
   // A writer of one format, named `formatName` in the message that refuses any other.
-  OneDimensionalCodeWriter(BarcodeFormat format, const char* formatName) : format_(format), formatName_(formatName) {}
+  OneDimensionalCodeWriter(BarcodeFormat format, const char* formatName)
+      : format_(format), formatName_(formatName) {}
 
   // A module sequence of `count` white modules; ArgumentException above the library's size cap,
   // so a huge text is refused before the array is allocated.

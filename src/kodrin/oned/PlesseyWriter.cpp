@@ -43,7 +43,8 @@ std::vector<bool> PlesseyWriter::encode(const std::string& contents) {
       for (std::size_t j = 0; j < 9; j++) crcBuffer[i + j] ^= static_cast<std::uint8_t>(crcGrid[j]);
   }
   for (std::size_t i = 0; i < 8; i++)
-    pos += appendPattern(result, pos, numberWidths[crcBuffer[4 * static_cast<std::size_t>(length) + i]], true);
+    pos +=
+        appendPattern(result, pos, numberWidths[crcBuffer[4 * static_cast<std::size_t>(length) + i]], true);
   pos += appendPattern(result, pos, terminationWidths, true);
   appendPattern(result, pos, endWidths, false);
   return result;

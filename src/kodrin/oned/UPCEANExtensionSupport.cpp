@@ -19,8 +19,8 @@ constexpr int CHECK_DIGIT_ENCODINGS[10] = {0x18, 0x14, 0x12, 0x11, 0x0C, 0x06, 0
 // Reads `count` L/G digits from rowOffset, each but the last followed by a one-module separator
 // (space, bar). Appends the digits and sets bit (count - 1 - x) of `parity` for a G digit x.
 // The row offset after the last digit, or -1.
-int readAddOnDigits(const BitArray& row, std::array<int, 4>& counters, int rowOffset, int count, std::string& text,
-                    int& parity) {
+int readAddOnDigits(const BitArray& row, std::array<int, 4>& counters, int rowOffset, int count,
+                    std::string& text, int& parity) {
   parity = 0;
   const int end = row.Size();
   for (int x = 0; x < count && rowOffset < end; ++x) {
@@ -37,11 +37,13 @@ int readAddOnDigits(const BitArray& row, std::array<int, 4>& counters, int rowOf
   return static_cast<int>(text.size()) == count ? rowOffset : -1;
 }
 
-std::shared_ptr<Result> addOnResult(int rowNumber, const std::array<int, 2>& range, int end, const std::string& text) {
+std::shared_ptr<Result> addOnResult(int rowNumber, const std::array<int, 2>& range, int end,
+                                    const std::string& text) {
   const auto y = static_cast<float>(rowNumber);
   ResultPoints points{ResultPoint(static_cast<float>(std::int64_t{range[0]} + range[1]) / 2.0f, y),
                       ResultPoint(static_cast<float>(end), y)};
-  auto result = std::make_shared<Result>(text, std::nullopt, std::move(points), BarcodeFormat::UPC_EAN_EXTENSION);
+  auto result =
+      std::make_shared<Result>(text, std::nullopt, std::move(points), BarcodeFormat::UPC_EAN_EXTENSION);
   if (auto metadata = UPCEANExtension5Support::parseExtensionString(text)) result->putAllMetadata(metadata);
   return result;
 }
@@ -113,18 +115,24 @@ std::optional<std::string> UPCEANExtension5Support::parseExtension5String(const 
   if (raw.size() != 5) return std::nullopt;
   std::string currency;
   switch (raw[0]) {
-    case '0': currency = "\u00A3"; break;
-    case '5': currency = "$"; break;
+    case '0':
+      currency = "\u00A3";
+      break;
+    case '5':
+      currency = "$";
+      break;
     case '9':
       if (raw == "90000") return std::nullopt;  // no suggested price
       if (raw == "99991") return "0.00";        // a complimentary copy
       if (raw == "99990") return "Used";
       break;
-    default: break;
+    default:
+      break;
   }
   const int amount = std::stoi(raw.substr(1));
   const int hundredths = amount % 100;
-  return currency + std::to_string(amount / 100) + "." + (hundredths < 10 ? "0" : "") + std::to_string(hundredths);
+  return currency + std::to_string(amount / 100) + "." + (hundredths < 10 ? "0" : "") +
+         std::to_string(hundredths);
 }
 
 std::shared_ptr<Result> UPCEANExtensionSupport::decodeRow(int rowNumber, const BitArray& row, int rowOffset) {

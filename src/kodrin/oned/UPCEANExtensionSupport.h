@@ -16,7 +16,8 @@ namespace Kodrin::OneD {
 class UPCEANExtension2Support {
  public:
   // extensionStartRange: the add-on start guard.
-  std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const std::array<int, 2>& extensionStartRange);
+  std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row,
+                                    const std::array<int, 2>& extensionStartRange);
 
  private:
   int decodeMiddle(const BitArray& row, const std::array<int, 2>& startRange, std::string& result);
@@ -28,7 +29,8 @@ class UPCEANExtension2Support {
 // The 5-digit add-on; its parity encodes a check digit over the five digits.
 class UPCEANExtension5Support {
  public:
-  std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const std::array<int, 2>& extensionStartRange);
+  std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row,
+                                    const std::array<int, 2>& extensionStartRange);
 
   // ISSUE_NUMBER (2 digits) or SUGGESTED_PRICE (5 digits); nullptr when the text carries none.
   static std::shared_ptr<ResultMetadata> parseExtensionString(const std::string& raw);

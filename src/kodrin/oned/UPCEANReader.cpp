@@ -22,7 +22,8 @@ bool addOnIsNear(const Result& extension, const GuardRange& endRange, Kodrin::Ba
   const auto& points = extension.ResultPoints();
   if (!points || points->empty()) return false;
   // The end guard is 3 modules wide, UPC-E's 6.
-  const double module = static_cast<double>(endRange[1] - endRange[0]) / (format == Kodrin::BarcodeFormat::UPC_E ? 6 : 3);
+  const double module =
+      static_cast<double>(endRange[1] - endRange[0]) / (format == Kodrin::BarcodeFormat::UPC_E ? 6 : 3);
   // The first point is the middle of the add-on's 4-module start guard.
   const double gap = static_cast<double>(points->front().X()) - endRange[1] - 2 * module;
   return gap <= MAX_ADD_ON_GAP_MODULES * module;
@@ -30,7 +31,9 @@ bool addOnIsNear(const Result& extension, const GuardRange& endRange, Kodrin::Ba
 
 }  // namespace
 
-UPCEANReader::UPCEANReader() { decodeRowStringBuffer_.reserve(20); }
+UPCEANReader::UPCEANReader() {
+  decodeRowStringBuffer_.reserve(20);
+}
 
 std::optional<GuardRange> UPCEANReader::findStartGuardPattern(const BitArray& row, bool quietZoneMayBeCut) {
   int nextStart = 0;
@@ -51,7 +54,8 @@ std::optional<GuardRange> UPCEANReader::findStartGuardPattern(const BitArray& ro
 }
 
 std::optional<GuardRange> UPCEANReader::findGuardPattern(const BitArray& row, int rowOffset, bool whiteFirst,
-                                                         std::span<const int> pattern, std::span<int> counters) {
+                                                         std::span<const int> pattern,
+                                                         std::span<int> counters) {
   if (counters.size() < pattern.size()) throw IndexOutOfRangeException();
   const auto window = counters.first(pattern.size());
   const int from = whiteFirst ? row.getNextUnset(rowOffset) : row.getNextSet(rowOffset);
@@ -60,28 +64,13 @@ std::optional<GuardRange> UPCEANReader::findGuardPattern(const BitArray& row, in
   });
 }
 
-std::optional<int> UPCEANReader::decodeDigit(const BitArray& row, std::array<int, 4>& counters, int rowOffset,
-                                             std::span<const int> patterns) {
-  if (!recordPattern(row, rowOffset, counters)) return std::nullopt;
-  int bestVariance = MAX_AVG_VARIANCE;
-  int bestMatch = -1;
-  for (std::size_t i = 0; i + 4 <= patterns.size(); i += 4) {
-    const int variance = patternMatchVariance(counters, patterns.subspan(i, 4), MAX_INDIVIDUAL_VARIANCE);
-    if (variance < bestVariance) {
-      bestVariance = variance;
-      bestMatch = static_cast<int>(i / 4);
-    }
-  }
-  if (bestMatch < 0) return std::nullopt;
-  return bestMatch;
-}
-
 int UPCEANReader::decodeDigits(const BitArray& row, int rowOffset, int count, bool withG, std::string& result,
                                int& lgPatternFound) {
   const int end = row.Size();
   for (int x = 0; x < count && rowOffset < end; ++x) {
-    auto bestMatch = withG ? decodeDigit(row, decodeMiddleCounters_, rowOffset, UPCEANTables::L_AND_G_PATTERNS)
-                           : decodeDigit(row, decodeMiddleCounters_, rowOffset, UPCEANTables::L_PATTERNS);
+    auto bestMatch = withG
+                         ? decodeDigit(row, decodeMiddleCounters_, rowOffset, UPCEANTables::L_AND_G_PATTERNS)
+                         : decodeDigit(row, decodeMiddleCounters_, rowOffset, UPCEANTables::L_PATTERNS);
     if (!bestMatch) return -1;
     result += static_cast<char>('0' + *bestMatch % 10);
     rowOffset += widthOf(decodeMiddleCounters_);
@@ -90,22 +79,28 @@ int UPCEANReader::decodeDigits(const BitArray& row, int rowOffset, int count, bo
   return rowOffset;
 }
 
-bool UPCEANReader::checkStandardUPCEANChecksum(std::string_view s) { return UPCEANTables::checkStandardUPCEANChecksum(s); }
+bool UPCEANReader::checkStandardUPCEANChecksum(std::string_view s) {
+  return UPCEANTables::checkStandardUPCEANChecksum(s);
+}
 
-bool UPCEANReader::checkChecksum(std::string_view s) const { return checkStandardUPCEANChecksum(s); }
+bool UPCEANReader::checkChecksum(std::string_view s) const {
+  return checkStandardUPCEANChecksum(s);
+}
 
 std::optional<GuardRange> UPCEANReader::decodeEnd(const BitArray& row, int endStart) const {
   std::array<int, 3> counters{};
   return findGuardPattern(row, endStart, false, UPCEANTables::START_END_PATTERN, counters);
 }
 
-std::shared_ptr<Result> UPCEANReader::decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) {
+std::shared_ptr<Result> UPCEANReader::decodeRow(int rowNumber, const BitArray& row,
+                                                const DecodeHintsPtr& hints) {
   auto start = findStartGuardPattern(row, quietZonesMayBeCut_);
   if (!start) return nullptr;
   return decodeRow(rowNumber, row, *start, hints);
 }
 
-std::shared_ptr<Result> UPCEANReader::decodeRow(int rowNumber, const BitArray& row, const GuardRange& startGuardRange,
+std::shared_ptr<Result> UPCEANReader::decodeRow(int rowNumber, const BitArray& row,
+                                                const GuardRange& startGuardRange,
                                                 const DecodeHintsPtr& hints) {
   const ResultPointCallback* callback =
       hints ? hints->get<ResultPointCallback>(DecodeHintType::NEED_RESULT_POINT_CALLBACK) : nullptr;
@@ -151,7 +146,8 @@ std::shared_ptr<Result> UPCEANReader::decodeRow(int rowNumber, const BitArray& r
     result->putAllMetadata(extension->ResultMetadata());
     result->addResultPoints(extension->ResultPoints());
     // Only consulted when an add-on was read: a symbol without one is always returned.
-    if (const auto* allowed = hints ? hints->get<std::vector<int>>(DecodeHintType::ALLOWED_EAN_EXTENSIONS) : nullptr) {
+    if (const auto* allowed =
+            hints ? hints->get<std::vector<int>>(DecodeHintType::ALLOWED_EAN_EXTENSIONS) : nullptr) {
       const int length = static_cast<int>(extension->Text()->size());
       if (std::find(allowed->begin(), allowed->end(), length) == allowed->end()) return nullptr;
     }

@@ -28,8 +28,8 @@ class UPCEANReader : public OneDReader {
   // Finds the start guard, then reads the rest of the symbol from there.
   std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) override;
   // Reads the symbol whose start guard is startGuardRange (found once for all EAN/UPC readers).
-  virtual std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const GuardRange& startGuardRange,
-                                            const DecodeHintsPtr& hints);
+  virtual std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row,
+                                            const GuardRange& startGuardRange, const DecodeHintsPtr& hints);
 
   virtual bool checkChecksum(std::string_view s) const;
   // The end guard, searched from endStart.
@@ -51,10 +51,9 @@ class UPCEANReader : public OneDReader {
   template <std::size_t N>
   static std::optional<int> decodeDigit(const BitArray& row, std::array<int, 4>& counters, int rowOffset,
                                         const int (&patterns)[N][4]) {
-    return decodeDigit(row, counters, rowOffset, std::span<const int>(&patterns[0][0], N * 4));
+    if (!recordPattern(row, rowOffset, counters)) return std::nullopt;
+    return matchPattern(counters, patterns, MAX_AVG_VARIANCE, MAX_INDIVIDUAL_VARIANCE);
   }
-  static std::optional<int> decodeDigit(const BitArray& row, std::array<int, 4>& counters, int rowOffset,
-                                        std::span<const int> patterns);
   static bool checkStandardUPCEANChecksum(std::string_view s);
 
  protected:

@@ -20,8 +20,8 @@ class UPCEANWriter : public OneDimensionalCodeWriter {
   // `contents` as ASCII digits when it has `shortLength` or `longLength` characters, all '0'..'9'.
   // Else ArgumentException: `lengthMessage` + the length, or "Requested contents should only
   // contain digits, but got '<c>'" naming the first other character.
-  static std::string digitsOfLength(const std::string& contents, std::size_t shortLength, std::size_t longLength,
-                                    const char* lengthMessage);
+  static std::string digitsOfLength(const std::string& contents, std::size_t shortLength,
+                                    std::size_t longLength, const char* lengthMessage);
 };
 
 }  // namespace Kodrin::OneD

@@ -64,9 +64,15 @@ std::string UPCEReader::convertUPCEtoUPCA(std::string_view upce) {
     case '2':
       result.append(c.substr(0, 2)).append(1, last).append("0000").append(c.substr(2, 3));
       break;
-    case '3': result.append(c.substr(0, 3)).append("00000").append(c.substr(3, 2)); break;
-    case '4': result.append(c.substr(0, 4)).append("00000").append(1, c[4]); break;
-    default: result.append(c.substr(0, 5)).append("0000").append(1, last); break;
+    case '3':
+      result.append(c.substr(0, 3)).append("00000").append(c.substr(3, 2));
+      break;
+    case '4':
+      result.append(c.substr(0, 4)).append("00000").append(1, c[4]);
+      break;
+    default:
+      result.append(c.substr(0, 5)).append("0000").append(1, last);
+      break;
   }
   result += upce[7];
   return result;

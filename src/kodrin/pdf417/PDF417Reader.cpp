@@ -2,21 +2,30 @@
 #include "kodrin/pdf417/PDF417Reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
 
 #include "kodrin/core/Checked.h"
+#include "kodrin/core/Deadline.h"
 #include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/HybridBinarizer.h"
+#include "kodrin/image/LuminanceSource.h"
+#include "kodrin/image/RGBLuminanceSource.h"
 #include "kodrin/pdf417/PDF417ResultMetadata.h"
 #include "kodrin/pdf417/decoder/PDF417ScanningDecoder.h"
 #include "kodrin/pdf417/detector/Detector.h"
+#include "kodrin/pdf417/detector/SkewedRegions.h"
 
 namespace Kodrin::PDF417 {
 
 namespace {
 
+using Internal::findSkewedRegions;
+using Internal::resampleUpright;
+using Internal::SkewedRegion;
 using Internal::SymbolVertices;
 
 int getMaxWidth(const std::optional<ResultPoint>& p1, const std::optional<ResultPoint>& p2) {
@@ -73,6 +82,26 @@ BitMatrix quarterTurn(const BitMatrix& m, bool clockwise) {
   return turned;
 }
 
+// The same text with the centres of the corner points closer than half the larger symbol's
+// extent: one symbol found twice.
+bool sameSymbol(const Result& a, const Result& b) {
+  if (a.Text() != b.Text() || !a.ResultPoints() || !b.ResultPoints() || a.ResultPoints()->empty() ||
+      b.ResultPoints()->empty())
+    return false;
+  auto centreAndExtent = [](const ResultPoints& points) {
+    float minX = points[0].X(), maxX = minX, minY = points[0].Y(), maxY = minY;
+    for (const auto& p : points) {
+      minX = std::min(minX, p.X());
+      maxX = std::max(maxX, p.X());
+      minY = std::min(minY, p.Y());
+      maxY = std::max(maxY, p.Y());
+    }
+    return std::array<float, 3>{(minX + maxX) / 2, (minY + maxY) / 2, std::max(maxX - minX, maxY - minY)};
+  };
+  const auto ca = centreAndExtent(*a.ResultPoints()), cb = centreAndExtent(*b.ResultPoints());
+  return std::hypot(ca[0] - cb[0], ca[1] - cb[1]) < std::max(ca[2], cb[2]) / 2;
+}
+
 }  // namespace
 
 std::shared_ptr<Result> PDF417Reader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -111,7 +140,59 @@ std::vector<std::shared_ptr<Result>> PDF417Reader::decode(BinaryBitmap& image, c
     decodeSymbols(turned, points, results, &back);
     if (!results.empty()) break;
   }
+  if (results.empty()) decodeSkewed(image, hints, multiple, results);
   return results;
+}
+
+void PDF417Reader::decodeRegion(std::span<const std::uint8_t> pixels, int width, int height,
+                                const SkewedRegion& region, bool multiple,
+                                std::vector<std::shared_ptr<Result>>& results) {
+  auto upright = std::make_shared<RGBLuminanceSource>(resampleUpright(pixels, width, height, region),
+                                                      region.width, region.height, BitmapFormat::Gray8);
+  BinaryBitmap bitmap(std::make_shared<HybridBinarizer>(std::move(upright)));
+  const auto detected = Internal::Detector::detect(bitmap, nullptr, multiple);
+  if (!detected.Bits) return;
+  // The search may have found the symbol in the upright image turned by 180 degrees.
+  const bool halfTurned = detected.Bits != bitmap.BlackMatrix();
+  const int regionWidth = region.width, regionHeight = region.height;
+  const std::function<ResultPoint(const ResultPoint&)> back = [&region, halfTurned, regionWidth,
+                                                               regionHeight](const ResultPoint& p) {
+    return region.toSource(halfTurned ? ResultPoint(static_cast<float>(regionWidth - 1) - p.X(),
+                                                    static_cast<float>(regionHeight - 1) - p.Y())
+                                      : p);
+  };
+  decodeSymbols(*detected.Bits, detected.Points, results, &back);
+}
+
+void PDF417Reader::decodeSkewed(BinaryBitmap& image, const DecodeHintsPtr& hints, bool multiple,
+                                std::vector<std::shared_ptr<Result>>& results) {
+  const auto& source = image.Source();
+  if (!source) return;
+  const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
+  const auto pixels = source->Matrix();
+  const int width = source->Width(), height = source->Height();
+  // Trying harder, regions along the axes are searched too: cut out and resampled, a symbol that
+  // the search of the whole image missed (soft edges, a slight turn) often reads.
+  const auto regions =
+      findSkewedRegions(pixels, width, height, tryHarder ? MAX_SKEWED_REGIONS_TRY_HARDER : MAX_SKEWED_REGIONS,
+                        tryHarder ? 0.0 : MIN_SKEW_DEGREES);
+  for (const auto& coarse : regions) {
+    if (deadlineReached(hints.get())) return;
+    const SkewedRegion region = Internal::refineAngle(pixels, width, height, coarse);
+    // Along the rows, and (trying harder) across them, for regions whose strongest edges were the
+    // row boundaries.
+    for (int quarter = 0; quarter < (tryHarder ? 2 : 1); quarter++) {
+      const SkewedRegion turned = quarter == 0 ? region : region.quarterTurned();
+      std::vector<std::shared_ptr<Result>> found;
+      decodeRegion(pixels, width, height, turned, multiple, found);
+      // Regions may overlap: a symbol already read from another one is kept once.
+      for (auto& result : found)
+        if (std::none_of(results.begin(), results.end(),
+                         [&](const auto& known) { return sameSymbol(*known, *result); }))
+          results.push_back(std::move(result));
+      if (!results.empty() && !multiple) return;
+    }
+  }
 }
 
 void PDF417Reader::decodeSymbols(const BitMatrix& bits, const std::vector<Internal::SymbolVertices>& symbols,

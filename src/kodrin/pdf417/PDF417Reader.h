@@ -1,11 +1,14 @@
 // PDF417Reader: finds and decodes PDF417 symbols, the first one or every one in an image.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "kodrin/pdf417/detector/PDF417DetectorResult.h"
+#include "kodrin/pdf417/detector/SkewedRegions.h"
 #include "kodrin/reader/Reader.h"
 
 namespace Kodrin::PDF417 {
@@ -25,11 +28,25 @@ class PDF417Reader : public Reader {
   std::vector<std::shared_ptr<Result>> decodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints);
 
  private:
+  // Regions searched upright where the row search found nothing, by default and trying harder
+  // (where each region is also searched a quarter turn on).
+  static constexpr int MAX_SKEWED_REGIONS = 2;
+  static constexpr int MAX_SKEWED_REGIONS_TRY_HARDER = 8;
+  // Regions turned less than this from the image axes are left to the row search (by default).
+  static constexpr double MIN_SKEW_DEGREES = 3;
+
   static std::vector<std::shared_ptr<Result>> decode(BinaryBitmap& image, const DecodeHintsPtr& hints,
                                                      bool multiple);
   static void decodeSymbols(const BitMatrix& bits, const std::vector<Internal::SymbolVertices>& symbols,
                             std::vector<std::shared_ptr<Result>>& results,
                             const std::function<ResultPoint(const ResultPoint&)>* mapPoint);
+  // Symbols turned away from the image axes: regions of bars found in the grey image, resampled
+  // upright and searched as images of their own. Runs only where every other search found nothing.
+  static void decodeSkewed(BinaryBitmap& image, const DecodeHintsPtr& hints, bool multiple,
+                           std::vector<std::shared_ptr<Result>>& results);
+  static void decodeRegion(std::span<const std::uint8_t> pixels, int width, int height,
+                           const Internal::SkewedRegion& region, bool multiple,
+                           std::vector<std::shared_ptr<Result>>& results);
 };
 
 }  // namespace Kodrin::PDF417

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "kodrin/core/Result.h"
+
 namespace Kodrin::PDF417::Internal {
 
-class PDF417ResultMetadata {
+class PDF417ResultMetadata final : public SymbologyMetadata {
  public:
   int SegmentIndex() const noexcept { return segmentIndex_; }
   void setSegmentIndex(int value) noexcept { segmentIndex_ = value; }

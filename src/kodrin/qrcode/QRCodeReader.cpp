@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <span>
 
 #include "kodrin/core/Checked.h"
@@ -109,7 +108,7 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeGrid(const Common::De
 
 std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeMatrix(
     const BitMatrix& matrix, const DecodeHints* hints, bool runFinderDetector, int rowStep,
-    std::size_t maxTriples, std::vector<ResultPoint>& points, float* smallestModule) {
+    std::size_t maxTriples, std::vector<ResultPoint>& points, bool* smallConfirmed) {
   std::shared_ptr<Common::DecoderResult> decoded;
   if (runFinderDetector) {
     Internal::Detector detector(matrix);
@@ -118,8 +117,11 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeMatrix(
   }
   Internal::FallbackDetector fallback(matrix);
   const auto candidates = fallback.candidates(rowStep);
-  if (smallestModule != nullptr)
-    for (const auto& c : candidates) *smallestModule = std::min(*smallestModule, c.EstimatedModuleSize());
+  if (smallConfirmed != nullptr)
+    // Grain on a plain page gives small candidates seen on one row only; a finder pattern of a
+    // small symbol is crossed by two rows at least.
+    for (const auto& c : candidates)
+      *smallConfirmed |= c.EstimatedModuleSize() < SMALL_MODULE && c.Count() >= 2;
   fallback.detect(candidates, maxTriples, [&](const Common::DetectorResult& grid) {
     decoded = decodeGrid(grid, hints, points);
     return decoded != nullptr;
@@ -144,8 +146,8 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeWithExtraPasses(const
 
   // 1. Every finder candidate of the same matrix, in other combinations and with other module
   //    sizes: cheap, as the matrix exists already.
-  float smallestModule = std::numeric_limits<float>::infinity();
-  if (auto decoded = decodeMatrix(blackMatrix, hints, false, rowStep, maxTriples, points, &smallestModule))
+  bool smallConfirmed = false;
+  if (auto decoded = decodeMatrix(blackMatrix, hints, false, rowStep, maxTriples, points, &smallConfirmed))
     return decoded;
 
   // The passes below binarize the image again; without TRY_HARDER only small images get them.
@@ -161,17 +163,17 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeWithExtraPasses(const
   // 2. The mean-window threshold at full size (on a large image, at half size below).
   if (!large) {
     if (auto decoded = decodeMatrix(meanThreshold(grey, width, height), hints, true, rowStep, maxTriples,
-                                    points, &smallestModule))
+                                    points, &smallConfirmed))
       return decoded;
   }
   if (!tryHarder) return nullptr;
 
   // 3. Half size, for modules so large that a finder pattern spans several binarizer blocks.
-  // 4. Double size, for symbols of one or two pixels per module: only when such small finder
-  //    candidates were seen, as it makes the image four times larger.
+  // 4. Double size, for symbols of one or two pixels per module: only when a small finder
+  //    candidate was seen on two rows, as it makes the image four times larger.
   for (const bool down : {true, false}) {
     if (down && std::min(width, height) < 84) continue;
-    if (!down && (area > MAX_UPSCALED_AREA || !(smallestModule < SMALL_MODULE))) continue;
+    if (!down && (area > MAX_UPSCALED_AREA || !smallConfirmed)) continue;
     const GreyPixels scaled = down ? downscaleByTwo(grey, width, height) : upscaleByTwo(grey, width, height);
     const float f = down ? 2.0f : 0.5f;
     auto toThisImage = [&] {

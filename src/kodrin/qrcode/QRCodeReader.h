@@ -43,7 +43,8 @@ class QRCodeReader : public Reader {
   // From this size on, the second binarization runs on the half-size image only.
   static constexpr std::int64_t LARGE_IMAGE_AREA = 4'000'000;
   // The largest image that is doubled for small modules (doubling makes it four times larger),
-  // and the finder module size (pixels) below which it is.
+  // and the finder module size (pixels) below which it is: when a finder candidate that small
+  // was confirmed on two rows.
   static constexpr std::int64_t MAX_UPSCALED_AREA = 3'000'000;
   static constexpr float SMALL_MODULE = 4.0f;
 
@@ -53,13 +54,13 @@ class QRCodeReader : public Reader {
                                                                const BitMatrix& blackMatrix,
                                                                const DecodeHints* hints,
                                                                std::vector<ResultPoint>& points);
-  // The finder-pattern detector (when asked) and then the fallback detector on one matrix; the
-  // smallest finder candidate's module size goes to `smallestModule` when it is given.
+  // The finder-pattern detector (when asked) and then the fallback detector on one matrix;
+  // `smallConfirmed`, when given, is set when a candidate of modules under SMALL_MODULE was seen on
+  // two rows or more.
   std::shared_ptr<Common::DecoderResult> decodeMatrix(const BitMatrix& matrix, const DecodeHints* hints,
                                                       bool runFinderDetector, int rowStep,
                                                       std::size_t maxTriples,
-                                                      std::vector<ResultPoint>& points,
-                                                      float* smallestModule);
+                                                      std::vector<ResultPoint>& points, bool* smallConfirmed);
   std::shared_ptr<Common::DecoderResult> decodeGrid(const Common::DetectorResult& grid,
                                                     const DecodeHints* hints,
                                                     std::vector<ResultPoint>& points);

@@ -27,7 +27,8 @@ BitMatrix QRCodeWriter::encode(const std::string& contents, BarcodeFormat format
   const int quietZone = marginFromHints(hints, QUIET_ZONE_SIZE);
   if (hints) {
     using LevelPtr = std::shared_ptr<const ErrorCorrectionLevel>;
-    if (const LevelPtr* requested = hints->get<LevelPtr>(EncodeHintType::ERROR_CORRECTION); requested && *requested)
+    if (const LevelPtr* requested = hints->get<LevelPtr>(EncodeHintType::ERROR_CORRECTION);
+        requested && *requested)
       level = *requested;
   }
 
@@ -42,8 +43,10 @@ BitMatrix QRCodeWriter::renderResult(const Internal::QRCode& code, int width, in
   // 64 bits: a quiet zone near INT_MAX must meet the size cap, not wrap around.
   const std::int64_t inputWidth = input->Width();
   const std::int64_t inputHeight = input->Height();
-  const std::int64_t qrWidth = std::max<std::int64_t>(inputWidth + 2 * static_cast<std::int64_t>(quietZone), 1);
-  const std::int64_t qrHeight = std::max<std::int64_t>(inputHeight + 2 * static_cast<std::int64_t>(quietZone), 1);
+  const std::int64_t qrWidth =
+      std::max<std::int64_t>(inputWidth + 2 * static_cast<std::int64_t>(quietZone), 1);
+  const std::int64_t qrHeight =
+      std::max<std::int64_t>(inputHeight + 2 * static_cast<std::int64_t>(quietZone), 1);
   const std::int64_t outputWidth = std::max<std::int64_t>(width, qrWidth);
   const std::int64_t outputHeight = std::max<std::int64_t>(height, qrHeight);
   checkedSize(outputWidth, outputHeight, 1, "Barcode size");

@@ -184,11 +184,8 @@ std::optional<BarcodeReader::Results> BarcodeReader::DecodeMultiple(std::span<co
 
 void BarcodeReader::stampOrientation(Result& result, int angle) {
   int orientation = angle;
-  if (const auto& metadata = result.ResultMetadata()) {
-    auto it = metadata->find(ResultMetadataType::ORIENTATION);
-    if (it != metadata->end())
-      if (const int* stored = std::get_if<int>(&it->second)) orientation = (*stored + angle) % 360;
-  }
+  if (const int* stored = result.metadata<int>(ResultMetadataType::ORIENTATION))
+    orientation = (*stored + angle) % 360;
   result.putMetadata(ResultMetadataType::ORIENTATION, orientation);
 }
 
@@ -227,7 +224,8 @@ std::pair<T, int> runPasses(std::shared_ptr<BinaryBitmap> bitmap, std::shared_pt
     if (!found && tryInverted && current->InversionSupported() && !deadlineReached(hints))
       found = attempt(*makeBitmap(current->invert()));
     // No turn after the last pass: nothing would read the turned image.
-    if (found || !(autoRotate && current->RotateSupported()) || pass + 1 >= passes || deadlineReached(hints)) break;
+    if (found || !(autoRotate && current->RotateSupported()) || pass + 1 >= passes || deadlineReached(hints))
+      break;
     current = current->rotateCounterClockwise();
     bitmap = makeBitmap(current);
   }

@@ -87,7 +87,9 @@ class DecodingOptions {
   bool UseCode39ExtendedMode() const { return flag(DecodeHintType::USE_CODE_39_EXTENDED_MODE); }
   void setUseCode39ExtendedMode(bool value) { setFlag(DecodeHintType::USE_CODE_39_EXTENDED_MODE, value); }
   bool UseCode39RelaxedExtendedMode() const { return flag(DecodeHintType::RELAXED_CODE_39_EXTENDED_MODE); }
-  void setUseCode39RelaxedExtendedMode(bool value) { setFlag(DecodeHintType::RELAXED_CODE_39_EXTENDED_MODE, value); }
+  void setUseCode39RelaxedExtendedMode(bool value) {
+    setFlag(DecodeHintType::RELAXED_CODE_39_EXTENDED_MODE, value);
+  }
   // Text with its line breaks exactly as encoded, instead of QR Code's CR LF for every break.
   bool KeepLineBreaks() const { return flag(DecodeHintType::KEEP_LINE_BREAKS); }
   void setKeepLineBreaks(bool value) { setFlag(DecodeHintType::KEEP_LINE_BREAKS, value); }

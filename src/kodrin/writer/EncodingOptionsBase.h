@@ -1,5 +1,5 @@
-// Moved to kodrin/core/EncodingOptionsBase.h so that lower layers can use it; this old path stays for code written
-// against the installed headers.
+// Moved to kodrin/core/EncodingOptionsBase.h so that lower layers can use it; this old path stays for code
+// written against the installed headers.
 #pragma once
 
 #include "kodrin/core/EncodingOptionsBase.h"

@@ -10,6 +10,7 @@
 #include "kodrin/client/result/CalendarParsedResult.h"
 #include "kodrin/client/result/VEventResultParser.h"
 #include "kodrin/core/Errors.h"
+#include "support/ExpectError.h"
 
 using namespace Kodrin::Client::Result;
 using namespace KodrinTest;
@@ -168,7 +169,8 @@ TEST(VEventResultParserTest, InvalidDatesAreNotEvents) {
     std::string text = event({"SUMMARY:x", (std::string("DTSTART:") + start).c_str()});
     EXPECT_NE(parse(text)->Type(), ParsedResultType::CALENDAR) << start;
   }
-  EXPECT_THROW(CalendarParsedResult::parseDate("2024"), Kodrin::ArgumentException);
+  EXPECT_THROW_MSG(CalendarParsedResult::parseDate("2024"), Kodrin::ArgumentException,
+                   "no date format: 2024");
   try {
     CalendarParsedResult::parseDate("2024-01-01");
     FAIL();

@@ -50,7 +50,9 @@ std::vector<std::string> qrencodeModules(const std::string& bytes, char level, c
 // The mask a symbol announces in its format information, read as a decoder reads it.
 int announcedMask(const std::vector<std::string>& rows) {
   const int size = static_cast<int>(rows.size());
-  auto bit = [&](int x, int y) { return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '1' ? 1 : 0; };
+  auto bit = [&](int x, int y) {
+    return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '1' ? 1 : 0;
+  };
   int first = 0;
   for (int x = 0; x <= 5; x++) first = (first << 1) | bit(x, 8);
   first = (first << 1) | bit(7, 8);
@@ -90,10 +92,15 @@ ByteMatrix remasked(const QRCode& code, int mask) {
 }  // namespace
 
 TEST(EncoderQrencode, SameVersionAndSymbolsThatDifferOnlyByTheMaskRating) {
-  if (!Testing::haveProgram("qrencode")) GTEST_SKIP() << "qrencode is not installed";
-  const std::string latin = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, \xC3\xA7" "a va? \xC3\x86r\xC3\xB8 \xC2\xBD ";
+  ASSERT_TRUE(Testing::haveProgram("qrencode")) << "qrencode is missing: run scripts/install-deps.sh";
+  const std::string latin =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus K\xC3\xB6ln, \xC3\xA7"
+      "a va? \xC3\x86r\xC3\xB8 \xC2\xBD ";
+  // 日本語の漢字表示
   const std::string kanji =
-      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\xBC\xA2\xE5\xAD\x97\xE8\xA1\xA8\xE7\xA4\xBA";  // 日本語の漢字表示
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE"
+      "\xE6\xBC\xA2\xE5\xAD\x97\xE8\xA1\xA8\xE7\xA4\xBA";
   const std::string digits = repeat("0123456789", 30);
   const std::string words = repeat("KODRIN QR ", 40);
   const std::string fox = repeat("The quick brown fox jumps over the lazy dog. ", 20);
@@ -105,27 +112,45 @@ TEST(EncoderQrencode, SameVersionAndSymbolsThatDifferOnlyByTheMaskRating) {
     int version;
     bool sameMask;
   } cases[] = {
-      {"01234567", 'L', "", 1, false},         {"01234567", 'M', "", 1, true},
-      {"01234567", 'Q', "", 1, true},          {"01234567", 'H', "", 1, false},
-      {"HELLO WORLD", 'L', "", 1, true},       {"HELLO WORLD", 'M', "", 1, true},
-      {"HELLO WORLD", 'Q', "", 1, true},       {"HELLO WORLD", 'H', "", 2, true},
-      {"hello world", 'L', "", 1, true},       {"hello world", 'M', "", 1, false},
-      {url, 'L', "", 2, true},                 {url, 'M', "", 3, false},
-      {"A", 'L', "", 1, false},                {"A", 'H', "", 1, true},
-      {digits, 'L', "", 6, true},              {digits, 'M', "", 8, false},
-      {digits, 'Q', "", 9, false},             {digits, 'H', "", 11, false},
-      {words, 'L', "", 11, true},              {words, 'M', "", 12, true},
-      {words, 'Q', "", 15, true},              {words, 'H', "", 17, true},
-      {fox, 'L', "", 21, true},                {fox, 'M', "", 24, true},
-      {fox, 'Q', "", 29, false},               {fox, 'H', "", 34, true},
+      {"01234567", 'L', "", 1, false},
+      {"01234567", 'M', "", 1, true},
+      {"01234567", 'Q', "", 1, true},
+      {"01234567", 'H', "", 1, false},
+      {"HELLO WORLD", 'L', "", 1, true},
+      {"HELLO WORLD", 'M', "", 1, true},
+      {"HELLO WORLD", 'Q', "", 1, true},
+      {"HELLO WORLD", 'H', "", 2, true},
+      {"hello world", 'L', "", 1, true},
+      {"hello world", 'M', "", 1, false},
+      {url, 'L', "", 2, true},
+      {url, 'M', "", 3, false},
+      {"A", 'L', "", 1, false},
+      {"A", 'H', "", 1, true},
+      {digits, 'L', "", 6, true},
+      {digits, 'M', "", 8, false},
+      {digits, 'Q', "", 9, false},
+      {digits, 'H', "", 11, false},
+      {words, 'L', "", 11, true},
+      {words, 'M', "", 12, true},
+      {words, 'Q', "", 15, true},
+      {words, 'H', "", 17, true},
+      {fox, 'L', "", 21, true},
+      {fox, 'M', "", 24, true},
+      {fox, 'Q', "", 29, false},
+      {fox, 'H', "", 34, true},
       {repeat("0123456789", 700), 'L', "", 40, true},
       {repeat("0123456789", 300), 'H', "", 40, true},
-      {repeat("a", 2953), 'L', "", 40, true},  {repeat("a", 1273), 'H', "", 40, true},
-      {latin, 'L', "", 2, false},              {latin, 'M', "", 3, true},
-      {latin, 'Q', "", 3, false},              {latin, 'H', "", 4, false},
+      {repeat("a", 2953), 'L', "", 40, true},
+      {repeat("a", 1273), 'H', "", 40, true},
+      {latin, 'L', "", 2, false},
+      {latin, 'M', "", 3, true},
+      {latin, 'Q', "", 3, false},
+      {latin, 'H', "", 4, false},
       {repeat(latin, 10), 'M', "", 13, false},
-      {kanji, 'L', "Shift_JIS", 1, false},     {kanji, 'M', "Shift_JIS", 1, true},
-      {kanji, 'Q', "Shift_JIS", 2, false},     {kanji, 'H', "Shift_JIS", 2, false},
+      {kanji, 'L', "Shift_JIS", 1, false},
+      {kanji, 'M', "Shift_JIS", 1, true},
+      {kanji, 'Q', "Shift_JIS", 2, false},
+      {kanji, 'H', "Shift_JIS", 2, false},
       {repeat(kanji, 20), 'L', "Shift_JIS", 10, true},
       {repeat(kanji, 20), 'H', "Shift_JIS", 17, false},
   };

@@ -1,7 +1,5 @@
 // The encoder's choices and bit stream, read back from the finished matrix by a placement reader
 // that shares no code with the encoder (support/QrCodewordReader).
-#include "kodrin/qrcode/encoder/Encoder.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,6 +8,7 @@
 
 #include "kodrin/core/BitSource.h"
 #include "kodrin/core/Errors.h"
+#include "kodrin/qrcode/encoder/Encoder.h"
 #include "kodrin/qrcode/encoder/MaskUtil.h"
 #include "kodrin/qrcode/encoder/MatrixUtil.h"
 #include "support/ExpectError.h"
@@ -17,6 +16,7 @@
 
 using namespace Kodrin;
 using namespace Kodrin::QrCode::Internal;
+using Kodrin::Testing::expectError;
 
 namespace {
 
@@ -34,8 +34,8 @@ EncodeHints charsetHints(const std::string& charset, bool disableECI = false) {
 // The data codewords of an encoded symbol, read back from its matrix.
 std::vector<std::uint8_t> dataCodewords(const QRCode& code) {
   const ByteMatrix& m = *code.Matrix();
-  const auto placed = Testing::readPlacedCodewords([&](int x, int y) { return m.get(x, y) == 1; }, *code.Version(),
-                                                   code.MaskPattern());
+  const auto placed = Testing::readPlacedCodewords([&](int x, int y) { return m.get(x, y) == 1; },
+                                                   *code.Version(), code.MaskPattern());
   return Testing::deinterleaveData(placed, *code.Version(), *code.ECLevel());
 }
 
@@ -60,16 +60,6 @@ std::string binary(std::uint32_t value, int width) {
   return s;
 }
 
-template <class F>
-void expectWriterError(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "expected WriterException \"" << message << "\"";
-  } catch (const WriterException& e) {
-    EXPECT_EQ(e.what(), message);
-  }
-}
-
 }  // namespace
 
 TEST(Encoder, ChoosesOneModeForTheWholeText) {
@@ -82,16 +72,18 @@ TEST(Encoder, ChoosesOneModeForTheWholeText) {
       {"HELLO WORLD", "", Mode::ALPHANUMERIC},
       {"1234567890123A", "", Mode::ALPHANUMERIC},  // mostly digits, still one mode
       {"$%*+-./: ", "", Mode::ALPHANUMERIC},
-      {"hello", "", Mode::BYTE},                   // lower case is not alphanumeric
+      {"hello", "", Mode::BYTE},  // lower case is not alphanumeric
       {"HELLO!", "", Mode::BYTE},
-      {"123`", "", Mode::BYTE},                    // U+0060 is beyond the table
-      {"\xC3\x89T\xC3\x89", "", Mode::BYTE},       // ÉTÉ
+      {"123`", "", Mode::BYTE},               // U+0060 is beyond the table
+      {"\xC3\x89T\xC3\x89", "", Mode::BYTE},  // ÉTÉ
       {"", "", Mode::BYTE},
-      {"\xE6\x97\xA5\xE6\x9C\xAC", "Shift_JIS", Mode::KANJI},   // 日本
-      {"\xE6\x97\xA5\xE6\x9C\xAC" "a", "Shift_JIS", Mode::BYTE},
-      {"1234", "Shift_JIS", Mode::BYTE},            // Shift_JIS decides between Kanji and byte only
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "Shift_JIS", Mode::KANJI},  // 日本
+      {"\xE6\x97\xA5\xE6\x9C\xAC"
+       "a",
+       "Shift_JIS", Mode::BYTE},
+      {"1234", "Shift_JIS", Mode::BYTE},  // Shift_JIS decides between Kanji and byte only
       {"\xE6\x97\xA5\xE6\x9C\xAC", "UTF-8", Mode::BYTE},
-      {"\xEF\xBD\xB1", "Shift_JIS", Mode::BYTE},    // half-width katakana: one Shift_JIS byte
+      {"\xEF\xBD\xB1", "Shift_JIS", Mode::BYTE},  // half-width katakana: one Shift_JIS byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -114,11 +106,12 @@ TEST(Encoder, ReproducesTheStandardsWorkedExample) {
   EXPECT_EQ(code.Version()->VersionNumber(), 1);
   const std::vector<std::uint8_t> expectedData = {0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11,
                                                   0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11};
-  const std::vector<std::uint8_t> expectedCheck = {0xA5, 0x24, 0xD4, 0xC1, 0xED, 0x36, 0xC7, 0x87, 0x2C, 0x55};
+  const std::vector<std::uint8_t> expectedCheck = {0xA5, 0x24, 0xD4, 0xC1, 0xED,
+                                                   0x36, 0xC7, 0x87, 0x2C, 0x55};
   EXPECT_EQ(dataCodewords(code), expectedData);
   const ByteMatrix& m = *code.Matrix();
-  const auto placed =
-      Testing::readPlacedCodewords([&](int x, int y) { return m.get(x, y) == 1; }, *code.Version(), code.MaskPattern());
+  const auto placed = Testing::readPlacedCodewords([&](int x, int y) { return m.get(x, y) == 1; },
+                                                   *code.Version(), code.MaskPattern());
   EXPECT_EQ(Testing::deinterleaveCheck(placed, *code.Version(), level('M'), 0), expectedCheck);
   // The matrix holds only placed modules.
   for (std::uint8_t v : m.Array()) EXPECT_LE(v, 1);
@@ -133,22 +126,75 @@ TEST(Encoder, HeaderAnnouncesTheCharacterSetItConvertsWith) {
     bool disableECI;
     std::string header;
   } cases[] = {
-      {"abc", "", false, "0100" "00000011"},
-      {"abc", "UTF-8", false, "0111" "00011010" "0100" "00000011"},
-      {"abc", "UTF-8", true, "0100" "00000011"},
-      {"\xC3\xA9", "", false, "0100" "00000001" "11101001"},                    // é in ISO-8859-1: one byte
-      {"\xC3\xA9", "UTF-8", false, "0111" "00011010" "0100" "00000010" "11000011"},  // two bytes in UTF-8
-      {"\xC3\xA9", "iso-8859-1", false, "0111" "00000011" "0100" "00000001"},   // ECI 3, not legacy 1
-      {"\xC3\xA9", "ISO8859_1", false, "0111" "00000011" "0100"},
-      {"\xC4\x84", "ISO-8859-4", false, "0111" "00000110" "0100" "00000001" "10100001"},  // Ą: ECI 6
-      {"\xC4\xA6", "ISO-8859-3", false, "0111" "00000101" "0100"},            // Ħ: ECI 5
-      {"abc", "US-ASCII", false, "0111" "00011011" "0100"},                   // ECI 27, not 170
-      {"\xE2\x94\x80", "CP437", false, "0111" "00000010" "0100"},             // ─: ECI 2, not legacy 0
-      {"\xCE\xA9", "UTF-16BE", false, "0111" "00011001" "0100" "00000010"},
-      {"\xE6\x97\xA5" "a", "Shift_JIS", false, "0111" "00010100" "0100" "00000011"},  // byte mode: ECI 20
-      {"\xE6\x97\xA5\xE6\x9C\xAC", "Shift_JIS", false, "1000" "00000010"},    // Kanji mode needs none
-      {"123", "UTF-8", false, "0001" "0000000011"},                           // numeric: no ECI
-      {"AB", "UTF-8", false, "0010" "000000010"},
+      {"abc", "", false,
+       "0100"
+       "00000011"},
+      {"abc", "UTF-8", false,
+       "0111"
+       "00011010"
+       "0100"
+       "00000011"},
+      {"abc", "UTF-8", true,
+       "0100"
+       "00000011"},
+      {"\xC3\xA9", "", false,
+       "0100"
+       "00000001"
+       "11101001"},  // é in ISO-8859-1: one byte
+      {"\xC3\xA9", "UTF-8", false,
+       "0111"
+       "00011010"
+       "0100"
+       "00000010"
+       "11000011"},  // two bytes in UTF-8
+      {"\xC3\xA9", "iso-8859-1", false,
+       "0111"
+       "00000011"
+       "0100"
+       "00000001"},  // ECI 3, not legacy 1
+      {"\xC3\xA9", "ISO8859_1", false,
+       "0111"
+       "00000011"
+       "0100"},
+      {"\xC4\x84", "ISO-8859-4", false,
+       "0111"
+       "00000110"
+       "0100"
+       "00000001"
+       "10100001"},  // Ą: ECI 6
+      {"\xC4\xA6", "ISO-8859-3", false,
+       "0111"
+       "00000101"
+       "0100"},  // Ħ: ECI 5
+      {"abc", "US-ASCII", false,
+       "0111"
+       "00011011"
+       "0100"},  // ECI 27, not 170
+      {"\xE2\x94\x80", "CP437", false,
+       "0111"
+       "00000010"
+       "0100"},  // ─: ECI 2, not legacy 0
+      {"\xCE\xA9", "UTF-16BE", false,
+       "0111"
+       "00011001"
+       "0100"
+       "00000010"},
+      {"\xE6\x97\xA5"
+       "a",
+       "Shift_JIS", false,
+       "0111"
+       "00010100"
+       "0100"
+       "00000011"},  // byte mode: ECI 20
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "Shift_JIS", false,
+       "1000"
+       "00000010"},  // Kanji mode needs none
+      {"123", "UTF-8", false,
+       "0001"
+       "0000000011"},  // numeric: no ECI
+      {"AB", "UTF-8", false,
+       "0010"
+       "000000010"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text + (" / " + c.charset));
@@ -163,12 +209,29 @@ TEST(Encoder, AnnouncedECIValues) {
     const char* encoding;
     std::optional<int> value;
   } cases[] = {
-      {"UTF-8", 26},       {"utf8", 26},          {"ISO-8859-1", 3},  {"iso-8859-1", 3},
-      {"latin1", 3},       {"CP437", 2},          {"ISO-8859-4", 6},  {"ISO-8859-3", 5},
-      {"ISO-8859-10", 12}, {"ISO-8859-14", 16},   {"ISO-8859-16", 18}, {"US-ASCII", 27},
-      {"Shift_JIS", 20},   {"SJIS", 20},          {"windows-1252", 23}, {"UTF-16BE", 25},
-      {"GB2312", 29},      {"EUC-CN", 29},        {"EUC-KR", 30},     {"Big5", 28},
-      {"UTF-16LE", std::nullopt},                 {"KOI8-R", std::nullopt}, {"no-such-set", std::nullopt},
+      {"UTF-8", 26},
+      {"utf8", 26},
+      {"ISO-8859-1", 3},
+      {"iso-8859-1", 3},
+      {"latin1", 3},
+      {"CP437", 2},
+      {"ISO-8859-4", 6},
+      {"ISO-8859-3", 5},
+      {"ISO-8859-10", 12},
+      {"ISO-8859-14", 16},
+      {"ISO-8859-16", 18},
+      {"US-ASCII", 27},
+      {"Shift_JIS", 20},
+      {"SJIS", 20},
+      {"windows-1252", 23},
+      {"UTF-16BE", 25},
+      {"GB2312", 29},
+      {"EUC-CN", 29},
+      {"EUC-KR", 30},
+      {"Big5", 28},
+      {"UTF-16LE", std::nullopt},
+      {"KOI8-R", std::nullopt},
+      {"no-such-set", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.encoding);
@@ -181,14 +244,36 @@ TEST(Encoder, ECIDesignatorsUseOneTwoOrThreeBytes) {
     int value;
     std::string bits;
   } cases[] = {
-      {0, "0111" "00000000"},
-      {26, "0111" "00011010"},
-      {127, "0111" "01111111"},
-      {128, "0111" "10000000" "10000000"},
-      {170, "0111" "10000000" "10101010"},
-      {16383, "0111" "10111111" "11111111"},
-      {16384, "0111" "11000000" "01000000" "00000000"},
-      {999999, "0111" "110" + binary(999999, 21)},
+      {0,
+       "0111"
+       "00000000"},
+      {26,
+       "0111"
+       "00011010"},
+      {127,
+       "0111"
+       "01111111"},
+      {128,
+       "0111"
+       "10000000"
+       "10000000"},
+      {170,
+       "0111"
+       "10000000"
+       "10101010"},
+      {16383,
+       "0111"
+       "10111111"
+       "11111111"},
+      {16384,
+       "0111"
+       "11000000"
+       "01000000"
+       "00000000"},
+      {999999,
+       "0111"
+       "110" +
+           binary(999999, 21)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -198,7 +283,8 @@ TEST(Encoder, ECIDesignatorsUseOneTwoOrThreeBytes) {
   }
   for (int bad : {-1, 1000000, INT_MAX}) {
     BitArray bits;
-    Testing::expectArgumentError([&] { Encoder::appendECI(bad, bits); }, "Bad ECI value: " + std::to_string(bad));
+    Testing::expectArgumentError([&] { Encoder::appendECI(bad, bits); },
+                                 "Bad ECI value: " + std::to_string(bad));
   }
 }
 
@@ -248,30 +334,45 @@ TEST(Encoder, ChoosesTheSmallestVersionThatHoldsTheText) {
     std::string charset;
     int version;  // 0: too big for version 40
   } cases[] = {
-      {repeat("a", 17), 'L', "", 1},        {repeat("a", 18), 'L', "", 2},
-      {repeat("a", 14), 'M', "", 1},        {repeat("a", 15), 'M', "", 2},
-      {repeat("a", 7), 'H', "", 1},         {repeat("a", 8), 'H', "", 2},
-      {repeat("1", 41), 'L', "", 1},        {repeat("1", 42), 'L', "", 2},
-      {repeat("A", 25), 'L', "", 1},        {repeat("A", 26), 'L', "", 2},
-      {repeat(kanji, 10), 'L', "Shift_JIS", 1}, {repeat(kanji, 11), 'L', "Shift_JIS", 2},
+      {repeat("a", 17), 'L', "", 1},
+      {repeat("a", 18), 'L', "", 2},
+      {repeat("a", 14), 'M', "", 1},
+      {repeat("a", 15), 'M', "", 2},
+      {repeat("a", 7), 'H', "", 1},
+      {repeat("a", 8), 'H', "", 2},
+      {repeat("1", 41), 'L', "", 1},
+      {repeat("1", 42), 'L', "", 2},
+      {repeat("A", 25), 'L', "", 1},
+      {repeat("A", 26), 'L', "", 2},
+      {repeat(kanji, 10), 'L', "Shift_JIS", 1},
+      {repeat(kanji, 11), 'L', "Shift_JIS", 2},
       // The ECI header takes 12 bits of version 1's 152.
-      {repeat("a", 16), 'L', "UTF-8", 1},   {repeat("a", 17), 'L', "UTF-8", 2},
+      {repeat("a", 16), 'L', "UTF-8", 1},
+      {repeat("a", 17), 'L', "UTF-8", 2},
       // Versions 10 and up count bytes in 16 bits instead of 8.
-      {repeat("a", 230), 'L', "", 9},       {repeat("a", 231), 'L', "", 10},
-      {repeat("a", 2953), 'L', "", 40},     {repeat("a", 2954), 'L', "", 0},
-      {repeat("a", 1273), 'H', "", 40},     {repeat("a", 1274), 'H', "", 0},
-      {repeat("1", 7089), 'L', "", 40},     {repeat("1", 7090), 'L', "", 0},
-      {repeat("A", 4296), 'L', "", 40},     {repeat("A", 4297), 'L', "", 0},
-      {repeat(kanji, 1817), 'L', "Shift_JIS", 40}, {repeat(kanji, 1818), 'L', "Shift_JIS", 0},
-      {repeat("1", 3057), 'H', "", 40},     {repeat("1", 3058), 'H', "", 0},
+      {repeat("a", 230), 'L', "", 9},
+      {repeat("a", 231), 'L', "", 10},
+      {repeat("a", 2953), 'L', "", 40},
+      {repeat("a", 2954), 'L', "", 0},
+      {repeat("a", 1273), 'H', "", 40},
+      {repeat("a", 1274), 'H', "", 0},
+      {repeat("1", 7089), 'L', "", 40},
+      {repeat("1", 7090), 'L', "", 0},
+      {repeat("A", 4296), 'L', "", 40},
+      {repeat("A", 4297), 'L', "", 0},
+      {repeat(kanji, 1817), 'L', "Shift_JIS", 40},
+      {repeat(kanji, 1818), 'L', "Shift_JIS", 0},
+      {repeat("1", 3057), 'H', "", 40},
+      {repeat("1", 3058), 'H', "", 0},
       // Three UTF-8 bytes to one byte of the set: 8856 bytes of text still fill version 40.
-      {repeat("\xE2\x82\xAC", 2952), 'L', "ISO-8859-15", 40}, {repeat("\xE2\x82\xAC", 2953), 'L', "ISO-8859-15", 0},
+      {repeat("\xE2\x82\xAC", 2952), 'L', "ISO-8859-15", 40},
+      {repeat("\xE2\x82\xAC", 2953), 'L', "ISO-8859-15", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.text.size()) + " bytes at " + c.level + " " + c.charset);
     const EncodeHints hints = charsetHints(c.charset);
     if (c.version == 0) {
-      expectWriterError([&] { Encoder::encode(c.text, level(c.level), &hints); }, "Data too big");
+      expectError<WriterException>([&] { Encoder::encode(c.text, level(c.level), &hints); }, "Data too big");
     } else {
       const QRCode code = Encoder::encode(c.text, level(c.level), &hints);
       EXPECT_EQ(code.Version()->VersionNumber(), c.version);
@@ -305,8 +406,8 @@ TEST(Encoder, InterleavesBlocksOfUnequalLength) {
   const QRCode code = Encoder::encode(std::string(50, 'k'), level('Q'));
   ASSERT_EQ(code.Version()->VersionNumber(), 5);
   const ByteMatrix& m = *code.Matrix();
-  const auto placed =
-      Testing::readPlacedCodewords([&](int x, int y) { return m.get(x, y) == 1; }, *code.Version(), code.MaskPattern());
+  const auto placed = Testing::readPlacedCodewords([&](int x, int y) { return m.get(x, y) == 1; },
+                                                   *code.Version(), code.MaskPattern());
   ASSERT_EQ(placed.size(), 134u);
   const std::vector<std::uint8_t> data = Testing::deinterleaveData(placed, *code.Version(), level('Q'));
   // Byte mode, 50 bytes, then 'k' (0x6B) bytes shifted by the 12 header bits.
@@ -327,14 +428,12 @@ TEST(Encoder, BlockSizes) {
   struct Case {
     int total, data, blocks, id, expectedData, expectedEC;
   } cases[] = {
-      {26, 9, 1, 0, 9, 17},     // 1-H
-      {70, 26, 2, 0, 13, 22},   // 3-H
-      {196, 66, 4, 0, 16, 33},  // 7-H: equal blocks
-      {134, 62, 4, 0, 15, 18},  // 5-Q: group 1
-      {134, 62, 4, 1, 15, 18},
-      {134, 62, 4, 2, 16, 18},  // group 2
-      {134, 62, 4, 3, 16, 18},
-      {3706, 1276, 81, 80, 16, 30},  // 40-H
+      {26, 9, 1, 0, 9, 17},                                   // 1-H
+      {70, 26, 2, 0, 13, 22},                                 // 3-H
+      {196, 66, 4, 0, 16, 33},                                // 7-H: equal blocks
+      {134, 62, 4, 0, 15, 18},                                // 5-Q: group 1
+      {134, 62, 4, 1, 15, 18}, {134, 62, 4, 2, 16, 18},       // group 2
+      {134, 62, 4, 3, 16, 18}, {3706, 1276, 81, 80, 16, 30},  // 40-H
   };
   for (const auto& c : cases) {
     int d = -1;
@@ -360,8 +459,8 @@ TEST(Encoder, MaskChoiceIsTheLowestPenaltyAndTheLowestNumberOnTies) {
       const Version& version = *code.Version();
       // The final bit stream, read back in placement order.
       const ByteMatrix& m = *code.Matrix();
-      const auto placed =
-          Testing::readPlacedCodewords([&](int x, int y) { return m.get(x, y) == 1; }, version, code.MaskPattern());
+      const auto placed = Testing::readPlacedCodewords([&](int x, int y) { return m.get(x, y) == 1; },
+                                                       version, code.MaskPattern());
       BitArray bits;
       for (std::uint8_t b : placed) bits.appendBits(b, 8);
       int best = -1;
@@ -400,12 +499,20 @@ TEST(Encoder, FailuresRaiseWriterExceptionWithTheirMessages) {
     std::function<void()> call;
     std::string message;
   } cases[] = {
-      {[] { Encoder::encode("\xE2\x82\xAC", level('L')); }, "Character U+20AC cannot be encoded in ISO-8859-1"},
-      {[&] { Encoder::encode("\xC3\xA9", level('L'), &ascii); }, "Character U+00E9 cannot be encoded in US-ASCII"},
+      {[] { Encoder::encode("\xE2\x82\xAC", level('L')); },
+       "Character U+20AC cannot be encoded in ISO-8859-1"},
+      {[&] { Encoder::encode("\xC3\xA9", level('L'), &ascii); },
+       "Character U+00E9 cannot be encoded in US-ASCII"},
       {[&] { Encoder::encode("\xF0\x9F\x98\x80", level('L'), &sjis); },
        "Character U+1F600 cannot be encoded in Shift_JIS"},
       {[&] { Encoder::encode("abc", level('L'), &foo); }, "Unsupported character set: Foo"},
-      {[] { Encoder::encode("\xFF" "abc", level('L')); }, "Text is not valid UTF-8"},
+      {[] {
+         Encoder::encode(
+             "\xFF"
+             "abc",
+             level('L'));
+       },
+       "Text is not valid UTF-8"},
       {[] { Encoder::chooseVersion(INT_MAX, level('L')); }, "Data too big"},
       // Too long for any symbol whatever its characters: refused before it is converted.
       {[] { Encoder::encode(std::string(Encoder::MAX_CONTENT_BYTES + 1, '1'), level('L')); }, "Data too big"},
@@ -475,7 +582,7 @@ TEST(Encoder, FailuresRaiseWriterExceptionWithTheirMessages) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    expectWriterError(c.call, c.message);
+    expectError<WriterException>(c.call, c.message);
   }
 }
 

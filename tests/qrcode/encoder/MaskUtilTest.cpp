@@ -1,6 +1,4 @@
 // The penalty rules on small hand-made grids, and the mask conditions against the standard's text.
-#include "kodrin/qrcode/encoder/MaskUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kodrin/qrcode/encoder/MaskUtil.h"
 #include "support/ExpectError.h"
 
 using namespace Kodrin;
@@ -20,7 +19,8 @@ namespace {
 ByteMatrix grid(const std::vector<std::string>& rows) {
   ByteMatrix m(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
   for (int y = 0; y < m.Height(); y++)
-    for (int x = 0; x < m.Width(); x++) m.set(x, y, rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '1');
+    for (int x = 0; x < m.Width(); x++)
+      m.set(x, y, rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '1');
   return m;
 }
 
@@ -38,8 +38,8 @@ TEST(MaskUtil, Rule1RunsOfFiveOrMore) {
     std::string row;
     int penalty;
   } cases[] = {
-      {"0000", 0},         {"00001", 0},         {"00000", 3},     {"000000", 4},
-      {"1111111", 5},      {"0000011111", 6},    {"1010101010", 0}, {"00000100000", 6},
+      {"0000", 0},    {"00001", 0},      {"00000", 3},      {"000000", 4},
+      {"1111111", 5}, {"0000011111", 6}, {"1010101010", 0}, {"00000100000", 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
@@ -65,15 +65,13 @@ TEST(MaskUtil, Rule3FinderLikePatternsWithFourLightCellsBesideThem) {
     std::string row;
     int penalty;
   } cases[] = {
-      {"1011101", 40},            // the edges count as light on both sides
-      {"00001011101", 40},
-      {"10111010000", 40},
-      {"000010111010000", 40},    // one position, counted once
-      {"00010111011", 40},        // three light cells and the edge before
-      {"10010111011", 0},         // a dark cell within four before, and one after
-      {"1000101110100", 40},      // a dark cell before; after, two light cells and the edge
-      {"1101110", 0},
-      {"10111010000101110100001011101", 120},
+      {"1011101", 40},  // the edges count as light on both sides
+      {"00001011101", 40},     {"10111010000", 40},
+      {"000010111010000", 40},  // one position, counted once
+      {"00010111011", 40},      // three light cells and the edge before
+      {"10010111011", 0},       // a dark cell within four before, and one after
+      {"1000101110100", 40},    // a dark cell before; after, two light cells and the edge
+      {"1101110", 0},          {"10111010000101110100001011101", 120},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
@@ -90,8 +88,8 @@ TEST(MaskUtil, Rule4DarkShare) {
     return MaskUtil::applyMaskPenaltyRule4(m);
   };
   EXPECT_EQ(withDark(10, 20), 0);
-  EXPECT_EQ(withDark(11, 20), 10);   // 55 %: |0.55 - 0.5| x 20 is just above 1 in double precision
-  EXPECT_EQ(withDark(9, 20), 0);     // 45 %: |0.45 - 0.5| x 20 is just below 1, truncated to 0
+  EXPECT_EQ(withDark(11, 20), 10);  // 55 %: |0.55 - 0.5| x 20 is just above 1 in double precision
+  EXPECT_EQ(withDark(9, 20), 0);    // 45 %: |0.45 - 0.5| x 20 is just below 1, truncated to 0
   EXPECT_EQ(withDark(8, 20), 10);
   EXPECT_EQ(withDark(20, 20), 100);
   EXPECT_EQ(withDark(0, 20), 100);
@@ -101,14 +99,22 @@ TEST(MaskUtil, Rule4DarkShare) {
 TEST(MaskUtil, MaskConditions) {
   const auto standard = [](int mask, int i, int j) {
     switch (mask) {
-      case 0: return (i + j) % 2 == 0;
-      case 1: return i % 2 == 0;
-      case 2: return j % 3 == 0;
-      case 3: return (i + j) % 3 == 0;
-      case 4: return (i / 2 + j / 3) % 2 == 0;
-      case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-      case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-      default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+      case 0:
+        return (i + j) % 2 == 0;
+      case 1:
+        return i % 2 == 0;
+      case 2:
+        return j % 3 == 0;
+      case 3:
+        return (i + j) % 3 == 0;
+      case 4:
+        return (i / 2 + j / 3) % 2 == 0;
+      case 5:
+        return (i * j) % 2 + (i * j) % 3 == 0;
+      case 6:
+        return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+      default:
+        return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
     }
   };
   for (int mask = 0; mask < 8; mask++)
@@ -181,8 +187,8 @@ ReferencePenalties referencePenalties(const ByteMatrix& m) {
 // word boundaries, some biased towards long runs, must score exactly as the cell-by-cell reading.
 TEST(MaskUtil, PackedRulesAgreeWithTheCellByCellReading) {
   std::mt19937 random(2026);
-  const int sizes[][2] = {{1, 1}, {7, 1}, {1, 11}, {21, 21}, {63, 5}, {64, 64}, {65, 3}, {3, 65},
-                          {127, 2}, {128, 9}, {129, 130}, {177, 177}, {200, 31}};
+  const int sizes[][2] = {{1, 1},  {7, 1},   {1, 11},  {21, 21},   {63, 5},    {64, 64}, {65, 3},
+                          {3, 65}, {127, 2}, {128, 9}, {129, 130}, {177, 177}, {200, 31}};
   for (const auto& size : sizes) {
     for (int bias : {50, 85, 97}) {  // percentage chance that a cell repeats its left neighbour
       SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + " bias " + std::to_string(bias));

@@ -1,11 +1,10 @@
 // Symbol layout: format and version words against the decoder's tables, function patterns
 // against the decoder's map of them, and the data capacity every version leaves.
-#include "kodrin/qrcode/encoder/MatrixUtil.h"
-
 #include <gtest/gtest.h>
 
 #include "kodrin/core/Errors.h"
 #include "kodrin/qrcode/decoder/FormatInformation.h"
+#include "kodrin/qrcode/encoder/MatrixUtil.h"
 #include "support/ExpectError.h"
 
 using namespace Kodrin;
@@ -43,7 +42,8 @@ TEST(MatrixUtil, FormatWordsMatchTheDecodersTable) {
       MatrixUtil::makeTypeInfoBits(level, mask, bits);
       ASSERT_EQ(bits.Size(), 15);
       const int value = (level.Bits() << 3) | mask;
-      EXPECT_EQ(toInt(bits), FORMAT_INFO_DECODE_LOOKUP[static_cast<std::size_t>(value)][0]) << level.Name() << mask;
+      EXPECT_EQ(toInt(bits), FORMAT_INFO_DECODE_LOOKUP[static_cast<std::size_t>(value)][0])
+          << level.Name() << mask;
     }
   }
 }

@@ -180,11 +180,11 @@ float Detector::gridAlignment(const std::array<ResultPoint, 4>& gridCorners, int
   int agree = 0;
   for (std::size_t i = 0; i + 18 <= points.size(); i += 18) {
     bool inside = false;
-    const bool center = at(i, inside);
+    const bool middle = at(i, inside);
     if (!inside) continue;
     for (std::size_t k = 2; k < 18; k += 2) {
       bool near = false;
-      if (at(i + k, near) == center && near) agree++;
+      if (at(i + k, near) == middle && near) agree++;
     }
   }
   return static_cast<float>(agree);

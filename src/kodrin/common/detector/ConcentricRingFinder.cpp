@@ -2,8 +2,12 @@
 #include "kodrin/common/detector/ConcentricRingFinder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+
+#include "kodrin/common/detector/RunCrossCheck.h"
 
 namespace Kodrin::Common::Detector {
 
@@ -28,42 +32,19 @@ bool equalRuns(const int* lengths, int count, float& mean) {
 // must be dark and contain y); the centre y of the centre run, or -1.
 int crossCheckColumn(const BitMatrix& image, int x, int y, int half, float rowMean,
                      std::vector<int>& lengths) {
-  const int height = image.Height();
   if (!image.get(x, y)) return -1;
   const int runs = 2 * half + 1;
   lengths.assign(static_cast<std::size_t>(runs), 0);
   const int maxRun = static_cast<int>(rowMean * 3.0f) + 2;
-  // Centre run.
-  int top = y;
-  while (top > 0 && image.get(x, top - 1)) top--;
-  int bottom = y;
-  while (bottom + 1 < height && image.get(x, bottom + 1)) bottom++;
-  lengths[static_cast<std::size_t>(half)] = bottom - top + 1;
-  // Upward.
-  int yy = top - 1;
-  bool color = false;
-  for (int r = half - 1; r >= 0; r--) {
-    int n = 0;
-    while (yy >= 0 && image.get(x, yy) == color && n <= maxRun) {
-      n++;
-      yy--;
-    }
-    if (n == 0 || n > maxRun) return -1;
-    lengths[static_cast<std::size_t>(r)] = n;
-    color = !color;
-  }
-  yy = bottom + 1;
-  color = false;
-  for (int r = half + 1; r < runs; r++) {
-    int n = 0;
-    while (yy < height && image.get(x, yy) == color && n <= maxRun) {
-      n++;
-      yy++;
-    }
-    if (n == 0 || n > maxRun) return -1;
-    lengths[static_cast<std::size_t>(r)] = n;
-    color = !color;
-  }
+  const auto end = crossCheckRuns(image, x, y, 0, 1, true, {INT_MAX, maxRun, maxRun}, lengths);
+  if (!end) return -1;
+  for (int n : lengths)
+    if (n == 0) return -1;
+  // The centre run's last and first rows.
+  std::int64_t after = 0;
+  for (int r = half + 1; r < runs; r++) after += lengths[static_cast<std::size_t>(r)];
+  const int bottom = static_cast<int>(y + *end - after - 1);
+  const int top = bottom - lengths[static_cast<std::size_t>(half)] + 1;
   float mean = 0.0f;
   if (!equalRuns(lengths.data(), runs, mean)) return -1;
   // A symbol seen at a slant crosses wider rings along one axis than the other, within reason.

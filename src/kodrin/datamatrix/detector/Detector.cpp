@@ -150,59 +150,53 @@ std::shared_ptr<DetectorResult> Detector::detect() const {
       std::vector<ResultPoint>{topLeft, bottomLeft, bottomRight, correctedTopRight});
 }
 
+std::optional<ResultPoint> Detector::betterTopRight(
+    const ResultPoint& bottomLeft, const ResultPoint& bottomRight, const ResultPoint& topLeft,
+    const ResultPoint& topRight, int dimensionTop, int dimensionRight,
+    const std::function<int(const ResultPoint&)>& misfit) const {
+  // One guess continues the top edge by a module of the bottom edge, the other the right edge by
+  // a module of the left edge.
+  auto moved = [&](const ResultPoint& along, const ResultPoint& from, const ResultPoint& to,
+                   int dimension) -> std::optional<ResultPoint> {
+    const float corr = static_cast<float>(distance(from, to)) / static_cast<float>(dimension);
+    const int norm = distance(along, topRight);
+    if (norm == 0) return std::nullopt;
+    const float cos = (topRight.X() - along.X()) / static_cast<float>(norm);
+    const float sin = (topRight.Y() - along.Y()) / static_cast<float>(norm);
+    return ResultPoint(topRight.X() + corr * cos, topRight.Y() + corr * sin);
+  };
+  const auto c1 = moved(topLeft, bottomLeft, bottomRight, dimensionTop);
+  if (!c1) return std::nullopt;
+  const auto c2 = moved(bottomRight, bottomLeft, topLeft, dimensionRight);
+  if (!c2) return std::nullopt;
+
+  if (!isValid(*c1)) return isValid(*c2) ? c2 : std::nullopt;
+  if (!isValid(*c2)) return c1;
+  return misfit(*c1) <= misfit(*c2) ? c1 : c2;
+}
+
 std::optional<ResultPoint> Detector::correctTopRightRectangular(const ResultPoint& bottomLeft,
                                                                 const ResultPoint& bottomRight,
                                                                 const ResultPoint& topLeft,
                                                                 const ResultPoint& topRight, int dimensionTop,
                                                                 int dimensionRight) const {
-  float corr = static_cast<float>(distance(bottomLeft, bottomRight)) / static_cast<float>(dimensionTop);
-  int norm = distance(topLeft, topRight);
-  if (norm == 0) return std::nullopt;
-  float cos = (topRight.X() - topLeft.X()) / static_cast<float>(norm);
-  float sin = (topRight.Y() - topLeft.Y()) / static_cast<float>(norm);
-  const ResultPoint c1(topRight.X() + corr * cos, topRight.Y() + corr * sin);
-
-  corr = static_cast<float>(distance(bottomLeft, topLeft)) / static_cast<float>(dimensionRight);
-  norm = distance(bottomRight, topRight);
-  if (norm == 0) return std::nullopt;
-  cos = (topRight.X() - bottomRight.X()) / static_cast<float>(norm);
-  sin = (topRight.Y() - bottomRight.Y()) / static_cast<float>(norm);
-  const ResultPoint c2(topRight.X() + corr * cos, topRight.Y() + corr * sin);
-
-  if (!isValid(c1)) return isValid(c2) ? std::optional(c2) : std::nullopt;
-  if (!isValid(c2)) return c1;
-
-  const int l1 = std::abs(dimensionTop - transitionsBetween(topLeft, c1)) +
-                 std::abs(dimensionRight - transitionsBetween(bottomRight, c1));
-  const int l2 = std::abs(dimensionTop - transitionsBetween(topLeft, c2)) +
-                 std::abs(dimensionRight - transitionsBetween(bottomRight, c2));
-  return l1 <= l2 ? c1 : c2;
+  // The guess whose edges cross the numbers of modules already counted.
+  return betterTopRight(bottomLeft, bottomRight, topLeft, topRight, dimensionTop, dimensionRight,
+                        [&](const ResultPoint& c) {
+                          return std::abs(dimensionTop - transitionsBetween(topLeft, c)) +
+                                 std::abs(dimensionRight - transitionsBetween(bottomRight, c));
+                        });
 }
 
 std::optional<ResultPoint> Detector::correctTopRight(const ResultPoint& bottomLeft,
                                                      const ResultPoint& bottomRight,
                                                      const ResultPoint& topLeft, const ResultPoint& topRight,
                                                      int dimension) const {
-  float corr = static_cast<float>(distance(bottomLeft, bottomRight)) / static_cast<float>(dimension);
-  int norm = distance(topLeft, topRight);
-  if (norm == 0) return std::nullopt;
-  float cos = (topRight.X() - topLeft.X()) / static_cast<float>(norm);
-  float sin = (topRight.Y() - topLeft.Y()) / static_cast<float>(norm);
-  const ResultPoint c1(topRight.X() + corr * cos, topRight.Y() + corr * sin);
-
-  corr = static_cast<float>(distance(bottomLeft, topLeft)) / static_cast<float>(dimension);
-  norm = distance(bottomRight, topRight);
-  if (norm == 0) return std::nullopt;
-  cos = (topRight.X() - bottomRight.X()) / static_cast<float>(norm);
-  sin = (topRight.Y() - bottomRight.Y()) / static_cast<float>(norm);
-  const ResultPoint c2(topRight.X() + corr * cos, topRight.Y() + corr * sin);
-
-  if (!isValid(c1)) return isValid(c2) ? std::optional(c2) : std::nullopt;
-  if (!isValid(c2)) return c1;
-
-  const int l1 = std::abs(transitionsBetween(topLeft, c1) - transitionsBetween(bottomRight, c1));
-  const int l2 = std::abs(transitionsBetween(topLeft, c2) - transitionsBetween(bottomRight, c2));
-  return l1 <= l2 ? c1 : c2;
+  // A square symbol: the guess whose two edges cross equal numbers of modules.
+  return betterTopRight(
+      bottomLeft, bottomRight, topLeft, topRight, dimension, dimension, [&](const ResultPoint& c) {
+        return std::abs(transitionsBetween(topLeft, c) - transitionsBetween(bottomRight, c));
+      });
 }
 
 bool Detector::isValid(const ResultPoint& p) const {

@@ -34,6 +34,13 @@ class Detector {
   int transitionsBetween(const ResultPoint& from, const ResultPoint& to) const;
 
  private:
+  // Two guesses at the top-right corner beyond `topRight`; of those inside the image, the one
+  // with the smaller misfit (the first on a tie). Nullopt when an edge has no length or neither
+  // guess is inside.
+  std::optional<ResultPoint> betterTopRight(const ResultPoint& bottomLeft, const ResultPoint& bottomRight,
+                                            const ResultPoint& topLeft, const ResultPoint& topRight,
+                                            int dimensionTop, int dimensionRight,
+                                            const std::function<int(const ResultPoint&)>& misfit) const;
   std::optional<ResultPoint> correctTopRightRectangular(const ResultPoint& bottomLeft,
                                                         const ResultPoint& bottomRight,
                                                         const ResultPoint& topLeft,

@@ -143,20 +143,24 @@ class C40Encoder : public Encoder {
     handleEOD(context, buffer);
   }
 
-  // Appends the values of c and returns how many.
-  virtual int encodeChar(int c, std::string& sb) const {
+  // The basic set, one value each: space 3, the digits 4 to 13 and the 26 letters from
+  // `firstLetter` 14 to 39. False, appending nothing, for any other character.
+  static bool encodeBasic(int c, char firstLetter, std::string& sb) {
     if (c == ' ') {
       sb += '\x03';
-      return 1;
+    } else if (c >= '0' && c <= '9') {
+      sb += static_cast<char>(c - '0' + 4);
+    } else if (c >= firstLetter && c < firstLetter + 26) {
+      sb += static_cast<char>(c - firstLetter + 14);
+    } else {
+      return false;
     }
-    if (c >= '0' && c <= '9') {
-      sb += static_cast<char>(c - 48 + 4);
-      return 1;
-    }
-    if (c >= 'A' && c <= 'Z') {
-      sb += static_cast<char>(c - 65 + 14);
-      return 1;
-    }
+    return true;
+  }
+
+  // Appends the values of c and returns how many.
+  virtual int encodeChar(int c, std::string& sb) const {
+    if (encodeBasic(c, 'A', sb)) return 1;
     return encodeShifted(c, sb, [](int ch, std::string& s) -> int {
       if (ch >= 96 && ch <= 127) {
         s += '\x02';  // Shift 3
@@ -261,18 +265,7 @@ class TextEncoder final : public C40Encoder {
   int EncodingMode() const override { return HLE::TEXT_ENCODATION; }
 
   int encodeChar(int c, std::string& sb) const override {
-    if (c == ' ') {
-      sb += '\x03';
-      return 1;
-    }
-    if (c >= '0' && c <= '9') {
-      sb += static_cast<char>(c - 48 + 4);
-      return 1;
-    }
-    if (c >= 'a' && c <= 'z') {
-      sb += static_cast<char>(c - 97 + 14);
-      return 1;
-    }
+    if (encodeBasic(c, 'a', sb)) return 1;
     return encodeShifted(c, sb, [](int ch, std::string& s) -> int {
       s += '\x02';  // Shift 3
       if (ch == '`') {
@@ -510,6 +503,12 @@ int findMinimums(const std::array<float, 6>& charCounts, std::array<int, 6>& int
   return min;
 }
 
+// What one character adds to the running count of C40, Text, X12 or EDIFACT: its cost as a native
+// character, else as a shifted basic one, else as an upper-shifted extended one.
+float lookAheadCost(bool native, bool extended, float nativeCost, float shiftedCost, float upperShiftedCost) {
+  return native ? nativeCost : extended ? upperShiftedCost : shiftedCost;
+}
+
 int getMinimumCount(const std::array<bool, 6>& mins) {
   int count = 0;
   for (bool b : mins) count += b ? 1 : 0;
@@ -557,34 +556,11 @@ int HighLevelEncoder::lookAheadTest(const std::string& msg, int startpos, int cu
     } else {
       charCounts[A] = std::ceil(charCounts[A]) + 1.0f;
     }
-    if (isNativeC40(c)) {
-      charCounts[C] += 2.0f / 3.0f;
-    } else if (isExtendedASCII(c)) {
-      charCounts[C] += 8.0f / 3.0f;
-    } else {
-      charCounts[C] += 4.0f / 3.0f;
-    }
-    if (isNativeText(c)) {
-      charCounts[T] += 2.0f / 3.0f;
-    } else if (isExtendedASCII(c)) {
-      charCounts[T] += 8.0f / 3.0f;
-    } else {
-      charCounts[T] += 4.0f / 3.0f;
-    }
-    if (isNativeX12(c)) {
-      charCounts[X] += 2.0f / 3.0f;
-    } else if (isExtendedASCII(c)) {
-      charCounts[X] += 13.0f / 3.0f;
-    } else {
-      charCounts[X] += 10.0f / 3.0f;
-    }
-    if (isNativeEDIFACT(c)) {
-      charCounts[E] += 3.0f / 4.0f;
-    } else if (isExtendedASCII(c)) {
-      charCounts[E] += 17.0f / 4.0f;
-    } else {
-      charCounts[E] += 13.0f / 4.0f;
-    }
+    const bool extended = isExtendedASCII(c);
+    charCounts[C] += lookAheadCost(isNativeC40(c), extended, 2.0f / 3.0f, 4.0f / 3.0f, 8.0f / 3.0f);
+    charCounts[T] += lookAheadCost(isNativeText(c), extended, 2.0f / 3.0f, 4.0f / 3.0f, 8.0f / 3.0f);
+    charCounts[X] += lookAheadCost(isNativeX12(c), extended, 2.0f / 3.0f, 10.0f / 3.0f, 13.0f / 3.0f);
+    charCounts[E] += lookAheadCost(isNativeEDIFACT(c), extended, 3.0f / 4.0f, 13.0f / 4.0f, 17.0f / 4.0f);
     charCounts[B] += 1.0f;
 
     if (charsProcessed >= 4) {
@@ -623,7 +599,8 @@ namespace {
 // inverse of what the reader takes.
 void writeEci(EncoderContext& context, int value) {
   constexpr int ECI_CODEWORD = 241;
-  if (value < 0 || value > 999999) throw ArgumentException("ECI value out of range: " + std::to_string(value));
+  if (value < 0 || value > 999999)
+    throw ArgumentException("ECI value out of range: " + std::to_string(value));
   context.writeCodeword(ECI_CODEWORD);
   if (value <= 126) {
     context.writeCodeword(value + 1);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "kodrin/core/Errors.h"
 
@@ -57,40 +58,32 @@ constexpr bool capacitiesMatchRegions() {
 }
 static_assert(capacitiesMatchRegions(), "Data Matrix symbol table: codewords must fill the data regions");
 
-}  // namespace
-
-int SymbolInfo::getHorizontalDataRegions() const {
-  switch (dataRegions_) {
+// The data regions across and down for a symbol's region count.
+std::pair<int, int> regionLayout(int dataRegions) {
+  switch (dataRegions) {
     case 1:
-      return 1;
+      return {1, 1};
     case 2:
-      return 2;
+      return {2, 1};
     case 4:
-      return 2;
+      return {2, 2};
     case 16:
-      return 4;
+      return {4, 4};
     case 36:
-      return 6;
+      return {6, 6};
     default:
       throw InvalidOperationException("Cannot handle this number of data regions");
   }
 }
 
+}  // namespace
+
+int SymbolInfo::getHorizontalDataRegions() const {
+  return regionLayout(dataRegions_).first;
+}
+
 int SymbolInfo::getVerticalDataRegions() const {
-  switch (dataRegions_) {
-    case 1:
-      return 1;
-    case 2:
-      return 1;
-    case 4:
-      return 2;
-    case 16:
-      return 4;
-    case 36:
-      return 6;
-    default:
-      throw InvalidOperationException("Cannot handle this number of data regions");
-  }
+  return regionLayout(dataRegions_).second;
 }
 
 const SymbolInfo* SymbolInfo::lookup(int dataCodewords, SymbolShapeHint shape, const Dimension* minSize,

@@ -3,6 +3,7 @@
 #include "kodrin/maxicode/decoder/DecodedBitStreamParser.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,84 +16,75 @@ namespace {
 
 using P = DecodedBitStreamParser;
 
+using CodeSet = std::array<char32_t, 64>;
+
+// set[at], set[at + 1], ... = first, first + 1, ... (`count` values).
+constexpr void putRun(CodeSet& set, std::size_t at, char32_t first, int count) {
+  for (int i = 0; i < count; ++i) set[at++] = first + static_cast<char32_t>(i);
+}
+
+// set[at], set[at + 1], ... = the characters given, in order.
+constexpr void putChars(CodeSet& set, std::size_t at, std::u32string_view chars) {
+  for (char32_t ch : chars) set[at++] = ch;
+}
+constexpr void putChars(CodeSet& set, std::size_t at, std::initializer_list<char32_t> chars) {
+  for (char32_t ch : chars) set[at++] = ch;
+}
+
 // The code sets, one row of 64 per set, codeword value order (ISO/IEC 16023, code set table).
-constexpr std::array<std::array<char32_t, 64>, 5> makeSets() {
-  std::array<std::array<char32_t, 64>, 5> sets{};
+constexpr std::array<CodeSet, 5> makeSets() {
+  std::array<CodeSet, 5> sets{};
   auto& a = sets[0];
   auto& b = sets[1];
-  auto& c = sets[2];
-  auto& d = sets[3];
   auto& e = sets[4];
   // Set A: capitals, digits and punctuation.
   a[0] = U'\n';
-  for (int i = 1; i <= 26; ++i) a[i] = U'A' + static_cast<char32_t>(i - 1);
-  constexpr std::u32string_view A32 = U" \uFFFC\"#$%&'()*+,-./";  // 32 .. 47
-  for (std::size_t i = 0; i < A32.size(); ++i) a[32 + i] = A32[i];
-  for (int i = 0; i < 10; ++i) a[48 + i] = U'0' + static_cast<char32_t>(i);
-  a[58] = U':';
-  a[59] = P::SHIFTB;
-  a[60] = P::SHIFTC;
-  a[61] = P::SHIFTD;
-  a[62] = P::SHIFTE;
-  a[63] = P::LATCHB;
+  putRun(a, 1, U'A', 26);
+  putChars(a, 32, U" \uFFFC\"#$%&'()*+,-./");  // 32 .. 47
+  putRun(a, 48, U'0', 10);
+  putChars(a, 58, {U':', P::SHIFTB, P::SHIFTC, P::SHIFTD, P::SHIFTE, P::LATCHB});
   // Set B: lower case and the remaining ASCII punctuation.
   b[0] = U'`';
-  for (int i = 1; i <= 26; ++i) b[i] = U'a' + static_cast<char32_t>(i - 1);
-  constexpr std::u32string_view B32 =
-      U"{\uFFFC}~\u007F;<=>?[\\]^_ ,./:@!|\uFFFC\uFFF5\uFFF6\uFFFC";  // 32 .. 58
-  for (std::size_t i = 0; i < B32.size(); ++i) b[32 + i] = B32[i];
-  b[59] = P::SHIFTA;
-  b[60] = P::SHIFTC;
-  b[61] = P::SHIFTD;
-  b[62] = P::SHIFTE;
-  b[63] = P::LATCHA;
-  // Set C: accented capitals and Latin-1 symbols.
-  for (int i = 0; i <= 26; ++i) c[i] = 0xC0 + static_cast<char32_t>(i);
-  constexpr std::u32string_view C32 =
-      U"\u00DB\u00DC\u00DD\u00DE\u00DF\u00AA\u00AC\u00B1\u00B2\u00B3\u00B5\u00B9\u00BA\u00BC\u00BD\u00BE";
-  for (std::size_t i = 0; i < C32.size(); ++i) c[32 + i] = C32[i];
-  for (int i = 0; i < 10; ++i) c[48 + i] = 0x80 + static_cast<char32_t>(i);
-  c[58] = P::LATCHA;
-  c[59] = U' ';
-  c[60] = P::LOCK;
-  c[61] = P::SHIFTD;
-  c[62] = P::SHIFTE;
-  c[63] = P::LATCHB;
-  // Set D: accented lower case and Latin-1 symbols.
-  for (int i = 0; i <= 26; ++i) d[i] = 0xE0 + static_cast<char32_t>(i);
-  constexpr std::u32string_view D32 =
-      U"\u00FB\u00FC\u00FD\u00FE\u00FF\u00A1\u00A8\u00AB\u00AF\u00B0\u00B4\u00B7\u00B8\u00BB\u00BF\u008A";
-  for (std::size_t i = 0; i < D32.size(); ++i) d[32 + i] = D32[i];
-  for (int i = 0; i < 10; ++i) d[48 + i] = 0x8B + static_cast<char32_t>(i);
-  d[58] = P::LATCHA;
-  d[59] = U' ';
-  d[60] = P::SHIFTC;
-  d[61] = P::LOCK;
-  d[62] = P::SHIFTE;
-  d[63] = P::LATCHB;
-  // Set E: ASCII controls and the rest of Latin-1.
-  for (int i = 0; i <= 26; ++i) e[i] = static_cast<char32_t>(i);
-  e[28] = P::PAD;
-  e[29] = P::PAD;
-  e[30] = 0x1B;
-  constexpr std::u32string_view E32 =
-      U"\u001C\u001D\u001E\u001F\u009F\u00A0\u00A2\u00A3\u00A4\u00A5\u00A6\u00A7\u00A9\u00AD\u00AE\u00B6";
-  for (std::size_t i = 0; i < E32.size(); ++i) e[32 + i] = E32[i];
-  for (int i = 0; i < 10; ++i) e[48 + i] = 0x95 + static_cast<char32_t>(i);
-  e[58] = P::LATCHA;
-  e[59] = U' ';
-  e[60] = P::SHIFTC;
-  e[61] = P::SHIFTD;
-  e[62] = P::LOCK;
-  e[63] = P::LATCHB;
-  // Common to all sets.
-  for (auto& set : sets) set[27] = P::ECI;
-  for (int s = 0; s < 4; ++s) {
-    sets[s][28] = P::FS;
-    sets[s][29] = P::GS;
-    sets[s][30] = P::RS;
+  putRun(b, 1, U'a', 26);
+  putChars(b, 32, U"{\uFFFC}~\u007F;<=>?[\\]^_ ,./:@!|\uFFFC\uFFF5\uFFF6\uFFFC");  // 32 .. 58
+  putChars(b, 59, {P::SHIFTA, P::SHIFTC, P::SHIFTD, P::SHIFTE, P::LATCHA});
+  // Sets C, D and E share a layout: 27 consecutive codes from 0, 16 symbols from 32, 10
+  // consecutive codes from 48 and six controls from 58. C: accented capitals and Latin-1
+  // symbols; D: accented lower case and Latin-1 symbols; E: ASCII controls and the rest of Latin-1.
+  struct LatinSet {
+    char32_t first;
+    std::u32string_view symbols;
+    char32_t firstAt48;
+    std::array<char32_t, 6> controls;
+  };
+  constexpr LatinSet latin[] = {
+      {0xC0,
+       U"\u00DB\u00DC\u00DD\u00DE\u00DF\u00AA\u00AC\u00B1\u00B2\u00B3\u00B5\u00B9\u00BA\u00BC\u00BD\u00BE",
+       0x80,
+       {P::LATCHA, U' ', P::LOCK, P::SHIFTD, P::SHIFTE, P::LATCHB}},
+      {0xE0,
+       U"\u00FB\u00FC\u00FD\u00FE\u00FF\u00A1\u00A8\u00AB\u00AF\u00B0\u00B4\u00B7\u00B8\u00BB\u00BF\u008A",
+       0x8B,
+       {P::LATCHA, U' ', P::SHIFTC, P::LOCK, P::SHIFTE, P::LATCHB}},
+      {0x00,
+       U"\u001C\u001D\u001E\u001F\u009F\u00A0\u00A2\u00A3\u00A4\u00A5\u00A6\u00A7\u00A9\u00AD\u00AE\u00B6",
+       0x95,
+       {P::LATCHA, U' ', P::SHIFTC, P::SHIFTD, P::LOCK, P::LATCHB}},
+  };
+  for (std::size_t i = 0; i < 3; ++i) {
+    CodeSet& set = sets[2 + i];
+    putRun(set, 0, latin[i].first, 27);
+    putChars(set, 32, latin[i].symbols);
+    putRun(set, 48, latin[i].firstAt48, 10);
+    putChars(set, 58, std::u32string_view(latin[i].controls.data(), latin[i].controls.size()));
   }
-  for (auto& set : sets) set[31] = P::NS;
+  putChars(e, 28, {P::PAD, P::PAD, 0x1B});
+  // Common to all sets: ECI and NS everywhere, the separators FS, GS, RS in sets A to D.
+  for (auto& set : sets) {
+    set[27] = P::ECI;
+    set[31] = P::NS;
+  }
+  for (int s = 0; s < 4; ++s) putChars(sets[s], 28, {P::FS, P::GS, P::RS});
   return sets;
 }
 constexpr auto SETS = makeSets();

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <optional>
 
+#include "kodrin/common/detector/RunCrossCheck.h"
 #include "kodrin/core/BitArray.h"
 
 namespace Kodrin::MaxiCode::Internal {
@@ -88,35 +89,15 @@ bool looksLikeBullseye(const std::array<int, 11>& runs) {
 // Along the vertical (or horizontal) line through (x, y): the light run holding (x, y) and five
 // runs on each side must look like a bull's-eye. The centre of that light run, or nullopt.
 std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool vertical) {
-  const int limit = vertical ? image.Height() : image.Width();
-  auto at = [&](int t) { return vertical ? image.get(x, t) : image.get(t, y); };
-  const int t0 = vertical ? y : x;
-  if (at(t0)) return std::nullopt;
+  if (image.get(x, y)) return std::nullopt;
   std::array<int, 11> runs{};
-  // Backwards: the centre's first half, then five runs.
-  int t = t0;
-  while (t >= 0 && !at(t)) --t;
-  const int centerStart = t + 1;
-  for (int r = 4; r >= 0; --r) {
-    const bool color = r % 2 == 0;  // runs 0, 2, 4 are dark
-    const int from = t;
-    while (t >= 0 && at(t) == color) --t;
-    runs[static_cast<std::size_t>(r)] = from - t;
-    if (runs[static_cast<std::size_t>(r)] == 0 || (t < 0 && r > 0)) return std::nullopt;
-  }
-  t = t0;
-  while (t < limit && !at(t)) ++t;
-  const int centerEnd = t;
-  runs[5] = centerEnd - centerStart;
-  for (int r = 6; r <= 10; ++r) {
-    const bool color = r % 2 == 0;
-    const int from = t;
-    while (t < limit && at(t) == color) ++t;
-    runs[static_cast<std::size_t>(r)] = t - from;
-    if (runs[static_cast<std::size_t>(r)] == 0 || (t >= limit && r < 10)) return std::nullopt;
-  }
+  const auto end = vertical ? Common::Detector::crossCheckRuns(image, x, y, 0, 1, false, {}, runs)
+                            : Common::Detector::crossCheckRuns(image, x, y, 1, 0, false, {}, runs);
+  if (!end) return std::nullopt;
+  for (int r : runs)
+    if (r == 0) return std::nullopt;
   if (!looksLikeBullseye(runs)) return std::nullopt;
-  return static_cast<float>(centerStart + centerEnd) / 2.0f;
+  return Common::Detector::centerFromEnd(runs, (vertical ? y : x) + *end);
 }
 
 struct Bullseye {

@@ -16,11 +16,7 @@ namespace Kodrin::Multi::QrCode {
 namespace {
 
 std::optional<int> intMetadata(const Result& result, ResultMetadataType type) {
-  const auto& metadata = result.ResultMetadata();
-  if (!metadata) return std::nullopt;
-  auto it = metadata->find(type);
-  if (it == metadata->end()) return std::nullopt;
-  if (const int* value = std::get_if<int>(&it->second)) return *value;
+  if (const int* value = result.metadata<int>(type)) return *value;
   return std::nullopt;
 }
 
@@ -115,13 +111,9 @@ Results QRCodeMultiReader::ProcessStructuredAppend(const Results& results) {
       if (part->Text()) text += *part->Text();
       if (part->RawBytes())
         rawBytes.insert(rawBytes.end(), part->RawBytes()->begin(), part->RawBytes()->end());
-      if (const auto& metadata = part->ResultMetadata()) {
-        auto it = metadata->find(ResultMetadataType::BYTE_SEGMENTS);
-        if (it != metadata->end())
-          if (const auto* segments = std::get_if<ByteSegments>(&it->second))
-            for (const auto& segment : *segments)
-              byteSegment.insert(byteSegment.end(), segment.begin(), segment.end());
-      }
+      if (const auto* segments = part->metadata<ByteSegments>(ResultMetadataType::BYTE_SEGMENTS))
+        for (const auto& segment : *segments)
+          byteSegment.insert(byteSegment.end(), segment.begin(), segment.end());
       if (part->ResultPoints())
         points.insert(points.end(), part->ResultPoints()->begin(), part->ResultPoints()->end());
     }

@@ -8,10 +8,8 @@ namespace Kodrin::OneD::RSS {
 
 std::optional<int> AbstractRSSReader::parseFinderValue(std::span<const int> counters,
                                                        std::span<const std::array<int, 4>> finderPatterns) {
-  for (std::size_t value = 0; value < finderPatterns.size(); ++value)
-    if (patternMatchVariance(counters, finderPatterns[value], MAX_INDIVIDUAL_VARIANCE) < MAX_AVG_VARIANCE)
-      return static_cast<int>(value);
-  return std::nullopt;
+  return matchPattern(counters, finderPatterns, MAX_AVG_VARIANCE, MAX_INDIVIDUAL_VARIANCE,
+                      PatternChoice::First);
 }
 
 int AbstractRSSReader::count(std::span<const int> array) noexcept {

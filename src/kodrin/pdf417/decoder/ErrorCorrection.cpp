@@ -26,17 +26,17 @@ std::vector<int> syndromes(const ModulusGF& field, const ModulusPoly& received, 
 }
 
 // Extended Euclid on x^R and the syndrome polynomial until the remainder's degree drops below
-// R / 2: t becomes the error locator sigma, r the error evaluator omega (both scaled so that
-// sigma(0) = 1).
+// (R + e) / 2, e the number of known erasures (0 for errors only): t becomes the error locator
+// sigma, r the error evaluator omega (both scaled so that sigma(0) = 1).
 std::optional<std::pair<ModulusPoly, ModulusPoly>> runEuclideanAlgorithm(const ModulusGF& field,
-                                                                         ModulusPoly a, ModulusPoly b,
-                                                                         int R) {
+                                                                         ModulusPoly a, ModulusPoly b, int R,
+                                                                         int e = 0) {
   if (a.Degree() < b.Degree()) std::swap(a, b);
   ModulusPoly rLast = a;
   ModulusPoly r = b;
   ModulusPoly tLast = field.Zero();
   ModulusPoly t = field.One();
-  while (r.Degree() >= R / 2) {
+  while (2 * r.Degree() >= R + e) {
     ModulusPoly rLastLast = rLast;
     ModulusPoly tLastLast = tLast;
     rLast = r;
@@ -92,7 +92,89 @@ std::optional<std::vector<int>> findErrorMagnitudes(const ModulusGF& field, cons
   return result;
 }
 
+// Adds the magnitudes at their locations to a copy of `received` and checks that the result is a
+// codeword of the code; nullopt when a location falls outside the codewords or the syndromes of
+// the result are not all zero (more errors than the symbol can correct).
+std::optional<std::vector<int>> applyCorrection(const ModulusGF& field, std::span<const int> received,
+                                                const std::vector<int>& locations,
+                                                const std::vector<int>& magnitudes, int numECCodewords) {
+  std::vector<int> corrected(received.begin(), received.end());
+  for (std::size_t i = 0; i < locations.size(); i++) {
+    const int position = static_cast<int>(corrected.size()) - 1 - field.log(locations[i]);
+    if (position < 0) return std::nullopt;
+    auto& c = corrected[static_cast<std::size_t>(position)];
+    c = field.subtract(c, magnitudes[i]);
+  }
+  bool nowClean = true;
+  syndromes(field, ModulusPoly(field, corrected), numECCodewords, nowClean);
+  if (!nowClean) return std::nullopt;
+  return corrected;
+}
+
+bool inField(const ModulusGF& field, std::span<const int> received) {
+  return std::all_of(received.begin(), received.end(), [&](int c) { return c >= 0 && c < field.Size(); });
+}
+
 }  // namespace
+
+bool ErrorCorrection::decodeWithErasures(std::span<int> received, int numECCodewords,
+                                         std::span<const int> erasures, int spareSyndromes,
+                                         int& errorsCorrected) const {
+  errorsCorrected = 0;
+  if (received.empty() || numECCodewords < 0 || static_cast<std::size_t>(numECCodewords) >= received.size() ||
+      spareSyndromes < 0)
+    return false;
+  if (!inField(field_, received)) return false;
+  // Locations are powers of 3, which repeat after 928 codewords.
+  const auto n = static_cast<int>(received.size());
+  if (n >= field_.Size()) return false;
+  std::vector<int> positions(erasures.begin(), erasures.end());
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  if (std::any_of(positions.begin(), positions.end(), [n](int p) { return p < 0 || p >= n; })) return false;
+  const int e = static_cast<int>(positions.size());
+  // Each erasure uses one syndrome, each unknown error two; `spareSyndromes` stay unused so that
+  // a word too damaged to correct is told apart from a correctable one.
+  if (e + spareSyndromes > numECCodewords) return false;
+
+  const ModulusPoly poly(field_, std::vector<int>(received.begin(), received.end()));
+  bool noError = true;
+  auto s = syndromes(field_, poly, numECCodewords, noError);
+  if (noError) return true;
+  const ModulusPoly syndrome(field_, std::move(s));
+
+  // Erasure locator Gamma(x) = prod (1 - X_j x), X_j = 3^(n - 1 - position).
+  ModulusPoly gamma = field_.One();
+  for (int p : positions) {
+    const int location = field_.exp(n - 1 - p);
+    gamma = gamma.multiply(ModulusPoly(field_, {field_.subtract(0, location), 1}));
+  }
+  // Modified syndrome Xi = S Gamma mod x^R: the key equation Xi Lambda = Omega (mod x^R) holds for
+  // the locator Lambda of the unknown errors alone.
+  const ModulusPoly product = syndrome.multiply(gamma);
+  std::vector<int> low(static_cast<std::size_t>(numECCodewords), 0);
+  for (int i = 0; i < numECCodewords; i++)
+    low[static_cast<std::size_t>(numECCodewords - 1 - i)] = product.getCoefficient(i);
+  const ModulusPoly xi(field_, std::move(low));
+
+  const auto lambdaOmega =
+      runEuclideanAlgorithm(field_, field_.buildMonomial(numECCodewords, 1), xi, numECCodewords, e);
+  if (!lambdaOmega) return false;
+  const auto& [lambda, omega] = *lambdaOmega;
+  const int errors = lambda.Degree();
+  if (2 * errors + e + spareSyndromes > numECCodewords) return false;
+  // The whole locator sigma = Lambda Gamma: its roots are the erasures and the errors.
+  const ModulusPoly sigma = lambda.multiply(gamma);
+  const auto locations = findErrorLocations(field_, sigma);
+  if (!locations) return false;
+  const auto magnitudes = findErrorMagnitudes(field_, omega, sigma, *locations);
+  if (!magnitudes) return false;
+  const auto corrected = applyCorrection(field_, received, *locations, *magnitudes, numECCodewords);
+  if (!corrected) return false;
+  std::copy(corrected->begin(), corrected->end(), received.begin());
+  errorsCorrected = errors;
+  return true;
+}
 
 bool ErrorCorrection::decode(std::span<int> received, int numECCodewords, std::span<const int> /*erasures*/,
                              int& errorsCorrected) const {
@@ -100,8 +182,7 @@ bool ErrorCorrection::decode(std::span<int> received, int numECCodewords, std::s
   if (received.empty() || numECCodewords < 0 || static_cast<std::size_t>(numECCodewords) >= received.size())
     return false;
   // A misread codeword may fall outside the field; it must never index the field tables.
-  if (std::any_of(received.begin(), received.end(), [&](int c) { return c < 0 || c >= field_.Size(); }))
-    return false;
+  if (!inField(field_, received)) return false;
 
   const ModulusPoly poly(field_, std::vector<int>(received.begin(), received.end()));
   bool noError = true;
@@ -118,19 +199,11 @@ bool ErrorCorrection::decode(std::span<int> received, int numECCodewords, std::s
   const auto magnitudes = findErrorMagnitudes(field_, omega, sigma, *locations);
   if (!magnitudes) return false;
 
-  std::vector<int> corrected(received.begin(), received.end());
-  for (std::size_t i = 0; i < locations->size(); i++) {
-    const int position = static_cast<int>(corrected.size()) - 1 - field_.log((*locations)[i]);
-    if (position < 0) return false;
-    auto& c = corrected[static_cast<std::size_t>(position)];
-    c = field_.subtract(c, (*magnitudes)[i]);
-  }
   // Refuse a "correction" that does not give a codeword of the code (possible when there were
   // more errors than the symbol can correct).
-  bool nowClean = true;
-  syndromes(field_, ModulusPoly(field_, corrected), numECCodewords, nowClean);
-  if (!nowClean) return false;
-  std::copy(corrected.begin(), corrected.end(), received.begin());
+  const auto corrected = applyCorrection(field_, received, *locations, *magnitudes, numECCodewords);
+  if (!corrected) return false;
+  std::copy(corrected->begin(), corrected->end(), received.begin());
   errorsCorrected = static_cast<int>(locations->size());
   return true;
 }

@@ -17,6 +17,14 @@ class ErrorCorrection {
   // itself (the caller limits their number).
   bool decode(std::span<int> received, int numECCodewords, std::span<const int> erasures,
               int& errorsCorrected) const;
+  // As decode, but the codewords at the `erasures` positions are known to be unreliable: each
+  // costs one error-correction codeword where an unknown error costs two, so up to
+  // numECCodewords - spareSyndromes erasures (fewer by two per error found besides) are
+  // corrected. False for a position outside `received`, too many erasures, or a word that the
+  // spare codewords show cannot be corrected; `errorsCorrected` counts the errors found besides
+  // the erasures.
+  bool decodeWithErasures(std::span<int> received, int numECCodewords, std::span<const int> erasures,
+                          int spareSyndromes, int& errorsCorrected) const;
 
  private:
   const ModulusGF& field_;

@@ -1,6 +1,8 @@
 // Prime-field tables and arithmetic for PDF417 error correction.
 #include "kodrin/pdf417/decoder/ModulusGF.h"
 
+#include <cstdint>
+
 #include "kodrin/core/Errors.h"
 #include "kodrin/pdf417/decoder/ModulusPoly.h"
 
@@ -46,7 +48,11 @@ int ModulusGF::inverse(int a) const {
 
 int ModulusGF::multiply(int a, int b) const {
   if (a == 0 || b == 0) return 0;
-  return exp((log(a) + log(b)) % (modulus_ - 1));
+  // The field is the integers modulo a prime: the product is the plain product reduced, the same
+  // value as through the log and exp tables at a fraction of the cost (error correction spends
+  // most of its time here).
+  if (a < 0 || a >= modulus_ || b < 0 || b >= modulus_) throw IndexOutOfRangeException();
+  return static_cast<int>(static_cast<std::int64_t>(a) * b % modulus_);
 }
 
 ModulusPoly ModulusGF::buildMonomial(int degree, int coefficient) const {

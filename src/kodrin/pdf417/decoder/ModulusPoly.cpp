@@ -2,6 +2,7 @@
 #include "kodrin/pdf417/decoder/ModulusPoly.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "kodrin/core/Errors.h"
 #include "kodrin/pdf417/decoder/ModulusGF.h"
@@ -32,11 +33,19 @@ int ModulusPoly::evaluateAt(int a) const {
     for (int c : coefficients_) sum = field_->add(sum, c);
     return sum;
   }
-  // Horner's rule.
-  int result = coefficients_[0];
-  for (std::size_t i = 1; i < coefficients_.size(); i++)
-    result = field_->add(field_->multiply(a, result), coefficients_[i]);
-  return result;
+  // Horner's rule, with the field's product written out (this loop is most of the error
+  // correction's time); `a` outside the field fails as the field's multiply does.
+  const int modulus = field_->Size();
+  const bool aInField = a >= 0 && a < modulus;
+  std::int64_t result = coefficients_[0];
+  for (std::size_t i = 1; i < coefficients_.size(); i++) {
+    if (result != 0) {
+      if (!aInField) throw IndexOutOfRangeException();
+      result = result * a % modulus;
+    }
+    result = field_->add(static_cast<int>(result), coefficients_[i]);
+  }
+  return static_cast<int>(result);
 }
 
 void ModulusPoly::checkSameField(const ModulusPoly& other) const {

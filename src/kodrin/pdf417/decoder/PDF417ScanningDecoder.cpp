@@ -21,6 +21,8 @@ using Scanning = PDF417ScanningDecoder;
 using IndicatorPtr = std::shared_ptr<DetectionResultRowIndicatorColumn>;
 
 constexpr int MAX_AMBIGUITY_TRIES = 100;
+// The retries with erasures come after the ones above have all failed: fewer of them.
+constexpr int MAX_ERASURE_TRIES = 16;
 
 bool pixel(const BitMatrix& image, int x, int y) {
   return x >= 0 && y >= 0 && x < image.Width() && y < image.Height() && image.get(x, y);
@@ -224,6 +226,29 @@ int getStartColumn(const DetectionResult& result, int barcodeColumn, int imageRo
   return leftToRight ? result.Box().MinX() : result.Box().MaxX();
 }
 
+}  // namespace
+
+// verifyCodewordCount, then the bit stream of corrected codewords.
+std::shared_ptr<Common::DecoderResult> PDF417ScanningDecoder::parseCorrected(std::vector<int> codewords,
+                                                                             int ecLevel, int errorsCorrected,
+                                                                             int erasureCount) {
+  const int numECCodewords = getNumberOfECCodeWords(ecLevel);
+  if (codewords.size() < 4) return nullptr;
+  const int numberOfCodewords = codewords[0];
+  if (numberOfCodewords > static_cast<int>(codewords.size())) return nullptr;
+  if (numberOfCodewords == 0) {
+    if (numECCodewords >= static_cast<int>(codewords.size())) return nullptr;
+    codewords[0] = static_cast<int>(codewords.size()) - numECCodewords;
+  }
+  auto result = DecodedBitStreamParser::decode(codewords, std::to_string(ecLevel));
+  if (!result) return nullptr;
+  result->setErrorsCorrected(errorsCorrected);
+  result->setErasures(erasureCount);
+  return result;
+}
+
+namespace {
+
 std::shared_ptr<Common::DecoderResult> createDecoderResultFromAmbiguousValues(
     int ecLevel, std::vector<int>& codewords, const std::vector<int>& erasures,
     const std::vector<int>& ambiguousIndexes, const std::vector<std::vector<int>>& ambiguousIndexValues) {
@@ -248,6 +273,48 @@ std::shared_ptr<Common::DecoderResult> createDecoderResultFromAmbiguousValues(
       ambiguousIndexCount[i] = 0;
       if (i == ambiguousIndexCount.size() - 1) return nullptr;
     }
+  }
+  return nullptr;
+}
+
+// Where the reading with missing cells taken as errors found nothing: the missing cells are
+// erasures, which cost half as much of the code's capacity. First every ambiguous cell is an
+// erasure too; then the candidates of the ambiguous cells are tried in turn, retries keeping two
+// more codewords unused (each retry is one more chance for a wrong correction to pass).
+std::shared_ptr<Common::DecoderResult> decodeWithErasures(
+    int ecLevel, std::vector<int>& codewords, const std::vector<int>& erasures,
+    const std::vector<int>& ambiguousIndexes, const std::vector<std::vector<int>>& ambiguousIndexValues) {
+  constexpr int spare = Scanning::ERASURE_CHECK_CODEWORDS;
+  // With fewer than 4 erasures the errors-only reading above had the same reach (e erasures taken
+  // as errors leave room for (k - 2e) / 2 more errors, as erasures for (k - 2 - e) / 2); with more
+  // than k - 2 the check would be gone.
+  const int k = getNumberOfECCodeWords(ecLevel);
+  auto worthTrying = [k](std::size_t count) { return count >= 4 && static_cast<int>(count) <= k - spare; };
+  if (!ambiguousIndexes.empty() && worthTrying(erasures.size() + ambiguousIndexes.size())) {
+    std::vector<int> unreliable = erasures;
+    unreliable.insert(unreliable.end(), ambiguousIndexes.begin(), ambiguousIndexes.end());
+    if (auto result = Scanning::decodeCodewordsWithErasures(codewords, ecLevel, unreliable, spare))
+      return result;
+  }
+  if (!worthTrying(erasures.size())) return nullptr;
+  std::vector<std::size_t> ambiguousIndexCount(ambiguousIndexes.size(), 0);
+  for (int tries = 0; tries < MAX_ERASURE_TRIES; tries++) {
+    for (std::size_t i = 0; i < ambiguousIndexCount.size(); i++)
+      codewords[static_cast<std::size_t>(ambiguousIndexes[i])] =
+          ambiguousIndexValues[i][ambiguousIndexCount[i]];
+    if (auto result = Scanning::decodeCodewordsWithErasures(codewords, ecLevel, erasures,
+                                                            tries == 0 ? spare : 2 * spare))
+      return result;
+    // The same odometer as above.
+    std::size_t i = 0;
+    for (; i < ambiguousIndexCount.size(); i++) {
+      if (ambiguousIndexCount[i] < ambiguousIndexValues[i].size() - 1) {
+        ambiguousIndexCount[i]++;
+        break;
+      }
+      ambiguousIndexCount[i] = 0;
+    }
+    if (i == ambiguousIndexCount.size()) return nullptr;
   }
   return nullptr;
 }
@@ -302,8 +369,12 @@ std::shared_ptr<Common::DecoderResult> createDecoderResult(DetectionResult& dete
       }
     }
   }
-  return createDecoderResultFromAmbiguousValues(detectionResult.ErrorCorrectionLevel(), codewords, erasures,
-                                                ambiguousIndexes, ambiguousIndexValues);
+  const int ecLevel = detectionResult.ErrorCorrectionLevel();
+  if (auto result = createDecoderResultFromAmbiguousValues(ecLevel, codewords, erasures, ambiguousIndexes,
+                                                           ambiguousIndexValues))
+    return result;
+  if (erasures.empty() && ambiguousIndexes.empty()) return nullptr;
+  return decodeWithErasures(ecLevel, codewords, erasures, ambiguousIndexes, ambiguousIndexValues);
 }
 
 // Reads every column not read yet, image row by image row, each codeword located from its
@@ -361,19 +432,19 @@ std::shared_ptr<Common::DecoderResult> PDF417ScanningDecoder::decodeCodewords(st
   // Two error-correction codewords can locate one error but then have nothing left to tell a
   // right correction from a wrong one: at level 0 only an error-free symbol is trusted.
   if (ecLevel == 0 && correctedErrorsCount > 0) return nullptr;
-  // verifyCodewordCount
-  if (codewords.size() < 4) return nullptr;
-  const int numberOfCodewords = codewords[0];
-  if (numberOfCodewords > static_cast<int>(codewords.size())) return nullptr;
-  if (numberOfCodewords == 0) {
-    if (numECCodewords >= static_cast<int>(codewords.size())) return nullptr;
-    codewords[0] = static_cast<int>(codewords.size()) - numECCodewords;
-  }
-  auto result = DecodedBitStreamParser::decode(codewords, std::to_string(ecLevel));
-  if (!result) return nullptr;
-  result->setErrorsCorrected(correctedErrorsCount);
-  result->setErasures(static_cast<int>(erasures.size()));
-  return result;
+  return parseCorrected(std::move(codewords), ecLevel, correctedErrorsCount,
+                        static_cast<int>(erasures.size()));
+}
+
+std::shared_ptr<Common::DecoderResult> PDF417ScanningDecoder::decodeCodewordsWithErasures(
+    std::vector<int> codewords, int ecLevel, std::span<const int> erasures, int spareCodewords) {
+  if (codewords.empty() || ecLevel < 0 || ecLevel > 8) return nullptr;
+  const int numECCodewords = getNumberOfECCodeWords(ecLevel);
+  int errorsCorrected = 0;
+  if (!ErrorCorrection().decodeWithErasures(codewords, numECCodewords, erasures, spareCodewords,
+                                            errorsCorrected))
+    return nullptr;
+  return parseCorrected(std::move(codewords), ecLevel, errorsCorrected, static_cast<int>(erasures.size()));
 }
 
 std::shared_ptr<Common::DecoderResult> PDF417ScanningDecoder::decode(

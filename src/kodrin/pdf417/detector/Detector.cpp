@@ -3,8 +3,8 @@
 #include "kodrin/pdf417/detector/Detector.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "kodrin/common/detector/PatternVariance.h"
 #include "kodrin/core/Checked.h"
 #include "kodrin/image/BinaryBitmap.h"
 
@@ -12,34 +12,10 @@ namespace Kodrin::PDF417::Internal {
 
 namespace {
 
-constexpr int INTEGER_MATH_SHIFT = 8;
+using Common::Detector::patternMatchVariance;
+
 constexpr std::array<int, 4> INDEXES_START_PATTERN = {0, 4, 1, 5};
 constexpr std::array<int, 4> INDEXES_STOP_PATTERN = {6, 2, 7, 3};
-
-// Fixed-point mismatch of run lengths against a pattern, in units of 1/256 of a module; the
-// largest int when a single run is off by more than maxIndividualVariance.
-int patternMatchVariance(std::span<const int> counters, std::span<const int> pattern,
-                         int maxIndividualVariance) {
-  int total = 0;
-  int patternLength = 0;
-  for (std::size_t i = 0; i < counters.size(); i++) {
-    total += counters[i];
-    patternLength += pattern[i];
-  }
-  if (total < patternLength) return std::numeric_limits<int>::max();
-  const std::int64_t unitBarWidth = (static_cast<std::int64_t>(total) << INTEGER_MATH_SHIFT) / patternLength;
-  const std::int64_t limit =
-      (static_cast<std::int64_t>(maxIndividualVariance) * unitBarWidth) >> INTEGER_MATH_SHIFT;
-  std::int64_t totalVariance = 0;
-  for (std::size_t x = 0; x < counters.size(); x++) {
-    const std::int64_t counter = static_cast<std::int64_t>(counters[x]) << INTEGER_MATH_SHIFT;
-    const std::int64_t scaledPattern = pattern[x] * unitBarWidth;
-    const std::int64_t variance = counter > scaledPattern ? counter - scaledPattern : scaledPattern - counter;
-    if (variance > limit) return std::numeric_limits<int>::max();
-    totalVariance += variance;
-  }
-  return static_cast<int>(totalVariance / total);
-}
 
 // The start and end column of the pattern on this row, searched from `column`.
 std::optional<std::array<int, 2>> findGuardPattern(const BitMatrix& matrix, int column, int row, int width,

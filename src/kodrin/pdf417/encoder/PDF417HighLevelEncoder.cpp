@@ -89,69 +89,60 @@ int encodeText(std::u32string_view msg, std::size_t startpos, std::size_t count,
   std::size_t idx = 0;
   while (idx < count) {
     const char32_t ch = msg[startpos + idx];
+    // A latch pushes its value and leaves idx alone: the character is encoded again in the new
+    // sub-mode.
+    auto latch = [&](int newSubmode, int value) {
+      submode = newSubmode;
+      tmp.push_back(value);
+    };
+    // One punctuation character by the punctuation shift (29).
+    auto shiftPunctuation = [&] {
+      if (!isPunctuation(ch)) nonEncodable(ch);
+      tmp.push_back(29);
+      tmp.push_back(PUNCTUATION[ch]);
+    };
     switch (submode) {
       case E::SUBMODE_ALPHA:
-        if (isAlphaUpper(ch)) {
-          tmp.push_back(ch == ' ' ? 26 : static_cast<int>(ch - 'A'));
-        } else if (isAlphaLower(ch)) {
-          submode = E::SUBMODE_LOWER;
-          tmp.push_back(27);
+      case E::SUBMODE_LOWER: {
+        const bool lower = submode == E::SUBMODE_LOWER;
+        if (lower ? isAlphaLower(ch) : isAlphaUpper(ch)) {
+          tmp.push_back(ch == ' ' ? 26 : static_cast<int>(ch - (lower ? 'a' : 'A')));
+        } else if (!lower && isAlphaLower(ch)) {
+          latch(E::SUBMODE_LOWER, 27);
           continue;
-        } else if (isMixed(ch)) {
-          submode = E::SUBMODE_MIXED;
-          tmp.push_back(28);
-          continue;
-        } else {
-          if (!isPunctuation(ch)) nonEncodable(ch);
-          tmp.push_back(29);
-          tmp.push_back(PUNCTUATION[ch]);
-        }
-        break;
-      case E::SUBMODE_LOWER:
-        if (isAlphaLower(ch)) {
-          tmp.push_back(ch == ' ' ? 26 : static_cast<int>(ch - 'a'));
-        } else if (isAlphaUpper(ch)) {  // one upper-case letter: a shift, not a latch
+        } else if (lower && isAlphaUpper(ch)) {  // one upper-case letter: a shift, not a latch
           tmp.push_back(27);
           tmp.push_back(static_cast<int>(ch - 'A'));
         } else if (isMixed(ch)) {
-          submode = E::SUBMODE_MIXED;
-          tmp.push_back(28);
+          latch(E::SUBMODE_MIXED, 28);
           continue;
         } else {
-          if (!isPunctuation(ch)) nonEncodable(ch);
-          tmp.push_back(29);
-          tmp.push_back(PUNCTUATION[ch]);
+          shiftPunctuation();
         }
         break;
+      }
       case E::SUBMODE_MIXED:
         if (isMixed(ch)) {
           tmp.push_back(MIXED[ch]);
         } else if (isAlphaUpper(ch)) {
-          submode = E::SUBMODE_ALPHA;
-          tmp.push_back(28);
+          latch(E::SUBMODE_ALPHA, 28);
           continue;
         } else if (isAlphaLower(ch)) {
-          submode = E::SUBMODE_LOWER;
-          tmp.push_back(27);
+          latch(E::SUBMODE_LOWER, 27);
+          continue;
+        } else if (isPunctuation(ch) && idx + 1 < count && isPunctuation(msg[startpos + idx + 1])) {
+          // Two punctuation characters in a row are cheaper with a latch.
+          latch(E::SUBMODE_PUNCTUATION, 25);
           continue;
         } else {
-          if (!isPunctuation(ch)) nonEncodable(ch);
-          // Two punctuation characters in a row are cheaper with a latch.
-          if (idx + 1 < count && isPunctuation(msg[startpos + idx + 1])) {
-            submode = E::SUBMODE_PUNCTUATION;
-            tmp.push_back(25);
-            continue;
-          }
-          tmp.push_back(29);
-          tmp.push_back(PUNCTUATION[ch]);
+          shiftPunctuation();
         }
         break;
       default:  // SUBMODE_PUNCTUATION
         if (isPunctuation(ch)) {
           tmp.push_back(PUNCTUATION[ch]);
         } else {
-          submode = E::SUBMODE_ALPHA;
-          tmp.push_back(29);
+          latch(E::SUBMODE_ALPHA, 29);
           continue;
         }
         break;

@@ -35,7 +35,7 @@ class BitMatrixParser {
   void mirror();
 
  private:
-  explicit BitMatrixParser(BitMatrix& bitMatrix) : bitMatrix(&bitMatrix) {}
+  explicit BitMatrixParser(BitMatrix& matrix) : bitMatrix(&matrix) {}
   int copyBit(int i, int j, int versionBits) const;
 
   BitMatrix* bitMatrix;

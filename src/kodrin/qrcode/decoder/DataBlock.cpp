@@ -6,8 +6,8 @@
 
 namespace Kodrin::QrCode::Internal {
 
-std::vector<DataBlock> DataBlock::getDataBlocks(std::span<const std::uint8_t> rawCodewords, const Version& version,
-                                                const ErrorCorrectionLevel& ecLevel) {
+std::vector<DataBlock> DataBlock::getDataBlocks(std::span<const std::uint8_t> rawCodewords,
+                                                const Version& version, const ErrorCorrectionLevel& ecLevel) {
   if (static_cast<int>(rawCodewords.size()) != version.TotalCodewords()) throw ArgumentException();
 
   const Version::ECBlocks& ecBlocks = version.getECBlocksForLevel(ecLevel);
@@ -18,8 +18,8 @@ std::vector<DataBlock> DataBlock::getDataBlocks(std::span<const std::uint8_t> ra
   for (const auto& ecBlock : ecBlocks.getECBlocks()) {
     for (int i = 0; i < ecBlock.Count(); i++) {
       const int numDataCodewords = ecBlock.DataCodewords();
-      result.push_back(DataBlock(numDataCodewords,
-                                 std::vector<std::uint8_t>(static_cast<std::size_t>(ecCodewordsPerBlock + numDataCodewords))));
+      result.push_back(DataBlock(numDataCodewords, std::vector<std::uint8_t>(static_cast<std::size_t>(
+                                                       ecCodewordsPerBlock + numDataCodewords))));
     }
   }
   const std::size_t numResultBlocks = result.size();
@@ -33,13 +33,15 @@ std::vector<DataBlock> DataBlock::getDataBlocks(std::span<const std::uint8_t> ra
       break;
     }
   }
-  const std::size_t shorterBlocksNumDataCodewords = shorterBlocksTotalCodewords - static_cast<std::size_t>(ecCodewordsPerBlock);
+  const std::size_t shorterBlocksNumDataCodewords =
+      shorterBlocksTotalCodewords - static_cast<std::size_t>(ecCodewordsPerBlock);
 
   // Data codewords every block has, round robin; then the extra one of each longer block; then
   // the check codewords, round robin again.
   std::size_t rawCodewordsOffset = 0;
   for (std::size_t i = 0; i < shorterBlocksNumDataCodewords; i++)
-    for (std::size_t j = 0; j < numResultBlocks; j++) result[j].codewords_[i] = rawCodewords[rawCodewordsOffset++];
+    for (std::size_t j = 0; j < numResultBlocks; j++)
+      result[j].codewords_[i] = rawCodewords[rawCodewordsOffset++];
   for (std::size_t j = longerBlocksStartAt; j < numResultBlocks; j++)
     result[j].codewords_[shorterBlocksNumDataCodewords] = rawCodewords[rawCodewordsOffset++];
   const std::size_t max = result[0].codewords_.size();

@@ -14,8 +14,8 @@ class DataBlock {
  public:
   // Separates the interleaved codewords of a symbol into its blocks. ArgumentException (no
   // message) when the count differs from the version's total.
-  static std::vector<DataBlock> getDataBlocks(std::span<const std::uint8_t> rawCodewords, const Version& version,
-                                              const ErrorCorrectionLevel& ecLevel);
+  static std::vector<DataBlock> getDataBlocks(std::span<const std::uint8_t> rawCodewords,
+                                              const Version& version, const ErrorCorrectionLevel& ecLevel);
 
   int NumDataCodewords() const noexcept { return numDataCodewords_; }
   const std::vector<std::uint8_t>& Codewords() const noexcept { return codewords_; }

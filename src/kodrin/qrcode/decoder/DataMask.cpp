@@ -14,7 +14,8 @@ const DataMask& DataMask::forReference(int reference) {
 }
 
 void DataMask::unmaskBitMatrix(BitMatrix& bits, int dimension) const {
-  if (dimension < 0 || dimension > bits.Width() || dimension > bits.Height()) throw IndexOutOfRangeException();
+  if (dimension < 0 || dimension > bits.Width() || dimension > bits.Height())
+    throw IndexOutOfRangeException();
   // Every mask repeats after 12 rows (periods 2, 3 and 4 in i), so 12 row masks serve the grid.
   constexpr int ROW_PERIOD = 12;
   std::array<BitArray, ROW_PERIOD> masks;

@@ -15,11 +15,16 @@ class DataMask {
   // Whether the module at row i, column j is inverted by this mask (i, j >= 0).
   bool isMasked(int i, int j) const noexcept {
     switch (reference_) {
-      case 0: return ((i + j) & 0x01) == 0;
-      case 1: return (i & 0x01) == 0;
-      case 2: return j % 3 == 0;
-      case 3: return (i + j) % 3 == 0;
-      case 4: return (((i / 2) + (j / 3)) & 0x01) == 0;
+      case 0:
+        return ((i + j) & 0x01) == 0;
+      case 1:
+        return (i & 0x01) == 0;
+      case 2:
+        return j % 3 == 0;
+      case 3:
+        return (i + j) % 3 == 0;
+      case 4:
+        return (((i / 2) + (j / 3)) & 0x01) == 0;
       case 5: {
         int temp = i * j;
         return (temp & 0x01) + (temp % 3) == 0;
@@ -28,7 +33,8 @@ class DataMask {
         int temp = i * j;
         return (((temp & 0x01) + (temp % 3)) & 0x01) == 0;
       }
-      default: return ((((i + j) & 0x01) + ((i * j) % 3)) & 0x01) == 0;
+      default:
+        return ((((i + j) & 0x01) + ((i * j) % 3)) & 0x01) == 0;
     }
   }
 

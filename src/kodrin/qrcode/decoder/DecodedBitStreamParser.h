@@ -22,8 +22,10 @@ class DecodedBitStreamParser {
   // out of range). Reads CHARACTER_SET for byte segments that announce no ECI, and KEEP_LINE_BREAKS
   // (else every line break becomes CR LF). The level may be
   // null (its name is then absent from the result).
-  static std::shared_ptr<Common::DecoderResult> decode(std::span<const std::uint8_t> bytes, const Version& version,
-                                                       const ErrorCorrectionLevel* ecLevel, const DecodeHints* hints);
+  static std::shared_ptr<Common::DecoderResult> decode(std::span<const std::uint8_t> bytes,
+                                                       const Version& version,
+                                                       const ErrorCorrectionLevel* ecLevel,
+                                                       const DecodeHints* hints);
 };
 
 }  // namespace Kodrin::QrCode::Internal

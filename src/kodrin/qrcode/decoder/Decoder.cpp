@@ -55,7 +55,8 @@ std::shared_ptr<Common::DecoderResult> Decoder::decode(BitMatrixParser& parser, 
   auto dataBlocks = DataBlock::getDataBlocks(*codewords, *version, ecLevel);
 
   std::size_t totalBytes = 0;
-  for (const auto& dataBlock : dataBlocks) totalBytes += static_cast<std::size_t>(dataBlock.NumDataCodewords());
+  for (const auto& dataBlock : dataBlocks)
+    totalBytes += static_cast<std::size_t>(dataBlock.NumDataCodewords());
   std::vector<std::uint8_t> resultBytes;
   resultBytes.reserve(totalBytes);
 
@@ -76,7 +77,8 @@ bool Decoder::correctErrors(std::vector<std::uint8_t>& codewordBytes, int numDat
   if (!rsDecoder.decode(codewordsInts, numECCodewords)) return false;
   // Only the data codewords are used further on.
   for (int i = 0; i < numDataCodewords; i++)
-    codewordBytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(codewordsInts[static_cast<std::size_t>(i)]);
+    codewordBytes[static_cast<std::size_t>(i)] =
+        static_cast<std::uint8_t>(codewordsInts[static_cast<std::size_t>(i)]);
   return true;
 }
 

@@ -34,7 +34,8 @@ std::optional<FormatInformation> FormatInformation::decodeFormatInformation(int 
                                                                             int maskedFormatInfo2) {
   if (auto formatInfo = doDecodeFormatInformation(maskedFormatInfo1, maskedFormatInfo2)) return formatInfo;
   // Some encoders leave the format word unmasked; try the words as they would be after masking.
-  return doDecodeFormatInformation(maskedFormatInfo1 ^ FORMAT_INFO_MASK_QR, maskedFormatInfo2 ^ FORMAT_INFO_MASK_QR);
+  return doDecodeFormatInformation(maskedFormatInfo1 ^ FORMAT_INFO_MASK_QR,
+                                   maskedFormatInfo2 ^ FORMAT_INFO_MASK_QR);
 }
 
 std::optional<FormatInformation> FormatInformation::doDecodeFormatInformation(int maskedFormatInfo1,

@@ -17,7 +17,8 @@ class FormatInformation {
   // Decodes the two copies of the format word read from a symbol (each masked with 0x5412):
   // an exact match of either copy wins, otherwise the valid word closest to either copy within
   // 3 bits. Words stored without the mask are tried as well. nullopt when nothing is close enough.
-  static std::optional<FormatInformation> decodeFormatInformation(int maskedFormatInfo1, int maskedFormatInfo2);
+  static std::optional<FormatInformation> decodeFormatInformation(int maskedFormatInfo1,
+                                                                  int maskedFormatInfo2);
 
   // Number of bits in which a and b differ.
   static int numBitsDiffering(int a, int b) noexcept;
@@ -36,7 +37,8 @@ class FormatInformation {
   explicit FormatInformation(int formatInfo);
 
  private:
-  static std::optional<FormatInformation> doDecodeFormatInformation(int maskedFormatInfo1, int maskedFormatInfo2);
+  static std::optional<FormatInformation> doDecodeFormatInformation(int maskedFormatInfo1,
+                                                                    int maskedFormatInfo2);
 
   std::shared_ptr<const Internal::ErrorCorrectionLevel> ecLevel_;
   std::uint8_t dataMask_;

@@ -6,33 +6,27 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "kodrin/common/detector/RunCrossCheck.h"
 #include "kodrin/core/Checked.h"
 
 namespace Kodrin::QrCode::Internal {
 
 namespace {
-inline bool pixel(const BitMatrix& image, int x, int y) noexcept {
-  return (image.Bits()[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.RowSize()) +
-                       static_cast<std::size_t>(x >> 5)] >>
-          (x & 31)) &
-         1u;
-}
-
-std::optional<float> centerFromEnd(const std::array<int, 3>& stateCount, int end) noexcept {
-  float center = static_cast<float>(end - stateCount[2]) - stateCount[1] / 2.0f;
-  if (std::isnan(center)) return std::nullopt;
-  return center;
-}
+using Common::Detector::centerFromEnd;
+using Common::Detector::pixelUnchecked;
 }  // namespace
 
-AlignmentPatternFinder::AlignmentPatternFinder(const BitMatrix& image, int startX, int startY, int width, int height,
-                                               float moduleSize, ResultPointCallback resultPointCallback)
-    : image(image), moduleSize(moduleSize), resultPointCallback(std::move(resultPointCallback)) {
+AlignmentPatternFinder::AlignmentPatternFinder(const BitMatrix& matrix, int windowX, int windowY,
+                                               int windowWidth, int windowHeight, float estimatedModuleSize,
+                                               ResultPointCallback callback)
+    : image(matrix), moduleSize(estimatedModuleSize), resultPointCallback(std::move(callback)) {
   // Clip the window to the image so that every pixel the search reads is inside it.
-  std::int64_t left = std::max(0, startX);
-  std::int64_t top = std::max(0, startY);
-  std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(startX) + width, image.Width());
-  std::int64_t bottom = std::min<std::int64_t>(static_cast<std::int64_t>(startY) + height, image.Height());
+  std::int64_t left = std::max(0, windowX);
+  std::int64_t top = std::max(0, windowY);
+  std::int64_t right =
+      std::min<std::int64_t>(static_cast<std::int64_t>(windowX) + windowWidth, matrix.Width());
+  std::int64_t bottom =
+      std::min<std::int64_t>(static_cast<std::int64_t>(windowY) + windowHeight, matrix.Height());
   this->startX = static_cast<int>(left);
   this->startY = static_cast<int>(top);
   this->width = static_cast<int>(std::max<std::int64_t>(0, right - left));
@@ -50,10 +44,10 @@ std::optional<AlignmentPattern> AlignmentPatternFinder::find() {
     stateCount.fill(0);
     int j = startX;
     // A white run cut by the window's left edge has no known length; start at the first dark pixel.
-    while (j < maxJ && !pixel(image, j, i)) j++;
+    while (j < maxJ && !pixelUnchecked(image, j, i)) j++;
     int currentState = 0;
     while (j < maxJ) {
-      if (pixel(image, j, i)) {
+      if (pixelUnchecked(image, j, i)) {
         if (currentState == 1) {
           stateCount[1]++;
         } else if (currentState == 2) {
@@ -90,56 +84,34 @@ bool AlignmentPatternFinder::foundPatternCross(const std::array<int, 3>& stateCo
 
 std::optional<float> AlignmentPatternFinder::crossCheckVertical(int startI, int centerJ, int maxCount,
                                                                 int originalStateCountTotal) {
-  const int maxI = image.Height();
-  if (startI < 0 || startI >= maxI || centerJ < 0 || centerJ >= image.Width()) return std::nullopt;
+  // Light, dark centre, light along the column; every run at most maxCount.
   auto& stateCount = crossCheckStateCount;
-  stateCount.fill(0);
+  const auto end = Common::Detector::crossCheckRuns(image, centerJ, startI, 0, 1, true,
+                                                    {maxCount, maxCount, maxCount}, stateCount);
+  if (!end) return std::nullopt;
 
-  // Up from the centre: the dark centre, then the light ring; then down the same way.
-  int i = startI;
-  while (i >= 0 && pixel(image, centerJ, i) && stateCount[1] <= maxCount) {
-    stateCount[1]++;
-    i--;
-  }
-  if (i < 0 || stateCount[1] > maxCount) return std::nullopt;
-  while (i >= 0 && !pixel(image, centerJ, i) && stateCount[0] <= maxCount) {
-    stateCount[0]++;
-    i--;
-  }
-  if (stateCount[0] > maxCount) return std::nullopt;
-
-  i = startI + 1;
-  while (i < maxI && pixel(image, centerJ, i) && stateCount[1] <= maxCount) {
-    stateCount[1]++;
-    i++;
-  }
-  if (i == maxI || stateCount[1] > maxCount) return std::nullopt;
-  while (i < maxI && !pixel(image, centerJ, i) && stateCount[2] <= maxCount) {
-    stateCount[2]++;
-    i++;
-  }
-  if (stateCount[2] > maxCount) return std::nullopt;
-
-  const std::int64_t stateCountTotal = static_cast<std::int64_t>(stateCount[0]) + stateCount[1] + stateCount[2];
-  if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >= 2 * static_cast<std::int64_t>(originalStateCountTotal))
+  const std::int64_t stateCountTotal =
+      static_cast<std::int64_t>(stateCount[0]) + stateCount[1] + stateCount[2];
+  if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >=
+      2 * static_cast<std::int64_t>(originalStateCountTotal))
     return std::nullopt;
-  return foundPatternCross(stateCount) ? centerFromEnd(stateCount, i) : std::nullopt;
+  if (!foundPatternCross(stateCount)) return std::nullopt;
+  return centerFromEnd(stateCount, startI + *end);
 }
 
-std::optional<AlignmentPattern> AlignmentPatternFinder::handlePossibleCenter(const std::array<int, 3>& stateCount,
-                                                                            int i, int j) {
+std::optional<AlignmentPattern> AlignmentPatternFinder::handlePossibleCenter(
+    const std::array<int, 3>& stateCount, int i, int j) {
   const int stateCountTotal = stateCount[0] + stateCount[1] + stateCount[2];
-  auto centerJ = centerFromEnd(stateCount, j);
-  if (!centerJ) return std::nullopt;
-  auto centerI = crossCheckVertical(i, saturatingToInt(*centerJ), 2 * stateCount[1], stateCountTotal);
+  const float centerJ = centerFromEnd(stateCount, j);
+  auto centerI = crossCheckVertical(i, saturatingToInt(centerJ), 2 * stateCount[1], stateCountTotal);
   if (!centerI) return std::nullopt;
   const float estimatedModuleSize = static_cast<float>(stateCountTotal) / 3.0f;
   for (const auto& center : possibleCenters) {
     // Seen before: confirmed.
-    if (center.aboutEquals(estimatedModuleSize, *centerI, *centerJ))
-      return center.combineEstimate(*centerI, *centerJ, estimatedModuleSize);
+    if (center.aboutEquals(estimatedModuleSize, *centerI, centerJ))
+      return center.combineEstimate(*centerI, centerJ, estimatedModuleSize);
   }
-  possibleCenters.emplace_back(*centerJ, *centerI, estimatedModuleSize);
+  possibleCenters.emplace_back(centerJ, *centerI, estimatedModuleSize);
   if (resultPointCallback) resultPointCallback(possibleCenters.back().toResultPoint());
   return std::nullopt;
 }

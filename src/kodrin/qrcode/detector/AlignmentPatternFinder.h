@@ -15,8 +15,8 @@ namespace Kodrin::QrCode::Internal {
 class AlignmentPatternFinder {
  public:
   // The window [startX, startX + width) x [startY, startY + height) is clipped to the image.
-  AlignmentPatternFinder(const BitMatrix& image, int startX, int startY, int width, int height, float moduleSize,
-                         ResultPointCallback resultPointCallback = nullptr);
+  AlignmentPatternFinder(const BitMatrix& image, int startX, int startY, int width, int height,
+                         float moduleSize, ResultPointCallback resultPointCallback = nullptr);
 
   // A pattern confirmed on two rows, else the first one seen, else nullopt.
   std::optional<AlignmentPattern> find();

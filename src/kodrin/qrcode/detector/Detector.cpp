@@ -54,11 +54,14 @@ std::shared_ptr<Common::DetectorResult> Detector::processFinderPatternInfo(const
     const float bottomRightY = topRight.Y() - topLeft.Y() + bottomLeft.Y();
     // ... and the alignment centre 3 modules in from it towards the top-left centre.
     const float correctionToTopLeft = 1.0f - 3.0f / static_cast<float>(modulesBetweenFPCenters);
-    const int estAlignmentX = saturatingToInt(topLeft.X() + correctionToTopLeft * (bottomRightX - topLeft.X()));
-    const int estAlignmentY = saturatingToInt(topLeft.Y() + correctionToTopLeft * (bottomRightY - topLeft.Y()));
+    const int estAlignmentX =
+        saturatingToInt(topLeft.X() + correctionToTopLeft * (bottomRightX - topLeft.X()));
+    const int estAlignmentY =
+        saturatingToInt(topLeft.Y() + correctionToTopLeft * (bottomRightY - topLeft.Y()));
     // Widen the search window twice before doing without it.
     for (int i = 4; i <= 16; i <<= 1) {
-      alignmentPattern = findAlignmentInRegion(moduleSize, estAlignmentX, estAlignmentY, static_cast<float>(i));
+      alignmentPattern =
+          findAlignmentInRegion(moduleSize, estAlignmentX, estAlignmentY, static_cast<float>(i));
       if (alignmentPattern) break;
     }
   }
@@ -69,13 +72,13 @@ std::shared_ptr<Common::DetectorResult> Detector::processFinderPatternInfo(const
 
   std::vector<ResultPoint> points = {bottomLeft, topLeft, topRight};
   if (alignmentPattern) points.push_back(alignmentPattern->toResultPoint());
-  return std::make_shared<Common::DetectorResult>(std::make_shared<BitMatrix>(std::move(*bits)), std::move(points));
+  return std::make_shared<Common::DetectorResult>(std::make_shared<BitMatrix>(std::move(*bits)),
+                                                  std::move(points));
 }
 
-Common::PerspectiveTransform Detector::createTransform(const ResultPoint& topLeft, const ResultPoint& topRight,
-                                                       const ResultPoint& bottomLeft,
-                                                       const std::optional<AlignmentPattern>& alignmentPattern,
-                                                       int dimension) {
+Common::PerspectiveTransform Detector::createTransform(
+    const ResultPoint& topLeft, const ResultPoint& topRight, const ResultPoint& bottomLeft,
+    const std::optional<AlignmentPattern>& alignmentPattern, int dimension) {
   const float dimMinusThree = static_cast<float>(dimension) - 3.5f;
   float bottomRightX;
   float bottomRightY;
@@ -94,22 +97,31 @@ Common::PerspectiveTransform Detector::createTransform(const ResultPoint& topLef
     sourceBottomRightY = dimMinusThree;
   }
   return Common::PerspectiveTransform::quadrilateralToQuadrilateral(
-      3.5f, 3.5f, dimMinusThree, 3.5f, sourceBottomRightX, sourceBottomRightY, 3.5f, dimMinusThree, topLeft.X(),
-      topLeft.Y(), topRight.X(), topRight.Y(), bottomRightX, bottomRightY, bottomLeft.X(), bottomLeft.Y());
+      3.5f, 3.5f, dimMinusThree, 3.5f, sourceBottomRightX, sourceBottomRightY, 3.5f, dimMinusThree,
+      topLeft.X(), topLeft.Y(), topRight.X(), topRight.Y(), bottomRightX, bottomRightY, bottomLeft.X(),
+      bottomLeft.Y());
 }
 
 std::optional<int> Detector::computeDimension(const ResultPoint& topLeft, const ResultPoint& topRight,
                                               const ResultPoint& bottomLeft, float moduleSize) {
-  const std::int64_t tltrCentersDimension = MathUtils::round(ResultPoint::distance(topLeft, topRight) / moduleSize);
-  const std::int64_t tlblCentersDimension = MathUtils::round(ResultPoint::distance(topLeft, bottomLeft) / moduleSize);
+  const std::int64_t tltrCentersDimension =
+      MathUtils::round(ResultPoint::distance(topLeft, topRight) / moduleSize);
+  const std::int64_t tlblCentersDimension =
+      MathUtils::round(ResultPoint::distance(topLeft, bottomLeft) / moduleSize);
   // 64 bits: the rounded distances saturate for absurd inputs and must not overflow here.
   std::int64_t dimension = ((tltrCentersDimension + tlblCentersDimension) >> 1) + 7;
   // Snap to the nearest size of the form 4v + 17; 3 mod 4 is equally far from two.
   switch (((dimension % 4) + 4) % 4) {
-    case 0: dimension++; break;
-    case 2: dimension--; break;
-    case 3: return std::nullopt;
-    default: break;
+    case 0:
+      dimension++;
+      break;
+    case 2:
+      dimension--;
+      break;
+    case 3:
+      return std::nullopt;
+    default:
+      break;
   }
   if (dimension < 21 || dimension > 177) return std::nullopt;  // outside every version
   return static_cast<int>(dimension);
@@ -117,7 +129,8 @@ std::optional<int> Detector::computeDimension(const ResultPoint& topLeft, const 
 
 float Detector::calculateModuleSize(const ResultPoint& topLeft, const ResultPoint& topRight,
                                     const ResultPoint& bottomLeft) const {
-  return (calculateModuleSizeOneWay(topLeft, topRight) + calculateModuleSizeOneWay(topLeft, bottomLeft)) / 2.0f;
+  return (calculateModuleSizeOneWay(topLeft, topRight) + calculateModuleSizeOneWay(topLeft, bottomLeft)) /
+         2.0f;
 }
 
 float Detector::calculateModuleSizeOneWay(const ResultPoint& pattern, const ResultPoint& otherPattern) const {
@@ -154,8 +167,8 @@ float Detector::sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, 
   };
   std::int64_t otherToX = static_cast<std::int64_t>(fromX) - (static_cast<std::int64_t>(toX) - fromX);
   float scale = clampInto(otherToX, fromX, width);
-  std::int64_t otherToY =
-      saturatingToInt(static_cast<float>(fromY) - static_cast<float>(static_cast<std::int64_t>(toY) - fromY) * scale);
+  std::int64_t otherToY = saturatingToInt(static_cast<float>(fromY) -
+                                          static_cast<float>(static_cast<std::int64_t>(toY) - fromY) * scale);
   scale = clampInto(otherToY, fromY, height);
   otherToX = saturatingToInt(static_cast<float>(fromX) + static_cast<float>(otherToX - fromX) * scale);
 
@@ -167,7 +180,8 @@ float Detector::sizeOfBlackWhiteBlackRunBothWays(int fromX, int fromY, int toX, 
 float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY) const {
   // A Bresenham line walk (the steeper axis stepped every pixel) through dark, light and dark,
   // ending at the first pixel after the second dark run.
-  const bool steep = std::abs(static_cast<std::int64_t>(toY) - fromY) > std::abs(static_cast<std::int64_t>(toX) - fromX);
+  const bool steep =
+      std::abs(static_cast<std::int64_t>(toY) - fromY) > std::abs(static_cast<std::int64_t>(toX) - fromX);
   if (steep) {
     std::swap(fromX, fromY);
     std::swap(toX, toY);
@@ -208,20 +222,24 @@ float Detector::sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY)
 }
 
 std::optional<AlignmentPattern> Detector::findAlignmentInRegion(float overallEstModuleSize, int estAlignmentX,
-                                                                int estAlignmentY, float allowanceFactor) const {
+                                                                int estAlignmentY,
+                                                                float allowanceFactor) const {
   const std::int64_t allowance = saturatingToInt(allowanceFactor * overallEstModuleSize);
   const std::int64_t alignmentAreaLeftX = std::max<std::int64_t>(0, estAlignmentX - allowance);
-  const std::int64_t alignmentAreaRightX = std::min<std::int64_t>(image.Width() - 1, estAlignmentX + allowance);
-  if (static_cast<float>(alignmentAreaRightX - alignmentAreaLeftX) < overallEstModuleSize * 3.0f) return std::nullopt;
+  const std::int64_t alignmentAreaRightX =
+      std::min<std::int64_t>(image.Width() - 1, estAlignmentX + allowance);
+  if (static_cast<float>(alignmentAreaRightX - alignmentAreaLeftX) < overallEstModuleSize * 3.0f)
+    return std::nullopt;
 
   const std::int64_t alignmentAreaTopY = std::max<std::int64_t>(0, estAlignmentY - allowance);
-  const std::int64_t alignmentAreaBottomY = std::min<std::int64_t>(image.Height() - 1, estAlignmentY + allowance);
+  const std::int64_t alignmentAreaBottomY =
+      std::min<std::int64_t>(image.Height() - 1, estAlignmentY + allowance);
 
   AlignmentPatternFinder alignmentFinder(
       image, static_cast<int>(alignmentAreaLeftX), static_cast<int>(alignmentAreaTopY),
       static_cast<int>(alignmentAreaRightX - alignmentAreaLeftX),
-      static_cast<int>(std::max<std::int64_t>(0, alignmentAreaBottomY - alignmentAreaTopY)), overallEstModuleSize,
-      resultPointCallback);
+      static_cast<int>(std::max<std::int64_t>(0, alignmentAreaBottomY - alignmentAreaTopY)),
+      overallEstModuleSize, resultPointCallback);
   return alignmentFinder.find();
 }
 

@@ -16,8 +16,8 @@ namespace Kodrin::QrCode::Internal {
 
 class Detector {
  public:
-  // `image` must outlive the detector.
-  explicit Detector(const BitMatrix& image) : image(image) {}
+  // `matrix` must outlive the detector.
+  explicit Detector(const BitMatrix& matrix) : image(matrix) {}
 
   const BitMatrix& Image() const noexcept { return image; }
 

@@ -14,19 +14,50 @@ namespace Kodrin::QrCode::Internal {
 namespace {
 
 // Walks rows without skipping ahead, so a pattern the skipping search jumped over is still seen,
-// and keeps every confirmed candidate rather than the first three.
+// and keeps every confirmed candidate rather than the first three. A row is taken a run at a time
+// (the packed bits give the next change of colour a word at a time), which on a busy page costs a
+// fraction of a pixel-by-pixel walk, and every window of five runs that ends on a dark run is
+// offered, as the pixel walk offers them: after a candidate is accepted, the next window starts
+// on the second dark run after it.
 class CandidateCollector : public FinderPatternFinder {
  public:
   using FinderPatternFinder::FinderPatternFinder;
 
   std::vector<FinderPattern> collect(int rowStep) {
     for (int i = rowStep / 2; i < image.Height(); i += rowStep) {
-      scanRow(i, [&](const std::array<int, 5>& stateCount, int j) {
-        return handlePossibleCenter(stateCount, i, j, false) ? RowScan::Accepted : RowScan::Rejected;
-      });
+      image.getRow(i, row_);
+      collectRuns();
+      // runs_[k] for even k is a dark run; the windows end on dark runs 4, 6, ...
+      std::size_t next = 4;
+      int end = firstDark_;
+      for (std::size_t k = 0; k < runs_.size(); ++k) {
+        end += runs_[k];
+        if (k < next || (k & 1) != 0) continue;
+        const std::array<int, 5> window = {runs_[k - 4], runs_[k - 3], runs_[k - 2], runs_[k - 1], runs_[k]};
+        if (foundPatternCross(window) && handlePossibleCenter(window, i, end, false)) next = k + 6;
+      }
     }
     return possibleCenters;
   }
+
+ private:
+  // The lengths of the row's runs from its first dark pixel on, dark and light in turn.
+  void collectRuns() {
+    runs_.clear();
+    const int width = row_.Size();
+    firstDark_ = std::min(width, row_.getNextSet(0));
+    for (int x = firstDark_; x < width;) {
+      const int darkEnd = std::min(width, row_.getNextUnset(x));
+      runs_.push_back(darkEnd - x);
+      if (darkEnd >= width) break;
+      x = std::min(width, row_.getNextSet(darkEnd));
+      runs_.push_back(x - darkEnd);
+    }
+  }
+
+  BitArray row_;
+  std::vector<int> runs_;
+  int firstDark_ = 0;
 };
 
 float distance(const FinderPattern& a, const FinderPattern& b) {
@@ -95,6 +126,53 @@ std::vector<FinderPatternInfo> FallbackDetector::rankTriples(const std::vector<F
   return triples;
 }
 
+bool FallbackDetector::timingPatternSeen(const FinderPatternInfo& info) const {
+  // The timing patterns run from the top-left finder towards the other two, three modules off
+  // the line between their centres (row and column 6 of the symbol, the centres being at 3.5):
+  // modules alternating dark and light from the 8th module on, ending 5 modules before the far
+  // centre. Walked a pixel at a time, such a line has about one run per module, each about a
+  // module long; a line through texture or text has runs of every length.
+  const float moduleSize = (info.TopLeft().EstimatedModuleSize() + info.TopRight().EstimatedModuleSize() +
+                            info.BottomLeft().EstimatedModuleSize()) /
+                           3.0f;
+  if (!(moduleSize > 0.0f)) return false;
+  const BitMatrix& image = Image();
+  auto lineAlternates = [&](const ResultPoint& far, const ResultPoint& across) {
+    const float length = ResultPoint::distance(info.TopLeft(), far);
+    const float acrossLength = ResultPoint::distance(info.TopLeft(), across);
+    if (!(length > 0.0f) || !(acrossLength > 0.0f)) return false;
+    const float ux = (far.X() - info.TopLeft().X()) / length, uy = (far.Y() - info.TopLeft().Y()) / length;
+    const float vx = (across.X() - info.TopLeft().X()) / acrossLength;
+    const float vy = (across.Y() - info.TopLeft().Y()) / acrossLength;
+    const float modules = length / moduleSize - 10.0f;  // from 5 past one centre to 5 before the other
+    if (!(modules >= 1.0f) || modules > 200.0f) return false;
+    const float startX = info.TopLeft().X() + 5.0f * moduleSize * ux + 3.0f * moduleSize * vx;
+    const float startY = info.TopLeft().Y() + 5.0f * moduleSize * uy + 3.0f * moduleSize * vy;
+    const int steps = saturatingToInt(modules * moduleSize);
+    int runs = 0, fitting = 0, runLength = 0;
+    bool previous = false;
+    for (int t = 0; t <= steps; ++t) {
+      const int x = saturatingToInt(std::nearbyint(startX + static_cast<float>(t) * ux));
+      const int y = saturatingToInt(std::nearbyint(startY + static_cast<float>(t) * uy));
+      if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) return false;
+      const bool dark = image.get(x, y);
+      if (t > 0 && dark != previous) {
+        ++runs;
+        fitting += runLength >= 0.4f * moduleSize && runLength <= 1.8f * moduleSize ? 1 : 0;
+        runLength = 0;
+      }
+      previous = dark;
+      ++runLength;
+    }
+    ++runs;  // the last run, cut by the end of the line
+    const float expected = modules + 1.0f;
+    return runs >= 0.5f * expected && runs <= 1.5f * expected + 2.0f &&
+           static_cast<float>(fitting) >= 0.6f * static_cast<float>(runs - 1);
+  };
+  return lineAlternates(info.TopRight(), info.BottomLeft()) ||
+         lineAlternates(info.BottomLeft(), info.TopRight());
+}
+
 std::shared_ptr<Common::DetectorResult> FallbackDetector::sample(const FinderPatternInfo& info,
                                                                  float moduleSize, int dimension,
                                                                  bool useAlignment) const {
@@ -128,6 +206,8 @@ bool FallbackDetector::detect(const std::vector<FinderPattern>& found, std::size
                               const std::function<bool(const Common::DetectorResult&)>& accept) {
   if (found.size() < 3) return false;
   for (const auto& info : rankTriples(found, maxTriples)) {
+    // Sampling and decoding grids is the costly part: only for triples with a timing pattern.
+    if (!timingPatternSeen(info)) continue;
     // The standard sampling of this triple first.
     auto detected = processFinderPatternInfo(info);
     if (detected && accept(*detected)) return true;

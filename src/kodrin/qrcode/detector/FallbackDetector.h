@@ -22,7 +22,7 @@ class FallbackDetector : private Detector {
   static constexpr std::size_t MAX_CANDIDATES = 40;  // the best-confirmed candidates kept for triples
 
   // `image` must outlive the detector.
-  explicit FallbackDetector(const BitMatrix& image) : Detector(image) {}
+  explicit FallbackDetector(const BitMatrix& matrix) : Detector(matrix) {}
 
   // Finder candidates confirmed across row and column on every rowStep-th row (rowStep >= 1),
   // the most often seen first, at most MAX_CANDIDATES.
@@ -33,8 +33,12 @@ class FallbackDetector : private Detector {
   static std::vector<FinderPatternInfo> rankTriples(const std::vector<FinderPattern>& candidates,
                                                     std::size_t maxTriples);
 
-  // Offers grids for the triples of `candidates` to `accept`, best first, until it returns true;
-  // whether one was accepted.
+  // Whether a timing pattern runs from the top-left finder pattern of `info` towards at least one
+  // of the other two: about a module per run, as many runs as modules.
+  bool timingPatternSeen(const FinderPatternInfo& info) const;
+
+  // Offers grids for the triples of `candidates` that show a timing pattern to `accept`, best first, until it
+  // returns true; whether one was accepted.
   bool detect(const std::vector<FinderPattern>& candidates, std::size_t maxTriples,
               const std::function<bool(const Common::DetectorResult&)>& accept);
 

@@ -2,11 +2,13 @@
 #include "kodrin/qrcode/detector/FinderPatternFinder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 
+#include "kodrin/common/detector/RunCrossCheck.h"
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Deadline.h"
 
@@ -14,14 +16,8 @@ namespace Kodrin::QrCode::Internal {
 
 namespace {
 
-// Pixel access for coordinates the callers have already proven inside the image.
-inline bool pixel(const BitMatrix& image, int x, int y) noexcept {
-  const auto& words = image.Bits();
-  return (words[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.RowSize()) +
-                static_cast<std::size_t>(x >> 5)] >>
-          (x & 31)) &
-         1u;
-}
+using Common::Detector::centerFromEnd;
+using Common::Detector::pixelUnchecked;
 
 int sum(const std::array<int, 5>& counts) noexcept {
   // Runs are bounded by the image width, itself below 2^28, so the sum cannot overflow.
@@ -30,8 +26,8 @@ int sum(const std::array<int, 5>& counts) noexcept {
 
 }  // namespace
 
-FinderPatternFinder::FinderPatternFinder(const BitMatrix& image, ResultPointCallback resultPointCallback)
-    : image(image), resultPointCallback(std::move(resultPointCallback)) {}
+FinderPatternFinder::FinderPatternFinder(const BitMatrix& matrix, ResultPointCallback callback)
+    : image(matrix), resultPointCallback(std::move(callback)) {}
 
 std::optional<FinderPatternInfo> FinderPatternFinder::find(const DecodeHints* hints) {
   const bool tryHarder = hints != nullptr && hints->has(DecodeHintType::TRY_HARDER);
@@ -75,7 +71,7 @@ std::optional<FinderPatternInfo> FinderPatternFinder::find(const DecodeHints* hi
   return orderedPatternInfo(*patternInfo);
 }
 
-FinderPatternInfo orderedPatternInfo(const std::array<FinderPattern, 3>& patterns) {
+std::array<FinderPattern, 3> orderedPatterns(const std::array<FinderPattern, 3>& patterns) {
   std::array<ResultPoint, 3> points = {patterns[0], patterns[1], patterns[2]};
   ResultPoint::orderBestPatterns(points);
   // orderBestPatterns moves points; carry each finder pattern along with its point.
@@ -90,7 +86,11 @@ FinderPatternInfo orderedPatternInfo(const std::array<FinderPattern, 3>& pattern
       }
     }
   }
-  return FinderPatternInfo(ordered);
+  return ordered;
+}
+
+FinderPatternInfo orderedPatternInfo(const std::array<FinderPattern, 3>& patterns) {
+  return FinderPatternInfo(orderedPatterns(patterns));
 }
 
 void FinderPatternFinder::scanRow(int i,
@@ -99,7 +99,7 @@ void FinderPatternFinder::scanRow(int i,
   std::array<int, 5> stateCount{};
   int currentState = 0;
   for (int j = 0; j < maxJ; j++) {
-    if (pixel(image, j, i)) {
+    if (pixelUnchecked(image, j, i)) {
       if ((currentState & 1) == 1) currentState++;  // a light run ends
       stateCount[static_cast<std::size_t>(currentState)]++;
     } else if ((currentState & 1) == 0) {
@@ -125,13 +125,6 @@ void FinderPatternFinder::scanRow(int i,
   if (foundPatternCross(stateCount)) onCross(stateCount, maxJ);
 }
 
-std::optional<float> FinderPatternFinder::centerFromEnd(const std::array<int, 5>& stateCount,
-                                                        int end) noexcept {
-  float center = static_cast<float>(end - stateCount[4] - stateCount[3]) - stateCount[2] / 2.0f;
-  if (std::isnan(center)) return std::nullopt;
-  return center;
-}
-
 bool FinderPatternFinder::foundPatternCross(const std::array<int, 5>& stateCount) noexcept {
   std::int64_t totalModuleSize = 0;
   for (int count : stateCount) {
@@ -149,61 +142,27 @@ bool FinderPatternFinder::foundPatternCross(const std::array<int, 5>& stateCount
          std::llabs(moduleSize - run(3)) < maxVariance && std::llabs(moduleSize - run(4)) < maxVariance;
 }
 
-std::array<int, 5>& FinderPatternFinder::getCrossCheckStateCount() noexcept {
-  crossCheckStateCount.fill(0);
-  return crossCheckStateCount;
+std::optional<std::array<int, 5>> FinderPatternFinder::crossCheckRuns(int x, int y, int dx, int dy,
+                                                                      int maxCount, int& end) const {
+  // The runs before the centre may reach maxCount, those after it stay below it.
+  std::array<int, 5> stateCount{};
+  const auto steps = Common::Detector::crossCheckRuns(image, x, y, dx, dy, true,
+                                                      {INT_MAX, maxCount, maxCount - 1}, stateCount);
+  if (!steps) return std::nullopt;
+  end = *steps;
+  return stateCount;
 }
 
 bool FinderPatternFinder::crossCheckDiagonal(int startI, int centerJ, int maxCount,
                                              int originalStateCountTotal) {
-  const int maxI = image.Height();
-  const int maxJ = image.Width();
-  if (startI < 0 || startI >= maxI || centerJ < 0 || centerJ >= maxJ) return false;
-  auto& stateCount = getCrossCheckStateCount();
-
-  // Up and left from the centre, counting the black centre, then white, then black.
-  int i = 0;
-  while (startI >= i && centerJ >= i && pixel(image, centerJ - i, startI - i)) {
-    stateCount[2]++;
-    i++;
-  }
-  if (startI < i || centerJ < i) return false;
-  while (startI >= i && centerJ >= i && !pixel(image, centerJ - i, startI - i) && stateCount[1] <= maxCount) {
-    stateCount[1]++;
-    i++;
-  }
-  if (startI < i || centerJ < i || stateCount[1] > maxCount) return false;
-  while (startI >= i && centerJ >= i && pixel(image, centerJ - i, startI - i) && stateCount[0] <= maxCount) {
-    stateCount[0]++;
-    i++;
-  }
-  if (stateCount[0] > maxCount) return false;
-
-  // Down and right, the same three runs.
-  i = 1;
-  while (startI + i < maxI && centerJ + i < maxJ && pixel(image, centerJ + i, startI + i)) {
-    stateCount[2]++;
-    i++;
-  }
-  if (startI + i >= maxI || centerJ + i >= maxJ) return false;
-  while (startI + i < maxI && centerJ + i < maxJ && !pixel(image, centerJ + i, startI + i) &&
-         stateCount[3] < maxCount) {
-    stateCount[3]++;
-    i++;
-  }
-  if (startI + i >= maxI || centerJ + i >= maxJ || stateCount[3] >= maxCount) return false;
-  while (startI + i < maxI && centerJ + i < maxJ && pixel(image, centerJ + i, startI + i) &&
-         stateCount[4] < maxCount) {
-    stateCount[4]++;
-    i++;
-  }
-  if (stateCount[4] >= maxCount) return false;
-
+  int end = 0;
+  const auto stateCount = crossCheckRuns(centerJ, startI, 1, 1, maxCount, end);
+  if (!stateCount) return false;
   // The diagonal is longer than the row by sqrt(2); allow a generous difference in total size.
-  const std::int64_t stateCountTotal = sum(stateCount);
+  const std::int64_t stateCountTotal = sum(*stateCount);
   return std::llabs(stateCountTotal - originalStateCountTotal) <
              2 * static_cast<std::int64_t>(originalStateCountTotal) &&
-         foundPatternCross(stateCount);
+         foundPatternCross(*stateCount);
 }
 
 std::optional<float> FinderPatternFinder::crossCheckVertical(int startI, int centerJ, int maxCount,
@@ -220,60 +179,22 @@ std::optional<float> FinderPatternFinder::crossCheckHorizontal(int startJ, int c
 
 std::optional<float> FinderPatternFinder::crossCheck(int start, int line, bool vertical, int maxCount,
                                                      int originalStateCountTotal, int allowedFifths) {
-  const int limit = vertical ? image.Height() : image.Width();
-  if (start < 0 || start >= limit || line < 0 || line >= (vertical ? image.Width() : image.Height()))
-    return std::nullopt;
-  auto dark = [&](int k) { return vertical ? pixel(image, line, k) : pixel(image, k, line); };
-  auto& stateCount = getCrossCheckStateCount();
-
-  // Back from the centre: dark centre, light ring, dark ring (the outward limits are inclusive).
-  int k = start;
-  while (k >= 0 && dark(k)) {
-    stateCount[2]++;
-    k--;
-  }
-  if (k < 0) return std::nullopt;
-  while (k >= 0 && !dark(k) && stateCount[1] <= maxCount) {
-    stateCount[1]++;
-    k--;
-  }
-  if (k < 0 || stateCount[1] > maxCount) return std::nullopt;
-  while (k >= 0 && dark(k) && stateCount[0] <= maxCount) {
-    stateCount[0]++;
-    k--;
-  }
-  if (stateCount[0] > maxCount) return std::nullopt;
-
-  // Forward from the centre, the same three runs (limits exclusive).
-  k = start + 1;
-  while (k < limit && dark(k)) {
-    stateCount[2]++;
-    k++;
-  }
-  if (k == limit) return std::nullopt;
-  while (k < limit && !dark(k) && stateCount[3] < maxCount) {
-    stateCount[3]++;
-    k++;
-  }
-  if (k == limit || stateCount[3] >= maxCount) return std::nullopt;
-  while (k < limit && dark(k) && stateCount[4] < maxCount) {
-    stateCount[4]++;
-    k++;
-  }
-  if (stateCount[4] >= maxCount) return std::nullopt;
-
-  const std::int64_t stateCountTotal = sum(stateCount);
+  int end = 0;
+  const auto stateCount = vertical ? crossCheckRuns(line, start, 0, 1, maxCount, end)
+                                   : crossCheckRuns(start, line, 1, 0, maxCount, end);
+  if (!stateCount) return std::nullopt;
+  const std::int64_t stateCountTotal = sum(*stateCount);
   if (5 * std::llabs(stateCountTotal - originalStateCountTotal) >=
       allowedFifths * static_cast<std::int64_t>(originalStateCountTotal))
     return std::nullopt;
-  return foundPatternCross(stateCount) ? centerFromEnd(stateCount, k) : std::nullopt;
+  if (!foundPatternCross(*stateCount)) return std::nullopt;
+  return centerFromEnd(*stateCount, start + end);
 }
 
 bool FinderPatternFinder::handlePossibleCenter(const std::array<int, 5>& stateCount, int i, int j,
                                                bool pureBarcode) {
   const int stateCountTotal = sum(stateCount);
-  auto centerJ = centerFromEnd(stateCount, j);
-  if (!centerJ) return false;
+  std::optional<float> centerJ = centerFromEnd(stateCount, j);
   auto centerI = crossCheckVertical(i, saturatingToInt(*centerJ), stateCount[2], stateCountTotal);
   if (!centerI) return false;
   // Re-cross-check the row through the column's centre.

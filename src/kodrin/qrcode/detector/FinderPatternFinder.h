@@ -16,6 +16,7 @@
 namespace Kodrin::QrCode::Internal {
 
 // Three patterns ordered bottom-left, top-left, top-right by ResultPoint::orderBestPatterns.
+std::array<FinderPattern, 3> orderedPatterns(const std::array<FinderPattern, 3>& patterns);
 FinderPatternInfo orderedPatternInfo(const std::array<FinderPattern, 3>& patterns);
 
 class FinderPatternFinder {
@@ -55,8 +56,10 @@ class FinderPatternFinder {
   std::vector<FinderPattern> possibleCenters;
 
  private:
-  static std::optional<float> centerFromEnd(const std::array<int, 5>& stateCount, int end) noexcept;
-  std::array<int, 5>& getCrossCheckStateCount() noexcept;
+  // The five runs through (x, y) along (dx, dy), the outer ones at most maxCount; `end` gets the
+  // steps from (x, y) to the end of the last run.
+  std::optional<std::array<int, 5>> crossCheckRuns(int x, int y, int dx, int dy, int maxCount,
+                                                   int& end) const;
   bool crossCheckDiagonal(int startI, int centerJ, int maxCount, int originalStateCountTotal);
   std::optional<float> crossCheckVertical(int startI, int centerJ, int maxCount, int originalStateCountTotal);
   std::optional<float> crossCheckHorizontal(int startJ, int centerI, int maxCount,
@@ -70,7 +73,6 @@ class FinderPatternFinder {
   std::optional<std::array<FinderPattern, 3>> selectBestPatterns();
 
   bool hasSkipped = false;
-  std::array<int, 5> crossCheckStateCount{};
   ResultPointCallback resultPointCallback;
 };
 

@@ -8,7 +8,8 @@
 
 namespace Kodrin::QrCode::Internal {
 
-inline bool aboutEqualsPattern(float x, float y, float estimatedModuleSize, float moduleSize, float i, float j) noexcept {
+inline bool aboutEqualsPattern(float x, float y, float estimatedModuleSize, float moduleSize, float i,
+                               float j) noexcept {
   if (std::abs(i - y) <= moduleSize && std::abs(j - x) <= moduleSize) {
     const float moduleSizeDiff = std::abs(moduleSize - estimatedModuleSize);
     return moduleSizeDiff <= 1.0f || moduleSizeDiff <= estimatedModuleSize;

@@ -11,7 +11,9 @@ namespace Kodrin::QrCode::Internal {
 ByteMatrix::ByteMatrix(int width, int height)
     : width_(width), height_(height), bytes_(checkedSize(width, height, 1, "ByteMatrix size"), 0) {}
 
-void ByteMatrix::clear(std::uint8_t value) noexcept { std::fill(bytes_.begin(), bytes_.end(), value); }
+void ByteMatrix::clear(std::uint8_t value) noexcept {
+  std::fill(bytes_.begin(), bytes_.end(), value);
+}
 
 std::span<const std::uint8_t> ByteMatrix::row(int y) const {
   if (y < 0 || y >= height_) throw IndexOutOfRangeException();

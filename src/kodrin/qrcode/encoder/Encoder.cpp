@@ -65,7 +65,8 @@ void applyDataMaskFor(std::span<const std::uint8_t> isData, int width, std::span
   }
 }
 
-void applyDataMask(int maskPattern, std::span<const std::uint8_t> isData, int width, std::span<std::uint8_t> cells) {
+void applyDataMask(int maskPattern, std::span<const std::uint8_t> isData, int width,
+                   std::span<std::uint8_t> cells) {
   using Apply = void (*)(std::span<const std::uint8_t>, int, std::span<std::uint8_t>);
   static constexpr Apply APPLY[QRCode::NUM_MASK_PATTERNS] = {
       &applyDataMaskFor<0>, &applyDataMaskFor<1>, &applyDataMaskFor<2>, &applyDataMaskFor<3>,
@@ -75,7 +76,8 @@ void applyDataMask(int maskPattern, std::span<const std::uint8_t> isData, int wi
 
 }  // namespace
 
-QRCode Encoder::encode(const std::string& content, const ErrorCorrectionLevel& ecLevel, const EncodeHints* hints) {
+QRCode Encoder::encode(const std::string& content, const ErrorCorrectionLevel& ecLevel,
+                       const EncodeHints* hints) {
   // No text longer than this fits any symbol: version 40 holds at most 7089 characters (numeric)
   // or 2953 bytes in a character set, and no set needs fewer than a third of the UTF-8 bytes.
   // Refusing it here bounds the work and memory a huge text could cost.
@@ -144,7 +146,9 @@ QRCode Encoder::encode(const std::string& content, const ErrorCorrectionLevel& e
   return qrCode;
 }
 
-int Encoder::calculateMaskPenalty(const ByteMatrix& matrix) { return MaskUtil::calculateMaskPenalty(matrix); }
+int Encoder::calculateMaskPenalty(const ByteMatrix& matrix) {
+  return MaskUtil::calculateMaskPenalty(matrix);
+}
 
 int Encoder::getAlphanumericCode(int code) noexcept {
   if (code >= 0 && code < static_cast<int>(ALPHANUMERIC_TABLE.size()))
@@ -244,7 +248,8 @@ void Encoder::getNumDataBytesAndNumECBytesForBlockID(int numTotalBytes, int numD
 
 BitArray Encoder::interleaveWithECBytes(const BitArray& bits, int numTotalBytes, int numDataBytes,
                                         int numRSBlocks) {
-  if (bits.SizeInBytes() != numDataBytes) throw WriterException("Number of bits and data bytes does not match");
+  if (bits.SizeInBytes() != numDataBytes)
+    throw WriterException("Number of bits and data bytes does not match");
 
   // One encoder for all blocks: they share a generator polynomial, which it caches.
   ReedSolomonEncoder rs(GenericGF::QR_CODE_FIELD_256());
@@ -283,7 +288,8 @@ BitArray Encoder::interleaveWithECBytes(const BitArray& bits, int numTotalBytes,
   return result;
 }
 
-std::vector<std::uint8_t> Encoder::generateECBytes(std::span<const std::uint8_t> dataBytes, int numEcBytesInBlock) {
+std::vector<std::uint8_t> Encoder::generateECBytes(std::span<const std::uint8_t> dataBytes,
+                                                   int numEcBytesInBlock) {
   ReedSolomonEncoder rs(GenericGF::QR_CODE_FIELD_256());
   return ecBytesWith(rs, dataBytes, numEcBytesInBlock);
 }
@@ -300,7 +306,8 @@ void Encoder::appendLengthInfo(int numLetters, const Version& version, const Mod
   bits.appendBits(static_cast<std::uint32_t>(numLetters), numBits);
 }
 
-void Encoder::appendBytes(std::string_view content, const Mode& mode, BitArray& bits, std::string_view encoding) {
+void Encoder::appendBytes(std::string_view content, const Mode& mode, BitArray& bits,
+                          std::string_view encoding) {
   if (mode == Mode::NUMERIC)
     appendNumericBytes(content, bits);
   else if (mode == Mode::ALPHANUMERIC)
@@ -393,8 +400,8 @@ void Encoder::appendECI(int eciValue, BitArray& bits) {
     throw ArgumentException("Bad ECI value: " + std::to_string(eciValue));
 }
 
-int Encoder::chooseMaskPattern(const BitArray& bits, const ErrorCorrectionLevel& ecLevel, const Version& version,
-                               ByteMatrix& matrix) {
+int Encoder::chooseMaskPattern(const BitArray& bits, const ErrorCorrectionLevel& ecLevel,
+                               const Version& version, ByteMatrix& matrix) {
   // The eight candidates differ only in the masked data cells and the format bits, so the
   // function patterns and the unmasked data are laid out once and each mask is applied to a copy.
   // The result is the same as building every candidate from scratch.

@@ -77,7 +77,8 @@ class Encoder {
   // WriterException "<n> is bigger than <max>" when the count does not fit its field.
   static void appendLengthInfo(int numLetters, const Version& version, const Mode& mode, BitArray& bits);
   // The data bits of `content` in `mode`; WriterException "Invalid mode: <mode>" for other modes.
-  static void appendBytes(std::string_view content, const Mode& mode, BitArray& bits, std::string_view encoding);
+  static void appendBytes(std::string_view content, const Mode& mode, BitArray& bits,
+                          std::string_view encoding);
   static void appendNumericBytes(std::string_view content, BitArray& bits);
   static void appendAlphanumericBytes(std::string_view content, BitArray& bits);
   static void append8BitBytes(std::string_view content, BitArray& bits, std::string_view encoding);
@@ -88,8 +89,8 @@ class Encoder {
 
   // The mask (0..7) whose symbol has the lowest penalty, the lowest number on ties. `matrix`
   // gives the size and is used as scratch space.
-  static int chooseMaskPattern(const BitArray& bits, const ErrorCorrectionLevel& ecLevel, const Version& version,
-                               ByteMatrix& matrix);
+  static int chooseMaskPattern(const BitArray& bits, const ErrorCorrectionLevel& ecLevel,
+                               const Version& version, ByteMatrix& matrix);
 };
 
 }  // namespace Kodrin::QrCode::Internal

@@ -55,7 +55,9 @@ class PackedLines {
   std::size_t words() const noexcept { return words_; }
   // The words that hold cells (all but the zero word).
   std::size_t cellWords() const noexcept { return words_ - 1; }
-  const std::uint64_t* line(int i) const noexcept { return bits_.data() + static_cast<std::size_t>(i) * words_; }
+  const std::uint64_t* line(int i) const noexcept {
+    return bits_.data() + static_cast<std::size_t>(i) * words_;
+  }
 
  private:
   int length_;
@@ -119,7 +121,8 @@ int finderLikePatterns(const PackedLines& lines) {
       const std::uint64_t pattern = a[j] & ~ahead(a, n, j, 1) & ahead(a, n, j, 2) & ahead(a, n, j, 3) &
                                     ahead(a, n, j, 4) & ~ahead(a, n, j, 5) & ahead(a, n, j, 6);
       if (pattern == 0) continue;
-      const std::uint64_t lightBefore = ~(behind(a, j, 1) | behind(a, j, 2) | behind(a, j, 3) | behind(a, j, 4));
+      const std::uint64_t lightBefore =
+          ~(behind(a, j, 1) | behind(a, j, 2) | behind(a, j, 3) | behind(a, j, 4));
       const std::uint64_t lightAfter =
           ~(ahead(a, n, j, 7) | ahead(a, n, j, 8) | ahead(a, n, j, 9) | ahead(a, n, j, 10));
       count += bitCount(pattern & (lightBefore | lightAfter));
@@ -162,14 +165,18 @@ int MaskUtil::applyMaskPenaltyRule1(const ByteMatrix& matrix) {
   return runPenalty(PackedLines(matrix, false)) + runPenalty(PackedLines(matrix, true));
 }
 
-int MaskUtil::applyMaskPenaltyRule2(const ByteMatrix& matrix) { return N2 * sameColourBlocks(PackedLines(matrix, false)); }
+int MaskUtil::applyMaskPenaltyRule2(const ByteMatrix& matrix) {
+  return N2 * sameColourBlocks(PackedLines(matrix, false));
+}
 
 int MaskUtil::applyMaskPenaltyRule3(const ByteMatrix& matrix) {
-  return N3 * (finderLikePatterns(PackedLines(matrix, false)) + finderLikePatterns(PackedLines(matrix, true)));
+  return N3 *
+         (finderLikePatterns(PackedLines(matrix, false)) + finderLikePatterns(PackedLines(matrix, true)));
 }
 
 int MaskUtil::applyMaskPenaltyRule4(const ByteMatrix& matrix) {
-  return balancePenalty(darkCells(PackedLines(matrix, false)), static_cast<std::int64_t>(matrix.Width()) * matrix.Height());
+  return balancePenalty(darkCells(PackedLines(matrix, false)),
+                        static_cast<std::int64_t>(matrix.Width()) * matrix.Height());
 }
 
 int MaskUtil::calculateMaskPenalty(const ByteMatrix& matrix) {

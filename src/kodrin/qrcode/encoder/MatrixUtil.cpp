@@ -36,8 +36,21 @@ constexpr std::uint8_t POSITION_ADJUSTMENT_PATTERN[5][5] = {
 // Where format bit i (i = 0 is the least significant) goes in the copy around the top-left
 // finder pattern, as (x, y); ISO/IEC 18004, format information positioning.
 constexpr std::array<std::array<int, 2>, 15> TYPE_INFO_COORDINATES = {{
-    {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 7}, {8, 8},
-    {7, 8}, {5, 8}, {4, 8}, {3, 8}, {2, 8}, {1, 8}, {0, 8},
+    {8, 0},
+    {8, 1},
+    {8, 2},
+    {8, 3},
+    {8, 4},
+    {8, 5},
+    {8, 7},
+    {8, 8},
+    {7, 8},
+    {5, 8},
+    {4, 8},
+    {3, 8},
+    {2, 8},
+    {1, 8},
+    {0, 8},
 }};
 
 void embedPositionDetectionPattern(int xStart, int yStart, ByteMatrix& matrix) {
@@ -103,10 +116,12 @@ void embedTimingPatterns(ByteMatrix& matrix) {
 
 }  // namespace
 
-void MatrixUtil::clearMatrix(ByteMatrix& matrix) noexcept { matrix.clear(ByteMatrix::EMPTY); }
+void MatrixUtil::clearMatrix(ByteMatrix& matrix) noexcept {
+  matrix.clear(ByteMatrix::EMPTY);
+}
 
-void MatrixUtil::buildMatrix(const BitArray& dataBits, const ErrorCorrectionLevel& ecLevel, const Version& version,
-                             int maskPattern, ByteMatrix& matrix) {
+void MatrixUtil::buildMatrix(const BitArray& dataBits, const ErrorCorrectionLevel& ecLevel,
+                             const Version& version, int maskPattern, ByteMatrix& matrix) {
   clearMatrix(matrix);
   embedBasicPatterns(version, matrix);
   embedTypeInfo(ecLevel, maskPattern, matrix);
@@ -177,13 +192,16 @@ void MatrixUtil::embedDataBits(const BitArray& dataBits, int maskPattern, ByteMa
                           std::to_string(dataBits.Size()));
 }
 
-int MatrixUtil::findMSBSet(std::uint32_t value) noexcept { return std::bit_width(value); }
+int MatrixUtil::findMSBSet(std::uint32_t value) noexcept {
+  return std::bit_width(value);
+}
 
 std::uint32_t MatrixUtil::calculateBCHCode(std::uint32_t value, std::uint32_t poly) {
   if (poly == 0) throw ArgumentException("0 polynomial");
   const int msbSetInPoly = findMSBSet(poly);
   // Both callers pass values of at most 6 bits against polynomials of at most 13 bits.
-  if (findMSBSet(value) + msbSetInPoly - 1 > 32) throw ArgumentException("value too large for a 32-bit remainder");
+  if (findMSBSet(value) + msbSetInPoly - 1 > 32)
+    throw ArgumentException("value too large for a 32-bit remainder");
   value <<= msbSetInPoly - 1;
   while (findMSBSet(value) >= msbSetInPoly) value ^= poly << (findMSBSet(value) - msbSetInPoly);
   return value;
@@ -197,14 +215,16 @@ void MatrixUtil::makeTypeInfoBits(const ErrorCorrectionLevel& ecLevel, int maskP
   BitArray maskBits;
   maskBits.appendBits(TYPE_INFO_MASK_PATTERN, 15);
   bits.xor_(maskBits);
-  if (bits.Size() != 15) throw WriterException("should not happen but we got: " + std::to_string(bits.Size()));
+  if (bits.Size() != 15)
+    throw WriterException("should not happen but we got: " + std::to_string(bits.Size()));
 }
 
 void MatrixUtil::makeVersionInfoBits(const Version& version, BitArray& bits) {
   const auto number = static_cast<std::uint32_t>(version.VersionNumber());
   bits.appendBits(number, 6);
   bits.appendBits(calculateBCHCode(number, VERSION_INFO_POLY), 12);
-  if (bits.Size() != 18) throw WriterException("should not happen but we got: " + std::to_string(bits.Size()));
+  if (bits.Size() != 18)
+    throw WriterException("should not happen but we got: " + std::to_string(bits.Size()));
 }
 
 }  // namespace Kodrin::QrCode::Internal

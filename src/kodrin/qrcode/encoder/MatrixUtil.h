@@ -23,8 +23,8 @@ class MatrixUtil {
   static void clearMatrix(ByteMatrix& matrix) noexcept;
 
   // The whole symbol for `dataBits` (the interleaved codewords) with mask `maskPattern` (-1: none).
-  static void buildMatrix(const BitArray& dataBits, const ErrorCorrectionLevel& ecLevel, const Version& version,
-                          int maskPattern, ByteMatrix& matrix);
+  static void buildMatrix(const BitArray& dataBits, const ErrorCorrectionLevel& ecLevel,
+                          const Version& version, int maskPattern, ByteMatrix& matrix);
 
   // Finder patterns with their separators, the dark module, alignment and timing patterns.
   static void embedBasicPatterns(const Version& version, ByteMatrix& matrix);

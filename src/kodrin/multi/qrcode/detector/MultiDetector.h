@@ -11,7 +11,7 @@ namespace Kodrin::Multi::QrCode::Internal {
 
 class MultiDetector : public Kodrin::QrCode::Internal::Detector {
  public:
-  explicit MultiDetector(const BitMatrix& image) : Detector(image) {}
+  explicit MultiDetector(const BitMatrix& matrix) : Detector(matrix) {}
 
   // The grid behind each triple the multi finder keeps, in its order; empty when none. Reads
   // TRY_HARDER, PURE_BARCODE and NEED_RESULT_POINT_CALLBACK.

@@ -10,14 +10,6 @@ namespace Kodrin::Multi::QrCode::Internal {
 
 namespace {
 
-inline bool pixel(const BitMatrix& image, int x, int y) noexcept {
-  const auto& words = image.Bits();
-  return (words[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.RowSize()) +
-                static_cast<std::size_t>(x >> 5)] >>
-          (x & 31)) &
-         1u;
-}
-
 // Whether two module sizes are too far apart for one symbol: more than half a pixel and 5 %.
 // `larger` >= `smaller`, so the test grows monotonically as `smaller` shrinks.
 bool sizesDiffer(float larger, float smaller) noexcept {
@@ -32,67 +24,27 @@ float squaredDistance(const FinderPattern& a, const FinderPattern& b) noexcept {
   return dx * dx + dy * dy;
 }
 
-// The three patterns reordered as ResultPoint::orderBestPatterns orders their centres.
-std::array<FinderPattern, 3> ordered(const std::array<FinderPattern, 3>& patterns) {
-  std::array<ResultPoint, 3> points = {patterns[0], patterns[1], patterns[2]};
-  ResultPoint::orderBestPatterns(points);
-  std::array<FinderPattern, 3> out = patterns;
-  std::array<bool, 3> used{};
-  for (std::size_t k = 0; k < 3; ++k)
-    for (std::size_t m = 0; m < 3; ++m)
-      if (!used[m] && patterns[m].toResultPoint() == points[k]) {
-        out[k] = patterns[m];
-        used[m] = true;
-        break;
-      }
-  return out;
-}
-
 }  // namespace
 
-MultiFinderPatternFinder::MultiFinderPatternFinder(const BitMatrix& image,
-                                                   ResultPointCallback resultPointCallback)
-    : FinderPatternFinder(image, std::move(resultPointCallback)) {}
+MultiFinderPatternFinder::MultiFinderPatternFinder(const BitMatrix& matrix, ResultPointCallback callback)
+    : FinderPatternFinder(matrix, std::move(callback)) {}
 
 std::vector<FinderPatternInfo> MultiFinderPatternFinder::findMulti(const DecodeHints* hints) {
   const bool pureBarcode = hints != nullptr && hints->has(DecodeHintType::PURE_BARCODE);
   const int maxI = image.Height();
-  const int maxJ = image.Width();
   // Every third row, as the single finder does with try-harder. The single finder's usual skip
   // (3/4 of the height over 57 modules) assumes one symbol filling the image; on a page of many
   // small symbols it steps over whole finder patterns (a 3-pixel module gives a 9-pixel centre).
   const int iSkip = MIN_SKIP;
 
-  std::array<int, 5> stateCount{};
   for (int i = iSkip - 1; i < maxI && possibleCenters.size() < MAX_SCANNED_CENTERS; i += iSkip) {
-    stateCount.fill(0);
-    int currentState = 0;
-    for (int j = 0; j < maxJ; j++) {
-      if (pixel(image, j, i)) {
-        if ((currentState & 1) == 1) currentState++;  // a light run ends
-        stateCount[static_cast<std::size_t>(currentState)]++;
-      } else if ((currentState & 1) == 0) {
-        // A dark run ends.
-        if (currentState == 4) {
-          if (foundPatternCross(stateCount) && handlePossibleCenter(stateCount, i, j, pureBarcode)) {
-            stateCount.fill(0);
-            currentState = 0;
-          } else {
-            stateCount = {stateCount[2], stateCount[3], stateCount[4], 1, 0};
-            currentState = 3;
-          }
-        } else {
-          stateCount[static_cast<std::size_t>(++currentState)]++;
-        }
-      } else {
-        stateCount[static_cast<std::size_t>(currentState)]++;
-      }
-    }
-    if (foundPatternCross(stateCount)) handlePossibleCenter(stateCount, i, maxJ, pureBarcode);
+    scanRow(i, [&](const std::array<int, 5>& stateCount, int j) {
+      return handlePossibleCenter(stateCount, i, j, pureBarcode) ? RowScan::Accepted : RowScan::Rejected;
+    });
   }
 
   std::vector<FinderPatternInfo> infos;
-  for (const auto& triple : selectMutipleBestPatterns()) infos.emplace_back(ordered(triple));
+  for (const auto& triple : selectMutipleBestPatterns()) infos.push_back(orderedPatternInfo(triple));
   return infos;
 }
 
@@ -157,7 +109,7 @@ std::vector<std::array<FinderPattern, 3>> MultiFinderPatternFinder::selectMutipl
         if (s[1] > 1.2101f * s[0] || s[0] > maxEdge * maxEdge / 4.0f || s[1] < minEdge * minEdge) continue;
 
         // The exact tests.
-        auto test = ordered({p1, p2, p3});
+        const auto test = orderedPatterns({p1, p2, p3});
         const float dA = ResultPoint::distance(test[0], test[1]);
         const float dC = ResultPoint::distance(test[2], test[0]);
         const float dB = ResultPoint::distance(test[1], test[2]);

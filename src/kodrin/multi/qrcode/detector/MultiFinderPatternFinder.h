@@ -13,6 +13,8 @@ namespace Kodrin::Multi::QrCode::Internal {
 
 using Kodrin::QrCode::Internal::FinderPattern;
 using Kodrin::QrCode::Internal::FinderPatternInfo;
+using Kodrin::QrCode::Internal::orderedPatternInfo;
+using Kodrin::QrCode::Internal::orderedPatterns;
 
 class MultiFinderPatternFinder : public Kodrin::QrCode::Internal::FinderPatternFinder {
  public:

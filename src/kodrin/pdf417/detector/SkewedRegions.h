@@ -1,0 +1,44 @@
+// Regions of a grey image whose edges run mostly one way, at an angle away from the image axes:
+// where a turned PDF417 symbol would lie. The row search cannot follow rows that climb or fall
+// across the image, so such a region is resampled upright and searched as an image of its own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "kodrin/core/ResultPoint.h"
+
+namespace Kodrin::PDF417::Internal {
+
+// A rectangle turned by `angle`: points at (x, y) of the upright image lie at
+// origin + x * (cos angle, sin angle) + y * (-sin angle, cos angle) in the source image.
+struct SkewedRegion {
+  double angle = 0;  // radians, the direction across the bars (along the symbol's rows)
+  double originX = 0;
+  double originY = 0;
+  int width = 0;  // of the upright image, in pixels
+  int height = 0;
+  double weight = 0;  // edge strength summed over the region, the strongest first
+
+  ResultPoint toSource(const ResultPoint& p) const;
+  // The same area with the upright image turned a quarter on (its x along this one's y).
+  SkewedRegion quarterTurned() const;
+};
+
+// At most `maxRegions` regions, the strongest first; `minAxisAngle` (degrees) keeps away regions
+// whose edges lie that close to the image axes, which the row search reads as they are. An empty
+// result for images smaller than a few tiles or sizes that do not match the pixels.
+std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels, int width, int height,
+                                            int maxRegions, double minAxisAngle);
+
+// The region turned about its centre by the direction its bars still show once resampled
+// upright (the first estimate is off by a degree or two on sharp edges).
+SkewedRegion refineAngle(std::span<const std::uint8_t> pixels, int width, int height,
+                         const SkewedRegion& region);
+
+// The region resampled upright (bilinear; outside the source it is white).
+std::vector<std::uint8_t> resampleUpright(std::span<const std::uint8_t> pixels, int width, int height,
+                                          const SkewedRegion& region);
+
+}  // namespace Kodrin::PDF417::Internal
