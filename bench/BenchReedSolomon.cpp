@@ -66,6 +66,29 @@ void BM_Decode(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * total, benchmark::Counter::kIsRate);
 }
 
+// Args: field id, total words, check words. Words drawn at random, so the block is almost never
+// correctable: every step of the decoder runs to its end (syndromes, Euclid to half the check
+// words, a root search over every position) before it refuses. The cost grows with total x check
+// words plus the square of the check words, which the largest blocks of a 4096-element field
+// make the slowest input the decoder can be given.
+void BM_DecodeNoise(benchmark::State& state) {
+  const GenericGF& f = field(static_cast<int>(state.range(0)));
+  const int total = static_cast<int>(state.range(1));
+  const int ec = static_cast<int>(state.range(2));
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int> element(0, f.Size() - 1);
+  std::vector<int> received(static_cast<std::size_t>(total));
+  for (int& v : received) v = element(rng);
+  ReedSolomonDecoder decoder(f);
+  std::vector<int> work(received.size());
+  for (auto _ : state) {
+    std::copy(received.begin(), received.end(), work.begin());
+    bool ok = decoder.decode(work, ec);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.SetItemsProcessed(state.iterations());  // blocks
+}
+
 // Args: field id, total words, check words. One encoder, as a writer encodes many blocks.
 void BM_Encode(benchmark::State& state) {
   const GenericGF& f = field(static_cast<int>(state.range(0)));
@@ -103,6 +126,12 @@ BENCHMARK(BM_Decode)->Name("Decode/Aztec10/500-150/clean")->Args({4, 500, 150, 0
 BENCHMARK(BM_Decode)->Name("Decode/Aztec10/500-150/75err")->Args({4, 500, 150, 75});
 BENCHMARK(BM_Decode)->Name("Decode/Aztec12/1437-300/clean")->Args({5, 1437, 300, 0});
 BENCHMARK(BM_Decode)->Name("Decode/Aztec12/1437-300/150err")->Args({5, 1437, 300, 150});
+
+// Noise: a QR block of the field's full length, the largest Aztec symbol with almost every word
+// a check word, and the longest block a 4096-element field holds (no symbology uses one).
+BENCHMARK(BM_DecodeNoise)->Name("DecodeNoise/QR256/255-254")->Args({0, 255, 254});
+BENCHMARK(BM_DecodeNoise)->Name("DecodeNoise/Aztec12/1664-1660")->Args({5, 1664, 1660});
+BENCHMARK(BM_DecodeNoise)->Name("DecodeNoise/Aztec12/4095-4094")->Args({5, 4095, 4094});
 
 BENCHMARK(BM_Encode)->Name("Encode/QR256/148-30")->Args({0, 148, 30});
 BENCHMARK(BM_Encode)->Name("Encode/DM256/218-62")->Args({1, 218, 62});

@@ -208,11 +208,14 @@ struct JpegError {
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
   bool tooManyScans;
+  bool timedOut;
 };
 
+// The library calls its progress monitor once per scanline read and once per band of rows
+// taken in from a scan, which makes it the place to look at the deadline.
 struct JpegProgress {
   jpeg_progress_mgr manager;
-  jpeg_decompress_struct* cinfo;
+  Detail::DecodeClock* clock;
 };
 
 // A progressive file may hold any number of scans, each a pass over the whole image; real files
@@ -239,7 +242,8 @@ void decodeJpeg(std::span<const std::uint8_t> encoded, const ImageLimits& limits
                 const std::function<void(GreyPage&&)>& onPage) {
   jpeg_decompress_struct cinfo{};
   JpegError error{};
-  JpegProgress progress{};
+  Detail::DecodeClock clock(limits);
+  JpegProgress progress{{}, &clock};
   cinfo.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = [](j_common_ptr c) {
     auto* e = reinterpret_cast<JpegError*>(c->err);
@@ -251,9 +255,13 @@ void decodeJpeg(std::span<const std::uint8_t> encoded, const ImageLimits& limits
   };
   progress.manager.progress_monitor = [](j_common_ptr c) {
     auto* d = reinterpret_cast<j_decompress_ptr>(c);
+    auto* e = reinterpret_cast<JpegError*>(c->err);
     if (d->input_scan_number > MAX_JPEG_SCANS) {
-      auto* e = reinterpret_cast<JpegError*>(c->err);
       e->tooManyScans = true;
+      std::longjmp(e->jump, 1);
+    }
+    if (reinterpret_cast<JpegProgress*>(c->progress)->clock->expired(d->image_width)) {
+      e->timedOut = true;
       std::longjmp(e->jump, 1);
     }
   };
@@ -261,8 +269,9 @@ void decodeJpeg(std::span<const std::uint8_t> encoded, const ImageLimits& limits
   std::unique_ptr<jpeg_decompress_struct, void (*)(j_decompress_ptr)> destroy(&cinfo,
                                                                               jpeg_destroy_decompress);
   auto fail = [&error]() {
-    if (error.tooManyScans) return ImageError("the JPEG data is damaged: it holds too many scans");
-    return ImageError("the JPEG data is damaged: " + lowerFirst(error.message));
+    if (error.timedOut) throw ImageTimeout();
+    if (error.tooManyScans) throw ImageError("the JPEG data is damaged: it holds too many scans");
+    throw ImageError("the JPEG data is damaged: " + lowerFirst(error.message));
   };
 
   cinfo.progress = &progress.manager;
@@ -272,7 +281,7 @@ void decodeJpeg(std::span<const std::uint8_t> encoded, const ImageLimits& limits
   jpeg_mem_src(&cinfo, encoded.data(), static_cast<unsigned long>(encoded.size()));
   if (!jpegGuarded(
           error, [](j_decompress_ptr c, void*) { jpeg_read_header(c, TRUE); }, &cinfo, nullptr))
-    throw fail();
+    fail();
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_GRAYSCALE;
   GreyPage page = newPage(cinfo.image_width, cinfo.image_height, limits);
@@ -299,7 +308,7 @@ void decodeJpeg(std::span<const std::uint8_t> encoded, const ImageLimits& limits
     }
     jpeg_finish_decompress(c);
   };
-  if (!jpegGuarded(error, decode, &cinfo, &rows)) throw fail();
+  if (!jpegGuarded(error, decode, &cinfo, &rows)) fail();
   destroy.reset();
   onPage(std::move(page));
 }
@@ -337,7 +346,9 @@ void decodePng(std::span<const std::uint8_t> encoded, const ImageLimits& limits,
   // rows, left where it belongs in the row buffer.
   static constexpr int passX0[7] = {0, 4, 0, 2, 0, 1, 0};
   static constexpr int passDx[7] = {8, 8, 4, 4, 2, 2, 1};
+  Detail::DecodeClock clock(limits);
   for (;;) {
+    clock.advance(width);
     spng_row_info info{};
     int rc = spng_get_row_info(ctx.get(), &info);
     if (rc == 0) rc = spng_decode_row(ctx.get(), row.data(), row.size());
@@ -427,7 +438,9 @@ void decodeGif(std::span<const std::uint8_t> encoded, const ImageLimits& limits,
       }
     }
     std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
+    Detail::DecodeClock clock(limits);
     auto put = [&](int y) {
+      clock.advance(static_cast<std::size_t>(desc.Width));
       if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) throw damaged();
       std::uint8_t* out =
           page.pixels.data() + static_cast<std::size_t>(desc.Top + y) * page.width + desc.Left;
@@ -547,8 +560,11 @@ void decodeTiff(std::span<const std::uint8_t> encoded, const ImageLimits& limits
       blockRows = height;
     const std::uint32_t bandRows = std::max(tiffBandRows(width), std::min(blockRows, height));
     std::vector<std::uint32_t> band(static_cast<std::size_t>(width) * bandRows);
+    Detail::DecodeClock clock(limits);
     for (std::uint32_t y = 0; y < height; y += bandRows) {
       const std::uint32_t rows = std::min(bandRows, height - y);
+      // A band is decoded in one call; the clock is looked at between bands.
+      clock.advance(static_cast<std::size_t>(width) * rows);
       image.row_offset = static_cast<int>(y);
       image.col_offset = 0;
       if (!TIFFRGBAImageGet(&image, band.data(), width, rows)) throw damaged("a strip cannot be read");
@@ -564,6 +580,9 @@ void decodeTiff(std::span<const std::uint8_t> encoded, const ImageLimits& limits
 }
 
 // --- WebP (libwebp) --------------------------------------------------------------------------
+
+// The bytes given to the incremental decoder at a time.
+constexpr std::size_t WEBP_SLICE_BYTES = 16 << 10;
 
 void decodeWebP(std::span<const std::uint8_t> encoded, const ImageLimits& limits,
                 const std::function<void(GreyPage&&)>& onPage) {
@@ -594,8 +613,23 @@ void decodeWebP(std::span<const std::uint8_t> encoded, const ImageLimits& limits
   yuva.a = alpha.empty() ? nullptr : alpha.data();
   yuva.a_stride = alpha.empty() ? 0 : width;
   yuva.a_size = alpha.size();
-  const VP8StatusCode status = WebPDecode(encoded.data(), encoded.size(), &config);
+  // Fed to the incremental decoder a slice at a time, so the deadline is looked at between
+  // slices. The decoder's work per slice follows the bytes in it, except for an image that
+  // compresses to almost nothing (one colour), which is decoded within one slice.
+  std::unique_ptr<WebPIDecoder, void (*)(WebPIDecoder*)> decoder(WebPIDecode(nullptr, 0, &config),
+                                                                 WebPIDelete);
+  if (!decoder) throw ImageError("the WebP decoder cannot start");
+  Detail::DecodeClock clock(limits);
+  VP8StatusCode status = VP8_STATUS_SUSPENDED;
+  for (std::size_t fed = 0; status == VP8_STATUS_SUSPENDED && fed < encoded.size();) {
+    fed = std::min(encoded.size(), fed + WEBP_SLICE_BYTES);
+    // The whole prefix each time, read in place.
+    status = WebPIUpdate(decoder.get(), encoded.data(), fed);
+    if (status == VP8_STATUS_SUSPENDED && clock.passed()) throw ImageTimeout();
+  }
+  decoder.reset();
   WebPFreeDecBuffer(&config.output);
+  if (status == VP8_STATUS_SUSPENDED) throw ImageError("the WebP data ends early");
   if (status != VP8_STATUS_OK)
     throw ImageError("the WebP data is damaged (status " + std::to_string(status) + ")");
 

@@ -23,6 +23,12 @@ class ImageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown by the decoders when ImageLimits::deadline passes before the image is decoded.
+class ImageTimeout : public ImageError {
+ public:
+  ImageTimeout() : ImageError("the time limit ran out while the image was decoded (--timeout)") {}
+};
+
 using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
 struct ImageLimits {
@@ -32,6 +38,9 @@ struct ImageLimits {
   // object returned is kept with the page and released with it. Lets several decoders share one
   // pixel budget. Empty: nothing is reserved.
   std::function<std::shared_ptr<void>(long long pixels)> reserve;
+  // Decoding stops with ImageTimeout once this passes: a large image takes seconds to decode,
+  // and a time limit must hold for that too. Read afresh at every check, so it may move.
+  Deadline deadline;
 };
 
 // The largest input read, derived from the pixel limit: room for the widest uncompressed layout
@@ -75,6 +84,32 @@ void decodePnm(std::span<const std::uint8_t> encoded, const ImageLimits& limits,
 void checkSize(long long width, long long height, const ImageLimits& limits);
 // Refuses a size outside 1..limits.maxPixels (ImageError), then reserves and allocates the page.
 GreyPage newPage(long long width, long long height, const ImageLimits& limits);
+
+// The decoders' look at limits.deadline from their row loops. A clock read costs about as much as
+// decoding a few dozen pixels, so it is read once about every megapixel decoded, which on the
+// largest images is a few milliseconds of work.
+class DecodeClock {
+ public:
+  explicit DecodeClock(const ImageLimits& limits) : limits_(limits) {}
+  // Counts pixels decoded; true once the deadline has passed (looked at once a megapixel).
+  bool expired(std::size_t pixels) {
+    pending_ += pixels;
+    if (pending_ < CHECK_PIXELS) return false;
+    pending_ = 0;
+    return passed();
+  }
+  // True once the deadline has passed, looked at now.
+  bool passed() const { return limits_.deadline && std::chrono::steady_clock::now() >= *limits_.deadline; }
+  // The same, throwing ImageTimeout; for loops that C code does not call back into.
+  void advance(std::size_t pixels) {
+    if (expired(pixels)) throw ImageTimeout();
+  }
+
+ private:
+  static constexpr std::size_t CHECK_PIXELS = std::size_t{1} << 20;
+  const ImageLimits& limits_;
+  std::size_t pending_ = 0;
+};
 }  // namespace Detail
 
 }  // namespace KodrinCli

@@ -58,7 +58,7 @@ struct Channel {
 // Run-length compressed rows (8 or 4 bits per pixel), bottom row first. Pixels the data never
 // reaches keep colour 0; runs past the edge are dropped; the data may end early.
 void decodeRunLength(std::span<const std::uint8_t> data, std::uint32_t bpp,
-                     const std::uint8_t (&palette)[256], GreyPage& page) {
+                     const std::uint8_t (&palette)[256], GreyPage& page, DecodeClock& clock) {
   const std::size_t width = static_cast<std::size_t>(page.width),
                     height = static_cast<std::size_t>(page.height);
   std::fill(page.pixels.begin(), page.pixels.end(), palette[0]);
@@ -77,6 +77,7 @@ void decodeRunLength(std::span<const std::uint8_t> data, std::uint32_t bpp,
     switch (value) {
       case 0:  // end of line
         x = 0, ++row;
+        clock.advance(width);
         break;
       case 1:  // end of bitmap
         return;
@@ -169,14 +170,17 @@ void decodeBmpImpl(std::span<const std::uint8_t> encoded, const ImageLimits& lim
   if (runLength) {
     if (!in.has(dataOffset, 0)) throw ImageError("the BMP data ends early, before its pixels");
     GreyPage page = newPage(width, height, limits);
-    decodeRunLength(encoded.subspan(dataOffset), bpp, palette, page);
+    DecodeClock clock(limits);
+    decodeRunLength(encoded.subspan(dataOffset), bpp, palette, page, clock);
     onPage(std::move(page));
     return;
   }
 
   GreyPage page = newPage(width, height, limits);
   const std::size_t w = static_cast<std::size_t>(width);
+  DecodeClock clock(limits);
   for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+    clock.advance(w);
     const std::uint8_t* row = encoded.data() + dataOffset + y * stride;
     const std::size_t outY = topDown ? y : static_cast<std::size_t>(height) - 1 - y;
     std::uint8_t* out = page.pixels.data() + outY * w;
@@ -295,19 +299,23 @@ void decodePnmImpl(std::span<const std::uint8_t> encoded, const ImageLimits& lim
     return v;
   };
   const std::size_t w = static_cast<std::size_t>(width);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    std::uint32_t v[3] = {0, 0, 0};
-    if (kind == 1) {
-      v[0] = header.bit() ? 0 : 255;
-    } else if (kind == 4) {
-      const std::size_t x = i % w, y = i / w;
-      const std::uint8_t byte = data[y * ((w + 7) / 8) + x / 8];
-      v[0] = (byte >> (7 - x % 8)) & 1 ? 0 : 255;
-    } else {
-      for (int s = 0; s < samples; ++s)
-        v[s] = scale(plain ? header.number("pixel value", 65535) : rawSample());
+  const std::size_t h = static_cast<std::size_t>(height);
+  DecodeClock clock(limits);
+  for (std::size_t y = 0, i = 0; y < h; ++y) {
+    clock.advance(w);
+    for (std::size_t x = 0; x < w; ++x, ++i) {
+      std::uint32_t v[3] = {0, 0, 0};
+      if (kind == 1) {
+        v[0] = header.bit() ? 0 : 255;
+      } else if (kind == 4) {
+        const std::uint8_t byte = data[y * ((w + 7) / 8) + x / 8];
+        v[0] = (byte >> (7 - x % 8)) & 1 ? 0 : 255;
+      } else {
+        for (int s = 0; s < samples; ++s)
+          v[s] = scale(plain ? header.number("pixel value", 65535) : rawSample());
+      }
+      page.pixels[i] = samples == 3 ? greyOf(v[0], v[1], v[2]) : static_cast<std::uint8_t>(v[0]);
     }
-    page.pixels[i] = samples == 3 ? greyOf(v[0], v[1], v[2]) : static_cast<std::uint8_t>(v[0]);
   }
   onPage(std::move(page));
 }

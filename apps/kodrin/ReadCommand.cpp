@@ -275,11 +275,12 @@ FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file, 
   using Clock = std::chrono::steady_clock;
   FileOutcome outcome;
   const std::string name = file == "-" ? "(standard input)" : file;
-  Deadline deadline;
+  ImageLimits limits;
+  // One time limit for reading the file, decoding it and reading its barcodes.
+  Deadline& deadline = limits.deadline;
   if (settings.timeoutSeconds > 0)
     deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                   std::chrono::duration<double>(settings.timeoutSeconds));
-  ImageLimits limits;
   limits.maxPixels = settings.maxPixels;
   // Time spent waiting for other workers' pixels is not this file's time.
   limits.reserve = [&budget, &deadline](long long pixels) {
@@ -304,6 +305,11 @@ FileOutcome processFile(Kodrin::BarcodeReader& reader, const std::string& file, 
       outcome.timedOut = reader.Options()->deadlineReached();
       appendResults(outcome, file, page.page, results, settings);
     });
+  } catch (const ImageTimeout&) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", settings.timeoutSeconds);
+    outcome.error =
+        std::string("stopped at the time limit of ") + seconds + " s (--timeout) while decoding the image";
   } catch (const std::bad_alloc&) {
     outcome.error = "out of memory while reading it (lower --max-pixels or --jobs)";
   } catch (const std::exception& e) {

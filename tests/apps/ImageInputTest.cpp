@@ -327,8 +327,9 @@ TEST_F(ImageInput, PixelLimitAndTimeLimitAreTheUsers) {
                            " pixels (raise --max-pixels)\n");
   EXPECT_EQ(kodrinRead({"--max-pixels", std::to_string(image.width * image.height), qr}).out, "Limits\n");
 
-  // Noise with every pass asked for and no time to spend: the read stops and says so.
-  GreyImage noise{1500, 1500, {}};
+  // Noise with every pass asked for and no time to spend: the read stops and says so. Under a
+  // megapixel, so the decoder finishes before it first looks at the clock.
+  GreyImage noise{1000, 1000, {}};
   std::mt19937 random(3);
   for (int i = 0; i < noise.width * noise.height; ++i) noise.pixels.push_back(random() & 1 ? 255 : 0);
   const auto noisy = dir.file("noise.pgm").string();
@@ -339,4 +340,53 @@ TEST_F(ImageInput, PixelLimitAndTimeLimitAreTheUsers) {
             "kodrin read: " + noisy +
                 ": stopped at the time limit of 1e-06 s (--timeout); the results may be incomplete\n");
   EXPECT_EQ(kodrinRead({"--timeout", "0", qr}).out, "Limits\n");
+}
+
+TEST_F(ImageInput, DecodingStopsAtTheDeadlineInEveryDecoder) {
+  // Black and white noise (so WebP cannot pack it into one slice of the incremental decoder) of
+  // more than a megapixel, the decoders' interval between looks at the clock, in every decoder
+  // and each kind of row loop in it.
+  GreyImage noise{1200, 1000, {}};
+  std::mt19937 random(11);
+  for (int i = 0; i < noise.width * noise.height; ++i) noise.pixels.push_back(random() & 1 ? 255 : 0);
+  TempDir dir;
+  const auto source = dir.file("noise.pgm");
+  writePgm(noise, source);
+  const std::vector<TypeCase> types = {
+      {"plain.jpg", {}},
+      {"progressive.jpg", {"-interlace", "JPEG"}},
+      {"grey.png", {}},
+      {"plain.gif", {}},
+      {"lzw.tif", {"-compress", "lzw"}},
+      {"lossy.webp", {"-quality", "90"}},
+      {"lossless.webp", {"-define", "webp:lossless=true"}},
+      {"grey.bmp", {"-type", "TrueColor", "BMP3:"}},
+      {"rle8.bmp", {"-type", "Palette", "-compress", "RLE", "BMP3:"}},
+      {"raw.pgm", {}},
+  };
+  const auto files = writeTypes(dir, source, types);
+  const auto now = std::chrono::steady_clock::now();
+  KodrinCli::ImageLimits passed, ahead;
+  passed.deadline = now - std::chrono::seconds(1);
+  ahead.deadline = now + std::chrono::hours(1);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file);
+    const auto bytes = readBytes(file);
+    EXPECT_THROW(KodrinCli::decodeImage(bytes, passed), KodrinCli::ImageTimeout);
+    const auto page = KodrinCli::decodeImage(bytes, ahead);
+    EXPECT_EQ(page.width, noise.width);
+    EXPECT_EQ(page.height, noise.height);
+  }
+
+  // The tool says so, naming the file, and counts it as not read.
+  const auto large = dir.file("large.png").string();
+  writePng(GreyImage{2000, 2000, std::vector<std::uint8_t>(2000 * 2000, 255)}, large);
+  const std::string message = "stopped at the time limit of 1e-06 s (--timeout) while decoding the image";
+  auto text = kodrinRead({"--timeout", "0.000001", large});
+  EXPECT_EQ(text.exitCode, 2);
+  EXPECT_EQ(text.err, "kodrin read: " + large + ": " + message + "\n");
+  EXPECT_EQ(text.out, "");
+  auto json = kodrinRead({"--json", "--timeout", "0.000001", large});
+  EXPECT_EQ(json.exitCode, 2);
+  EXPECT_EQ(nlohmann::json::parse(json.out), (nlohmann::json{{"file", large}, {"error", message}}));
 }
