@@ -127,6 +127,34 @@ TEST(DataMatrixEncoderTest, CharacterSetHintWritesTheTextInThatSetWithItsEci) {
                    WriterException, "Unsupported character set: KLINGON");
 }
 
+TEST(DataMatrixEncoderTest, EdifactEndingTwoCodewordsBeforeTheSymbolsEndReadsBack) {
+  // EDIFACT runs that end with one ASCII codeword of text left, in symbols where that leaves two
+  // codewords or fewer after the EDIFACT data: readers take those as ASCII without an unlatch, so
+  // an unlatch written there came back as an extra character ('{' for the unlatch codeword 124).
+  const std::vector<std::string> texts = {
+      std::string("\0LD 1@?@2\0", 10),  // found by fuzzing, in the 18 x 32 rectangle
+      "ABCDEFGH\x01",
+      "ABCDEFGH12",
+      "ABCD@?@2;",
+      "LD 1@?@2ABCD\n",
+  };
+  for (const std::string& text : texts) {
+    for (SymbolShapeHint shape :
+         {SymbolShapeHint::FORCE_NONE, SymbolShapeHint::FORCE_SQUARE, SymbolShapeHint::FORCE_RECTANGLE}) {
+      SCOPED_TRACE(::testing::PrintToString(text) + " shape " + std::to_string(static_cast<int>(shape)));
+      for (int encodation : {0, 4}) {
+        BitMatrix symbol(1);
+        try {
+          symbol = writeDm(text, encodation, shape);
+        } catch (const ArgumentException&) {
+          continue;  // EDIFACT from the start cannot take every character
+        }
+        EXPECT_EQ(roundTrip(symbol), text);
+      }
+    }
+  }
+}
+
 TEST(DataMatrixEncoderTest, ShapeAndSizeHintsChooseTheSymbol) {
   EXPECT_EQ(writeDm("ab", 0, SymbolShapeHint::FORCE_RECTANGLE).Width(), 18);
   EXPECT_EQ(writeDm("ab", 0, SymbolShapeHint::FORCE_RECTANGLE).Height(), 8);

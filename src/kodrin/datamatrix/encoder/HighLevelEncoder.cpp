@@ -385,6 +385,13 @@ class EdifactEncoder final : public Encoder {
       context.updateSymbolInfo();
       const int available = context.getSymbolInfo()->dataCapacity() - context.CodewordCount();
       if (context.RemainingCharacters() == 0 && available <= 2) return;
+      // Readers end EDIFACT by themselves where two codewords or fewer are left, and take those as
+      // ASCII: an unlatch there would be read as a character. When what is left of the text is
+      // one ASCII codeword and the symbol that holds it ends that close, it goes without one.
+      if (restIsOneAsciiCodeword(context)) {
+        context.updateSymbolInfo(context.CodewordCount() + 1);
+        if (context.getSymbolInfo()->dataCapacity() - context.CodewordCount() <= 2) return;
+      }
     }
     if (count > 4) throw InvalidOperationException("Count must not exceed 4");
     const int restChars = count - 1;
@@ -405,6 +412,18 @@ class EdifactEncoder final : public Encoder {
     } else {
       context.writeCodewords(encoded);
     }
+  }
+
+  // One character below 128, or two digits (a digit pair): one ASCII codeword.
+  static bool restIsOneAsciiCodeword(const EncoderContext& context) {
+    const std::string& msg = context.Message();
+    const int rest = context.RemainingCharacters();
+    auto at = [&](int i) {
+      return static_cast<unsigned char>(msg[static_cast<std::size_t>(context.pos + i)]);
+    };
+    if (rest == 1) return at(0) < 128;
+    auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+    return rest == 2 && digit(at(0)) && digit(at(1));
   }
 
   static void encodeChar(int c, std::string& sb) {
