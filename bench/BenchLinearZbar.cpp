@@ -8,7 +8,6 @@
 #include <zbar.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "BenchImages.h"
+#include "BenchReads.h"
 #include "kodrin/oned/Code128Writer.h"
 #include "kodrin/oned/EAN13Writer.h"
 #include "kodrin/reader/BarcodeReader.h"
@@ -24,7 +24,6 @@ namespace {
 
 using namespace Kodrin;
 using namespace Kodrin::Bench;
-using Clock = std::chrono::steady_clock;
 
 enum class Variant { Clean, Noise, Narrow, Textured, Empty, EmptyPlain, EmptyTextured };
 const char* name(Variant v) {
@@ -174,15 +173,7 @@ const std::vector<Grey>& images(int index) {
 
 template <class R>
 std::pair<double, int> measure(R& reader, const std::vector<Grey>& set, int rounds = 3) {
-  double best = 1e300;
-  int read = 0;
-  for (int r = 0; r < rounds; ++r) {
-    read = 0;
-    const auto start = Clock::now();
-    for (const auto& g : set) read += reader.read(g) ? 1 : 0;
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return {best, read};
+  return measureReads(reader, set, rounds);
 }
 
 void printSummary() {
@@ -208,15 +199,9 @@ void printSummary() {
 template <class R>
 void readSet(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
-  const auto& set = images(index);
-  R reader;
-  int read = 0;
-  for (auto _ : state)
-    for (const auto& g : set) read += reader.read(g) ? 1 : 0;
-  state.counters["read_rate"] =
-      static_cast<double>(read) / static_cast<double>(state.iterations() * set.size());
-  state.SetLabel(std::to_string(SETS[index].width) + "x" + std::to_string(SETS[index].height) + " " +
-                 name(SETS[index].variant));
+  readEachPage<R>(state, images(index),
+                  std::to_string(SETS[index].width) + "x" + std::to_string(SETS[index].height) + " " +
+                      name(SETS[index].variant));
 }
 
 void BM_Ours(benchmark::State& state) {

@@ -9,7 +9,6 @@
 #include <zbar.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "BenchImages.h"
+#include "BenchReads.h"
 #include "kodrin/common/PerspectiveTransform.h"
 #include "kodrin/core/EncodingOptions.h"
 #include "kodrin/image/BinaryBitmap.h"
@@ -33,7 +33,6 @@ namespace {
 
 using namespace Kodrin;
 using namespace Kodrin::Bench;
-using Clock = std::chrono::steady_clock;
 
 // The module grid of `text` (one pixel per module, quiet zone included).
 BitMatrix symbolOf(const std::string& text, int level) {
@@ -236,15 +235,7 @@ const std::vector<Grey>& images(int index) {
 // Seconds for one pass over the set (best of `rounds`) and the number read.
 template <class R>
 std::pair<double, int> measure(R& reader, const std::vector<Grey>& set, int rounds = 5) {
-  double best = 1e300;
-  int read = 0;
-  for (int r = 0; r < rounds; ++r) {
-    read = 0;
-    const auto start = Clock::now();
-    for (const auto& g : set) read += reader.read(g) ? 1 : 0;
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return {best, read};
+  return measureReads(reader, set, rounds);
 }
 
 // With KODRIN_QR_BENCH_DUMP=<dir>, every image that one reader reads and the other misses is
@@ -309,16 +300,9 @@ void printSummary() {
 template <class R>
 void readSet(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
-  const auto& set = images(index);
-  R reader;
-  int read = 0;
-  for (auto _ : state)
-    for (const auto& g : set) read += reader.read(g) ? 1 : 0;
-  state.counters["read_rate"] =
-      static_cast<double>(read) / static_cast<double>(state.iterations() * set.size());
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * set.size()));
-  state.SetLabel(std::to_string(SETS[index].width) + "x" + std::to_string(SETS[index].height) + " " +
-                 name(SETS[index].variant));
+  readEachPage<R>(state, images(index),
+                  std::to_string(SETS[index].width) + "x" + std::to_string(SETS[index].height) + " " +
+                      name(SETS[index].variant));
 }
 
 void BM_Ours(benchmark::State& state) {
