@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Deadline.h"
@@ -100,6 +102,22 @@ bool sameSymbol(const Result& a, const Result& b) {
   };
   const auto ca = centreAndExtent(*a.ResultPoints()), cb = centreAndExtent(*b.ResultPoints());
   return std::hypot(ca[0] - cb[0], ca[1] - cb[1]) < std::max(ca[2], cb[2]) / 2;
+}
+
+std::shared_ptr<Common::DecoderResult> decodeVertices(const BitMatrix& bits, const SymbolVertices& points) {
+  return Internal::PDF417ScanningDecoder::decode(bits, points[4], points[5], points[6], points[7],
+                                                 getMinCodewordWidth(points), getMaxCodewordWidth(points));
+}
+
+// The corners of the start pattern (0, 4 at its top, 1, 5 at its bottom) or of the stop pattern
+// (6, 2 and 7, 3) where that pattern spans less than SHORT_PATTERN of the other's rows.
+std::optional<std::array<std::size_t, 4>> shorterPattern(const SymbolVertices& p) {
+  constexpr double SHORT_PATTERN = 0.75;
+  if (!p[0] || !p[1] || !p[2] || !p[3]) return std::nullopt;
+  const double start = p[1]->Y() - p[0]->Y(), stop = p[3]->Y() - p[2]->Y();
+  if (stop < SHORT_PATTERN * start) return std::array<std::size_t, 4>{2, 3, 6, 7};
+  if (start < SHORT_PATTERN * stop) return std::array<std::size_t, 4>{0, 1, 4, 5};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -198,10 +216,18 @@ void PDF417Reader::decodeSkewed(BinaryBitmap& image, const DecodeHintsPtr& hints
 void PDF417Reader::decodeSymbols(const BitMatrix& bits, const std::vector<Internal::SymbolVertices>& symbols,
                                  std::vector<std::shared_ptr<Result>>& results,
                                  const std::function<ResultPoint(const ResultPoint&)>* mapPoint) {
-  for (const auto& points : symbols) {
-    const auto decoderResult =
-        Internal::PDF417ScanningDecoder::decode(bits, points[4], points[5], points[6], points[7],
-                                                getMinCodewordWidth(points), getMaxCodewordWidth(points));
+  for (const auto& found : symbols) {
+    SymbolVertices points = found;
+    auto decoderResult = decodeVertices(bits, points);
+    // A pattern much shorter than the one on the other side is not that side's guard but bars of
+    // the data that look like it: compact symbols have no stop pattern, and a symbol whose side is
+    // cut off none there, yet such bars are found in their place. The other side's row indicators
+    // alone are read, only where the symbol as found did not decode.
+    if (!decoderResult)
+      if (const auto side = shorterPattern(points)) {
+        for (const std::size_t corner : *side) points[corner].reset();
+        decoderResult = decodeVertices(bits, points);
+      }
     if (!decoderResult) continue;
     ResultPoints resultPoints;
     for (const auto& point : points)
