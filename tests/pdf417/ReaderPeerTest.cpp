@@ -253,7 +253,11 @@ void runDegradations(const std::vector<Degradation>& degradations,
   for (const auto& d : degradations) {
     int read = 0;
     std::uint32_t seed = 1;
-    for (const PeerSymbol* s : symbols) read += readsAs(d.make(s->modules, seed++), *s, d.name);
+    for (const PeerSymbol* s : symbols) {
+      const bool ok = readsAs(d.make(s->modules, seed++), *s, d.name);
+      read += ok;
+      if (!ok) std::printf("MISS %s: %s\n", d.name.c_str(), s->name.c_str());
+    }
     const double rate = static_cast<double>(read) / static_cast<double>(symbols.size());
     std::printf("%-34s %3d/%zu\n", d.name.c_str(), read, symbols.size());
     EXPECT_GE(rate, d.floor) << d.name;
@@ -421,7 +425,29 @@ TEST(PDF417ReaderPeer, CompactSymbolTheWriterTurned) {
 TEST(PDF417ReaderPeer, DegradedImages) {
   const std::vector<Degradation> degradations = {
       {"perspective",
-       [](const BitMatrix& m, std::uint32_t) { return tilt(drawModules(m, 3, 9, 12), 0.15, 10); }, 0.75},
+       [](const BitMatrix& m, std::uint32_t) { return tilt(drawModules(m, 3, 9, 12), 0.15, 10); }, 0.95},
+      {"perspective 0.25",
+       [](const BitMatrix& m, std::uint32_t) { return tilt(drawModules(m, 3, 9, 12), 0.25, 10); }, 0.95},
+      {"keystone, far side 70 %",
+       [](const BitMatrix& m, std::uint32_t) {
+         const auto symbol = drawModules(m, 3, 9, 12);
+         const double w = symbol.width, h = symbol.height;
+         return warpImage(symbol,
+                          {Point2{10, 10}, Point2{10 + w, 10 + 0.15 * h}, Point2{10 + w, 10 + 0.85 * h},
+                           Point2{10, 10 + h}},
+                          symbol.width + 20, symbol.height + 20);
+       },
+       0.7},
+      {"keystone, near side 70 %",
+       [](const BitMatrix& m, std::uint32_t) {
+         const auto symbol = drawModules(m, 3, 9, 12);
+         const double w = symbol.width, h = symbol.height;
+         return warpImage(symbol,
+                          {Point2{10, 10 + 0.15 * h}, Point2{10 + w, 10}, Point2{10 + w, 10 + h},
+                           Point2{10, 10 + 0.85 * h}},
+                          symbol.width + 20, symbol.height + 20);
+       },
+       0.7},
       {"gaussian blur 0.8",
        [](const BitMatrix& m, std::uint32_t) { return gaussianBlur(drawModules(m, 3, 9, 12), 0.8); }, 0.95},
       {"noise 60",
@@ -446,6 +472,27 @@ TEST(PDF417ReaderPeer, DegradedImages) {
        0.95},
   };
   runDegradations(degradations, sample());
+}
+
+// A symbol with its left side cut off reads from its right row indicators, one with its right side
+// cut off from its left ones: every full (not compact) symbol of the sample, from either side. A
+// compact symbol has no right row indicator, so without its left side nothing tells its rows,
+// columns and level; cut on the right, it loses data columns beyond what its level can restore
+// (the misses the degradations above print).
+TEST(PDF417ReaderPeer, EitherSideCutOffFromFullSymbols) {
+  int full = 0;
+  for (const PeerSymbol* s : sample()) {
+    if (s->name.find("COMP") != std::string::npos || s->name.find("compact") != std::string::npos) continue;
+    full++;
+    for (bool left : {true, false}) {
+      // The guard pattern and a few modules of the row indicator next to it, as above.
+      const int cut = 12 + 3 * (left ? 20 : 25);
+      const auto image = cropSide(drawModules(s->modules, 3, 9, 12), left ? cut : 0, left ? 0 : cut);
+      EXPECT_TRUE(readsAs(image, *s, left ? "left cut off" : "right cut off"))
+          << s->name << (left ? ", left" : ", right") << " side cut off: not read";
+    }
+  }
+  EXPECT_GE(full, 20);
 }
 
 TEST(PDF417ReaderPeer, MacroPdf417Metadata) {

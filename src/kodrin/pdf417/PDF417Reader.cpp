@@ -120,6 +120,35 @@ std::optional<std::array<std::size_t, 4>> shorterPattern(const SymbolVertices& p
   return std::nullopt;
 }
 
+// The outline (top left, top right, bottom right, bottom left) of a symbol whose guard patterns
+// lean by at least MIN_LEAN_MODULES from their top to their bottom, or whose tops or bottoms lie
+// that far apart; a side whose pattern was not
+// found reaches the image's edge, parallel to the other side (a compact symbol, or one cut off
+// there). Upright symbols are left alone: resampling them would only blur them.
+std::optional<std::array<ResultPoint, 4>> slantedOutline(const SymbolVertices& p, int width) {
+  constexpr double MIN_LEAN_MODULES = 2;
+  const bool start = p[0] && p[1] && p[4], stop = p[2] && p[3] && p[6];
+  if (!start && !stop) return std::nullopt;
+  // The start pattern is 17 modules wide, the stop pattern 18.
+  const double module = start ? (p[4]->X() - p[0]->X()) / 17.0 : (p[2]->X() - p[6]->X()) / 18.0;
+  // The patterns lean, or (in perspective) one starts or ends rows higher than the other.
+  double lean = 0;
+  if (start) lean = std::fabs(p[1]->X() - p[0]->X());
+  if (stop) lean = std::max(lean, static_cast<double>(std::fabs(p[3]->X() - p[2]->X())));
+  if (start && stop)
+    lean = std::max({lean, static_cast<double>(std::fabs(p[2]->Y() - p[0]->Y())),
+                     static_cast<double>(std::fabs(p[3]->Y() - p[1]->Y()))});
+  if (!(module > 0) || lean < MIN_LEAN_MODULES * module) return std::nullopt;
+  if (start && stop) return std::array<ResultPoint, 4>{*p[0], *p[2], *p[3], *p[1]};
+  auto shifted = [](const ResultPoint& q, float dx) { return ResultPoint(q.X() + dx, q.Y()); };
+  if (start) {
+    const float reach = static_cast<float>(width - 1) - std::min(p[0]->X(), p[1]->X());
+    return std::array<ResultPoint, 4>{*p[0], shifted(*p[0], reach), shifted(*p[1], reach), *p[1]};
+  }
+  const float reach = std::max(p[2]->X(), p[3]->X());
+  return std::array<ResultPoint, 4>{shifted(*p[2], -reach), *p[2], *p[3], shifted(*p[3], -reach)};
+}
+
 }  // namespace
 
 std::shared_ptr<Result> PDF417Reader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -138,6 +167,8 @@ std::vector<std::shared_ptr<Result>> PDF417Reader::decode(BinaryBitmap& image, c
   const auto detectorResult = Internal::Detector::detect(image, hints.get(), multiple);
   if (!detectorResult.Bits) return results;
   decodeSymbols(*detectorResult.Bits, detectorResult.Points, results, nullptr);
+  if (!results.empty()) return results;
+  decodeSlanted(image, detectorResult, multiple, results);
   if (!results.empty()) return results;
 
   // Symbols standing on their side: their rows run down the image, which the row search cannot
@@ -162,24 +193,72 @@ std::vector<std::shared_ptr<Result>> PDF417Reader::decode(BinaryBitmap& image, c
   return results;
 }
 
-void PDF417Reader::decodeRegion(std::span<const std::uint8_t> pixels, int width, int height,
-                                const SkewedRegion& region, bool multiple,
-                                std::vector<std::shared_ptr<Result>>& results) {
-  auto upright = std::make_shared<RGBLuminanceSource>(resampleUpright(pixels, width, height, region),
-                                                      region.width, region.height, BitmapFormat::Gray8);
+void PDF417Reader::decodeUpright(std::vector<std::uint8_t> pixels, int width, int height,
+                                 const std::function<ResultPoint(const ResultPoint&)>& toSource,
+                                 bool multiple, std::vector<std::shared_ptr<Result>>& results) {
+  auto upright = std::make_shared<RGBLuminanceSource>(std::move(pixels), width, height, BitmapFormat::Gray8);
   BinaryBitmap bitmap(std::make_shared<HybridBinarizer>(std::move(upright)));
   const auto detected = Internal::Detector::detect(bitmap, nullptr, multiple);
   if (!detected.Bits) return;
   // The search may have found the symbol in the upright image turned by 180 degrees.
   const bool halfTurned = detected.Bits != bitmap.BlackMatrix();
-  const int regionWidth = region.width, regionHeight = region.height;
-  const std::function<ResultPoint(const ResultPoint&)> back = [&region, halfTurned, regionWidth,
-                                                               regionHeight](const ResultPoint& p) {
-    return region.toSource(halfTurned ? ResultPoint(static_cast<float>(regionWidth - 1) - p.X(),
-                                                    static_cast<float>(regionHeight - 1) - p.Y())
-                                      : p);
+  const std::function<ResultPoint(const ResultPoint&)> back = [&toSource, halfTurned, width,
+                                                               height](const ResultPoint& p) {
+    return toSource(halfTurned ? ResultPoint(static_cast<float>(width - 1) - p.X(),
+                                             static_cast<float>(height - 1) - p.Y())
+                               : p);
   };
   decodeSymbols(*detected.Bits, detected.Points, results, &back);
+}
+
+void PDF417Reader::decodeSlanted(BinaryBitmap& image, const Internal::PDF417DetectorResult& detected,
+                                 bool multiple, std::vector<std::shared_ptr<Result>>& results) {
+  const auto& source = image.Source();
+  if (!source || !detected.Bits) return;
+  const auto pixels = source->Matrix();
+  const int width = source->Width(), height = source->Height();
+  if (detected.Bits->Width() != width || detected.Bits->Height() != height) return;
+  const bool halfTurned = detected.Bits != image.BlackMatrix();
+  for (const auto& vertices : detected.Points) {
+    auto outline = slantedOutline(vertices, width);
+    if (!outline) continue;
+    // Corners in the matrix turned by 180 degrees are taken back to the image, in the same order:
+    // the resampled image then shows the symbol upright.
+    if (halfTurned)
+      for (auto& corner : *outline)
+        corner = ResultPoint(static_cast<float>(width - 1) - corner.X(),
+                             static_cast<float>(height - 1) - corner.Y());
+    const auto& c = *outline;
+    const double uprightWidth =
+        std::max(ResultPoint::distance(c[0], c[1]), ResultPoint::distance(c[3], c[2]));
+    const double uprightHeight =
+        std::max(ResultPoint::distance(c[0], c[3]), ResultPoint::distance(c[1], c[2]));
+    // The outline lies in the image: anything longer than its diagonal is a degenerate outline.
+    const double limit = std::hypot(width, height);
+    if (!(uprightWidth >= 1 && uprightHeight >= 1 && uprightWidth <= limit && uprightHeight <= limit))
+      continue;
+    auto upright =
+        Internal::resampleQuadrilateral(pixels, width, height, c, static_cast<int>(std::ceil(uprightWidth)),
+                                        static_cast<int>(std::ceil(uprightHeight)), SLANTED_MARGIN);
+    if (upright.pixels.empty()) continue;
+    std::vector<std::shared_ptr<Result>> found;
+    decodeUpright(
+        std::move(upright.pixels), upright.width, upright.height,
+        [&upright](const ResultPoint& p) { return upright.toSource(p); }, multiple, found);
+    for (auto& result : found)
+      if (std::none_of(results.begin(), results.end(),
+                       [&](const auto& known) { return sameSymbol(*known, *result); }))
+        results.push_back(std::move(result));
+    if (!results.empty() && !multiple) return;
+  }
+}
+
+void PDF417Reader::decodeRegion(std::span<const std::uint8_t> pixels, int width, int height,
+                                const SkewedRegion& region, bool multiple,
+                                std::vector<std::shared_ptr<Result>>& results) {
+  decodeUpright(
+      resampleUpright(pixels, width, height, region), region.width, region.height,
+      [&region](const ResultPoint& p) { return region.toSource(p); }, multiple, results);
 }
 
 void PDF417Reader::decodeSkewed(BinaryBitmap& image, const DecodeHintsPtr& hints, bool multiple,

@@ -227,6 +227,61 @@ SkewedRegion refineAngle(std::span<const std::uint8_t> pixels, int width, int he
   return refined;
 }
 
+namespace {
+
+// Bilinear at (fx, fy), or white outside the source (NaN included).
+std::uint8_t sampleAt(std::span<const std::uint8_t> pixels, int width, int height, double fx, double fy) {
+  if (!(fx >= 0 && fy >= 0 && fx <= width - 1 && fy <= height - 1)) return 255;
+  const auto w = static_cast<std::size_t>(width);
+  auto at = [&](int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
+  };
+  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+  const double ax = fx - x0, ay = fy - y0;
+  const double top = at(x0, y0) * (1 - ax) + at(x1, y0) * ax;
+  const double bottom = at(x0, y1) * (1 - ax) + at(x1, y1) * ax;
+  return static_cast<std::uint8_t>(top * (1 - ay) + bottom * ay + 0.5);
+}
+
+}  // namespace
+
+ResultPoint UprightQuadrilateral::toSource(const ResultPoint& p) const {
+  std::array<float, 2> point = {p.X(), p.Y()};
+  transform.transformPoints(point);
+  return ResultPoint(point[0], point[1]);
+}
+
+UprightQuadrilateral resampleQuadrilateral(std::span<const std::uint8_t> pixels, int width, int height,
+                                           const std::array<ResultPoint, 4>& corners, int uprightWidth,
+                                           int uprightHeight, int margin) {
+  UprightQuadrilateral out;
+  if (uprightWidth <= 0 || uprightHeight <= 0 || margin < 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return out;
+  out.width = uprightWidth + 2 * margin;
+  out.height = uprightHeight + 2 * margin;
+  const auto m = static_cast<float>(margin);
+  const auto right = static_cast<float>(margin + uprightWidth),
+             bottom = static_cast<float>(margin + uprightHeight);
+  out.transform = Common::PerspectiveTransform::quadrilateralToQuadrilateral(
+      m, m, right, m, right, bottom, m, bottom, corners[0].X(), corners[0].Y(), corners[1].X(),
+      corners[1].Y(), corners[2].X(), corners[2].Y(), corners[3].X(), corners[3].Y());
+  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  std::vector<float> xs(static_cast<std::size_t>(out.width)), ys(xs.size());
+  std::size_t i = 0;
+  for (int y = 0; y < out.height; y++) {
+    for (int x = 0; x < out.width; x++) {
+      xs[static_cast<std::size_t>(x)] = static_cast<float>(x);
+      ys[static_cast<std::size_t>(x)] = static_cast<float>(y);
+    }
+    out.transform.transformPoints(xs, ys);
+    for (std::size_t x = 0; x < xs.size(); x++, i++)
+      out.pixels[i] = sampleAt(pixels, width, height, xs[x], ys[x]);
+  }
+  return out;
+}
+
 std::vector<std::uint8_t> resampleUpright(std::span<const std::uint8_t> pixels, int width, int height,
                                           const SkewedRegion& region) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(region.width, 0)) *
@@ -234,25 +289,11 @@ std::vector<std::uint8_t> resampleUpright(std::span<const std::uint8_t> pixels, 
                                 255);
   if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return out;
   const double c = std::cos(region.angle), s = std::sin(region.angle);
-  const auto w = static_cast<std::size_t>(width);
-  auto at = [&](int x, int y) {
-    return pixels[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
-  };
   std::size_t i = 0;
-  for (int y = 0; y < region.height; y++) {
-    for (int x = 0; x < region.width; x++, i++) {
-      const double fx = region.originX + x * c - y * s;
-      const double fy = region.originY + x * s + y * c;
-      // Outside the source (NaN included) stays white.
-      if (!(fx >= 0 && fy >= 0 && fx <= width - 1 && fy <= height - 1)) continue;
-      const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-      const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
-      const double ax = fx - x0, ay = fy - y0;
-      const double top = at(x0, y0) * (1 - ax) + at(x1, y0) * ax;
-      const double bottom = at(x0, y1) * (1 - ax) + at(x1, y1) * ax;
-      out[i] = static_cast<std::uint8_t>(top * (1 - ay) + bottom * ay + 0.5);
-    }
-  }
+  for (int y = 0; y < region.height; y++)
+    for (int x = 0; x < region.width; x++, i++)
+      out[i] =
+          sampleAt(pixels, width, height, region.originX + x * c - y * s, region.originY + x * s + y * c);
   return out;
 }
 
