@@ -272,7 +272,7 @@ void PDF417Reader::decodeSkewed(BinaryBitmap& image, const DecodeHintsPtr& hints
   // the search of the whole image missed (soft edges, a slight turn) often reads.
   const auto regions =
       findSkewedRegions(pixels, width, height, tryHarder ? MAX_SKEWED_REGIONS_TRY_HARDER : MAX_SKEWED_REGIONS,
-                        tryHarder ? 0.0 : MIN_SKEW_DEGREES);
+                        tryHarder ? 0.0 : MIN_SKEW_DEGREES, image.BlackMatrix().get());
   for (const auto& coarse : regions) {
     if (deadlineReached(hints.get())) return;
     const SkewedRegion region = Internal::refineAngle(pixels, width, height, coarse);

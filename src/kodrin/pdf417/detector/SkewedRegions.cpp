@@ -72,6 +72,30 @@ std::array<double, 3> smoothedTensor(std::span<const std::uint8_t> pixels, int w
   return {xx, yy, xy};
 }
 
+// Whether the tile's black matrix shows transitions across its columns (`across`) and down its
+// rows (`down`). A tile is 16 pixels wide and starts at a multiple of 16, so each of its rows is
+// one half of a 32-bit word.
+struct Transitions {
+  bool across = false;
+  bool down = false;
+};
+static_assert(TILE == 16, "a tile row is half a word of the black matrix");
+Transitions tileTransitions(const BitMatrix& binarized, int left, int top) {
+  const auto& words = binarized.Bits();
+  const auto rowSize = static_cast<std::size_t>(binarized.RowSize());
+  const auto word = static_cast<std::size_t>(left >> 5);
+  const int shift = left & 31;
+  std::uint32_t across = 0, down = 0;
+  std::uint32_t previous = (words[static_cast<std::size_t>(top) * rowSize + word] >> shift) & 0xFFFFu;
+  for (int y = top; y < top + TILE; y++) {
+    const std::uint32_t bits = (words[static_cast<std::size_t>(y) * rowSize + word] >> shift) & 0xFFFFu;
+    across |= (bits ^ (bits >> 1)) & 0x7FFFu;
+    down |= bits ^ previous;
+    previous = bits;
+  }
+  return {across != 0, down != 0};
+}
+
 }  // namespace
 
 ResultPoint SkewedRegion::toSource(const ResultPoint& p) const {
@@ -92,11 +116,12 @@ SkewedRegion SkewedRegion::quarterTurned() const {
 }
 
 std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels, int width, int height,
-                                            int maxRegions, double minAxisAngle) {
+                                            int maxRegions, double minAxisAngle, const BitMatrix* binarized) {
   std::vector<SkewedRegion> regions;
   if (width < 3 * TILE || height < 3 * TILE || maxRegions <= 0 ||
       pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return regions;
+  if (binarized && (binarized->Width() != width || binarized->Height() != height)) binarized = nullptr;
   const int tilesX = width / TILE, tilesY = height / TILE;
   std::vector<Tile> tiles(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY));
   const auto w = static_cast<std::size_t>(width);
@@ -106,6 +131,14 @@ std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels
   for (int ty = 0; ty < tilesY; ty++) {
     const int yEnd = std::min((ty + 1) * TILE, height - 1);
     for (int tx = 0; tx < tilesX; tx++) {
+      // Most tiles of a page are plain or hold edges along the axes only: the black matrix tells
+      // them apart for a few word operations, before the gradients are measured.
+      if (binarized) {
+        const auto transitions = tileTransitions(*binarized, tx * TILE, ty * TILE);
+        if (minAxisAngle > 0 ? !(transitions.across && transitions.down)
+                             : !(transitions.across || transitions.down))
+          continue;
+      }
       const int xEnd = std::min((tx + 1) * TILE, width - 1);
       std::int64_t xx = 0, yy = 0, xy = 0;
       for (int y = std::max(ty * TILE, 1); y < yEnd; y += STEP) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kodrin/common/PerspectiveTransform.h"
+#include "kodrin/core/BitMatrix.h"
 #include "kodrin/core/ResultPoint.h"
 
 namespace Kodrin::PDF417::Internal {
@@ -30,9 +31,13 @@ struct SkewedRegion {
 
 // At most `maxRegions` regions, the strongest first; `minAxisAngle` (degrees) keeps away regions
 // whose edges lie that close to the image axes, which the row search reads as they are. An empty
-// result for images smaller than a few tiles or sizes that do not match the pixels.
+// result for images smaller than a few tiles or sizes that do not match the pixels. With the
+// image's black matrix (of the same size), tiles without a black-white transition there are
+// passed over unmeasured (and, with a positive `minAxisAngle`, those whose transitions all run
+// along one axis).
 std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels, int width, int height,
-                                            int maxRegions, double minAxisAngle);
+                                            int maxRegions, double minAxisAngle,
+                                            const BitMatrix* binarized = nullptr);
 
 // The region turned about its centre by the direction its bars still show once resampled
 // upright (the first estimate is off by a degree or two on sharp edges).
