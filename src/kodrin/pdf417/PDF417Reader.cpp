@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "kodrin/core/BitArray.h"
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Deadline.h"
 #include "kodrin/image/BinaryBitmap.h"
@@ -63,23 +64,40 @@ int getMaxCodewordWidth(const SymbolVertices& p) {
 // The matrix turned by a quarter: clockwise, new (x, y) = old (y, height - 1 - x); otherwise
 // new (x, y) = old (width - 1 - y, x).
 BitMatrix quarterTurn(const BitMatrix& m, bool clockwise) {
-  BitMatrix turned(m.Height(), m.Width());
+  const int turnedWidth = m.Height(), turnedHeight = m.Width();
+  const auto turnedRowSize = static_cast<std::size_t>((turnedWidth + 31) / 32);
+  std::vector<std::uint32_t> turnedWords(turnedRowSize * static_cast<std::size_t>(turnedHeight), 0);
   const auto& words = m.Bits();
   const auto rowSize = static_cast<std::size_t>(m.RowSize());
-  // Only the set bits move, found a word at a time.
+  // Only the set bits move, found a word at a time, and written straight into the turned rows'
+  // words (a page holds millions of them).
   for (int y = 0; y < m.Height(); y++) {
+    const int turnedX = clockwise ? m.Height() - 1 - y : y;
+    const std::uint32_t bit = 1u << (turnedX & 31);
+    const auto column = static_cast<std::size_t>(turnedX >> 5);
     for (std::size_t w = 0; w < rowSize; w++) {
       std::uint32_t word = words[static_cast<std::size_t>(y) * rowSize + w];
       while (word != 0) {
         const int x = static_cast<int>(w * 32) + std::countr_zero(word);
         word &= word - 1;
         if (x >= m.Width()) break;
-        if (clockwise)
-          turned.set(m.Height() - 1 - y, x);
-        else
-          turned.set(y, m.Width() - 1 - x);
+        const int turnedY = clockwise ? x : m.Width() - 1 - x;
+        turnedWords[static_cast<std::size_t>(turnedY) * turnedRowSize + column] |= bit;
       }
     }
+  }
+  BitMatrix turned(turnedWidth, turnedHeight);
+  BitArray row(turnedWidth);
+  for (int y = 0; y < turnedHeight; y++) {
+    const auto first =
+        turnedWords.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * turnedRowSize);
+    // The turned matrix starts white: plain rows stay as they are.
+    if (std::all_of(first, first + static_cast<std::ptrdiff_t>(turnedRowSize),
+                    [](std::uint32_t w) { return w == 0; }))
+      continue;
+    for (std::size_t w = 0; w < turnedRowSize; w++)
+      row.setBulk(static_cast<int>(w * 32), first[static_cast<std::ptrdiff_t>(w)]);
+    turned.setRow(y, row);
   }
   return turned;
 }
