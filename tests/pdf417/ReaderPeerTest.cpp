@@ -608,6 +608,18 @@ TEST(PDF417ReaderPeer, NothingReadFromOtherSymbologiesInAnyMode) {
   const auto qrImage =
       renderMatrix(qr.encode("https://example.com/pdf417?no", BarcodeFormat::QR_CODE, 200, 200), 2, 4);
   const GreyImage bars{400, 300, barcodeLikeImage(400, 300, 3, 10, 2)};
+  // Stacked symbologies slanted as a photograph in perspective shows them: guard-like bars that
+  // lean are resampled upright from their outline, which must not make them PDF417.
+  for (const char* type : {"CODE16K", "CODABLOCKF", "MICROPDF417"}) {
+    const auto rows = zintDump(type, "Not a PDF417 symbol 12345 slanted");
+    BitMatrix m(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (std::size_t y = 0; y < rows.size(); y++)
+      for (std::size_t x = 0; x < rows[y].size(); x++)
+        if (rows[y][x] == '1') m.set(static_cast<int>(x), static_cast<int>(y));
+    images.emplace_back(std::string(type) + " slanted", tilt(drawModules(m, 3, 9, 12), 0.25, 10));
+  }
+  images.emplace_back("Code 128 slanted", tilt(linear, 0.25, 10));
+  images.emplace_back("bar texture slanted", tilt(bars, 0.25, 10));
   for (int angle : {20, 35, 60, 75}) {
     images.emplace_back("Code 128 " + std::to_string(angle), pad(rotateImage(linear, angle), 8));
     images.emplace_back("QR Code " + std::to_string(angle), pad(rotateImage(qrImage, angle), 8));
