@@ -140,9 +140,9 @@ std::optional<std::array<std::size_t, 4>> shorterPattern(const SymbolVertices& p
 
 // The outline (top left, top right, bottom right, bottom left) of a symbol whose guard patterns
 // lean by at least MIN_LEAN_MODULES from their top to their bottom, or whose tops or bottoms lie
-// that far apart; a side whose pattern was not
-// found reaches the image's edge, parallel to the other side (a compact symbol, or one cut off
-// there). Upright symbols are left alone: resampling them would only blur them.
+// that far apart; a side whose pattern was not found reaches the image's edge, parallel to the
+// other side (a compact symbol, or one cut off there). Upright symbols are left alone:
+// resampling them would only blur them.
 std::optional<std::array<ResultPoint, 4>> slantedOutline(const SymbolVertices& p, int width) {
   constexpr double MIN_LEAN_MODULES = 2;
   const bool start = p[0] && p[1] && p[4], stop = p[2] && p[3] && p[6];
