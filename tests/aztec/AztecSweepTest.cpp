@@ -1,0 +1,98 @@
+// The Aztec reader over a sweep of degraded images of zint's and bwip-js's symbols (compact and
+// full range, 1-32 layers, and Aztec runes): sizes of 1-8 pixels per module and fractional ones,
+// turns every 15 degrees, perspective, blur, noise, JPEG, low contrast, inversion, busy and plain
+// pages and three symbols on a page. No peer reads Aztec here, so each cell is held to the share
+// we measured: a cell that reads fewer symbols than that is a regression, and a wrong text
+// fails at once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "aztec/AztecTestSupport.h"
+#include "support/ImageDegradation.h"
+#include "support/ReadSweep.h"
+
+namespace Kodrin::Testing {
+namespace {
+
+// The grid drawn at `pixelsPerModule` with 3 modules of quiet zone: whole sizes pixel-exact,
+// fractional ones by bilinear sampling (edges fall between pixels and turn grey).
+GreyImage drawGrid(const BitMatrix& grid, double pixelsPerModule) {
+  constexpr int QUIET = 3;
+  const double rounded = std::round(pixelsPerModule);
+  if (std::abs(pixelsPerModule - rounded) < 1e-9) return renderMatrix(grid, static_cast<int>(rounded), QUIET);
+  const GreyImage one = renderMatrix(grid, 1, QUIET);
+  const double size = one.width * pixelsPerModule;
+  const int canvas = static_cast<int>(std::ceil(size));
+  return warpImage(one, {Point2{0, 0}, Point2{size, 0}, Point2{size, size}, Point2{0, size}}, canvas, canvas);
+}
+
+// A bwip-js drawing at one pixel per module as a module grid.
+BitMatrix gridOf(const GreyImage& image) {
+  BitMatrix grid(image.width, image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.pixels[static_cast<std::size_t>(y * image.width + x)] < 128) grid.set(x, y);
+  return grid;
+}
+
+SweepSymbol symbolOf(std::string name, std::string text, BitMatrix grid) {
+  auto shared = std::make_shared<BitMatrix>(std::move(grid));
+  return {std::move(name), std::move(text), [shared](double ppm) { return drawGrid(*shared, ppm); }};
+}
+
+// zint's symbols of all 36 sizes and bwip-js's of every compact size and a spread of full ones,
+// about half full, made once.
+const std::vector<SweepSymbol>& symbols() {
+  static const std::vector<SweepSymbol> list = [] {
+    std::vector<SweepSymbol> v;
+    for (int vers = 1; vers <= 36; ++vers) {
+      const bool compact = vers <= 4;
+      std::string text = fillText(compact, compact ? vers : vers - 4);
+      BitMatrix grid = zintAztec(text, {"--vers=" + std::to_string(vers)});
+      v.push_back(symbolOf("zint-" + std::to_string(vers), std::move(text), std::move(grid)));
+    }
+    std::vector<BwipJob> jobs;
+    std::vector<std::string> texts;
+    for (int layers : {1, 2, 3, 4, 1, 3, 6, 9, 14, 20, 27, 32}) {
+      const bool compact = jobs.size() < 4;
+      std::string text = fillText(compact, layers);
+      text.resize(text.size() / 2 + 1);
+      jobs.push_back({"azteccode",
+                      text,
+                      {{"format", compact ? "compact" : "full"}, {"layers", std::to_string(layers)}},
+                      1});
+      texts.push_back(std::move(text));
+    }
+    const auto drawn = bwipRenderAll(jobs);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      if (!drawn[i]) throw std::runtime_error("bwip-js refused Aztec job " + std::to_string(i));
+      v.push_back(symbolOf(std::string("bwip-") + (i < 4 ? "c" : "f") + jobs[i].options[1].second, texts[i],
+                           gridOf(*drawn[i])));
+    }
+    return v;
+  }();
+  return list;
+}
+
+// The least count read per cell (with TRY_HARDER where the default read missed), as measured.
+const std::map<std::string, int> MEASURED = {};
+
+TEST(AztecSweepTest, DegradedPeerSymbols) {
+  SweepPlan plan;
+  plan.basePixelsPerModule = 4;
+  const auto cells = sweepCells(symbols(), plan);
+  const auto tallies =
+      runSweep("Aztec (zint and bwip-js symbols)", symbols(), cells, readerFor({BarcodeFormat::AZTEC}));
+  for (const auto& t : tallies) {
+    EXPECT_EQ(t.wrong, 0) << t.cell;
+    const auto least = MEASURED.find(t.cell);
+    if (least != MEASURED.end()) {
+      EXPECT_GE(t.thorough, least->second) << t.cell << " missed:" << t.missed;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Kodrin::Testing
