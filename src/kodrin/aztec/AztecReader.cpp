@@ -11,6 +11,9 @@
 #include "kodrin/common/detector/ConcentricRingFinder.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/GreyResampling.h"
+#include "kodrin/image/HybridBinarizer.h"
+#include "kodrin/image/RGBLuminanceSource.h"
 
 namespace Kodrin::Aztec {
 
@@ -70,6 +73,29 @@ BitMatrix upscaled(const BitMatrix& matrix) {
   return big;
 }
 
+// Symbols at a size between whole pixels per module (2.5, say) have modules alternately two and
+// three pixels wide once binarized: the bull's-eye's rings fail their proportions and the grid's
+// pitch drifts across a large symbol. Interpolating the grey image before binarizing keeps each
+// edge within a fraction of a pixel: four times for small images, twice for medium ones, at most
+// about MAX_FINE_PIXELS either way.
+constexpr std::int64_t MAX_FINE_PIXELS = 1024 * 1024 * 4;
+
+Decoded searchFine(const LuminanceSource& source, int& factor) {
+  const int width = source.Width();
+  const int height = source.Height();
+  const std::int64_t pixels = std::int64_t{width} * height;
+  factor = pixels * 16 <= MAX_FINE_PIXELS ? 4 : pixels * 4 <= MAX_FINE_PIXELS ? 2 : 1;
+  if (factor == 1 || width < 2 || height < 2) return {};
+  const auto matrix = source.Matrix();
+  GreyPixels fine = upscaleByTwo(matrix, width, height);
+  if (factor == 4) fine = upscaleByTwo(fine.pixels, fine.width, fine.height);
+  BinaryBitmap bitmap(std::make_shared<HybridBinarizer>(
+      std::make_shared<RGBLuminanceSource>(fine.pixels, fine.width, fine.height, true)));
+  const auto blackMatrix = bitmap.BlackMatrix();
+  if (!blackMatrix) return {};
+  return search(*blackMatrix);
+}
+
 }  // namespace
 
 std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -87,6 +113,16 @@ std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHin
       if (found.decoderResult)
         for (const auto& p : found.detectorResult->Points())
           points.emplace_back(p.X() / static_cast<float>(UPSCALE), p.Y() / static_cast<float>(UPSCALE));
+    }
+    if (!found.decoderResult) {
+      int factor = 1;
+      found = searchFine(*image.Source(), factor);
+      if (found.decoderResult) {
+        // Pixel centres: fine pixel u lies at (u + 0.5) / factor - 0.5.
+        const auto f = static_cast<float>(factor);
+        for (const auto& p : found.detectorResult->Points())
+          points.emplace_back((p.X() + 0.5f) / f - 0.5f, (p.Y() + 0.5f) / f - 0.5f);
+      }
     }
   } catch (const ReaderException&) {
     return nullptr;
