@@ -2,6 +2,7 @@
 // image; each symbol as seen and as its mirror image.
 #include "kodrin/aztec/AztecReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +13,6 @@
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/GreyResampling.h"
-#include "kodrin/image/HybridBinarizer.h"
-#include "kodrin/image/RGBLuminanceSource.h"
 
 namespace Kodrin::Aztec {
 
@@ -76,24 +75,42 @@ BitMatrix upscaled(const BitMatrix& matrix) {
 // Symbols at a size between whole pixels per module (2.5, say) have modules alternately two and
 // three pixels wide once binarized: the bull's-eye's rings fail their proportions and the grid's
 // pitch drifts across a large symbol. Interpolating the grey image before binarizing keeps each
-// edge within a fraction of a pixel: four times for small images, twice for medium ones, at most
-// about MAX_FINE_PIXELS either way.
+// edge within a fraction of a pixel. Done around each small-moduled bull's-eye the ring search
+// finds, in a square that holds the largest symbol: four times finer, or twice where that would
+// exceed MAX_FINE_PIXELS.
 constexpr std::int64_t MAX_FINE_PIXELS = 1024 * 1024 * 4;
+constexpr int MAX_FINE_CANDIDATES = 3;
+constexpr float MAX_FINE_MODULE = 6.0f;
+// Half the side of the largest symbol, in modules, with room for a skewed view.
+constexpr float FINE_HALF_SIDE = 90.0f;
 
-Decoded searchFine(const LuminanceSource& source, int& factor) {
-  const int width = source.Width();
-  const int height = source.Height();
-  const std::int64_t pixels = std::int64_t{width} * height;
-  factor = pixels * 16 <= MAX_FINE_PIXELS ? 4 : pixels * 4 <= MAX_FINE_PIXELS ? 2 : 1;
-  if (factor == 1 || width < 2 || height < 2) return {};
-  const auto matrix = source.Matrix();
-  GreyPixels fine = upscaleByTwo(matrix, width, height);
-  if (factor == 4) fine = upscaleByTwo(fine.pixels, fine.width, fine.height);
-  BinaryBitmap bitmap(std::make_shared<HybridBinarizer>(
-      std::make_shared<RGBLuminanceSource>(fine.pixels, fine.width, fine.height, true)));
-  const auto blackMatrix = bitmap.BlackMatrix();
-  if (!blackMatrix) return {};
-  return search(*blackMatrix);
+Decoded searchFine(const LuminanceSource& source, const BitMatrix& blackMatrix,
+                   std::vector<ResultPoint>& points) {
+  auto searchIn = [&](const GreyPixels& grey, int left, int top) {
+    int factor = 1;
+    const auto fine = interpolatedBlackMatrix(grey.pixels, grey.width, grey.height, MAX_FINE_PIXELS, factor);
+    if (!fine) return Decoded{};
+    Decoded found = search(*fine);
+    if (found.decoderResult) {
+      // Fine pixel u lies at (u + 0.5) / factor - 0.5 of the crop.
+      const auto f = static_cast<float>(factor);
+      for (const auto& p : found.detectorResult->Points())
+        points.emplace_back((p.X() + 0.5f) / f - 0.5f + static_cast<float>(left),
+                            (p.Y() + 0.5f) / f - 0.5f + static_cast<float>(top));
+    }
+    return found;
+  };
+  int tried = 0;
+  for (const auto& center : Common::Detector::ConcentricRingFinder::find(blackMatrix, 9)) {
+    if (center.moduleSize > MAX_FINE_MODULE) continue;
+    if (++tried > MAX_FINE_CANDIDATES) break;
+    const int half = static_cast<int>(FINE_HALF_SIDE * std::max(1.0f, center.moduleSize)) + 8;
+    const int left = std::max(0, center.x - half);
+    const int top = std::max(0, center.y - half);
+    Decoded found = searchIn(cropGrey(source, left, top, 2 * half + 1, 2 * half + 1), left, top);
+    if (found.decoderResult) return found;
+  }
+  return {};
 }
 
 }  // namespace
@@ -114,16 +131,9 @@ std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHin
         for (const auto& p : found.detectorResult->Points())
           points.emplace_back(p.X() / static_cast<float>(UPSCALE), p.Y() / static_cast<float>(UPSCALE));
     }
-    if (!found.decoderResult) {
-      int factor = 1;
-      found = searchFine(*image.Source(), factor);
-      if (found.decoderResult) {
-        // Pixel centres: fine pixel u lies at (u + 0.5) / factor - 0.5.
-        const auto f = static_cast<float>(factor);
-        for (const auto& p : found.detectorResult->Points())
-          points.emplace_back((p.X() + 0.5f) / f - 0.5f, (p.Y() + 0.5f) / f - 0.5f);
-      }
-    }
+    if (!found.decoderResult)
+      found =
+          searchFine(*image.Source(), *blackMatrix, hints && hints->has(DecodeHintType::TRY_HARDER), points);
   } catch (const ReaderException&) {
     return nullptr;
   }
