@@ -131,9 +131,7 @@ std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHin
         for (const auto& p : found.detectorResult->Points())
           points.emplace_back(p.X() / static_cast<float>(UPSCALE), p.Y() / static_cast<float>(UPSCALE));
     }
-    if (!found.decoderResult)
-      found =
-          searchFine(*image.Source(), *blackMatrix, hints && hints->has(DecodeHintType::TRY_HARDER), points);
+    if (!found.decoderResult) found = searchFine(*image.Source(), *blackMatrix, points);
   } catch (const ReaderException&) {
     return nullptr;
   }
