@@ -76,6 +76,26 @@ const std::vector<SweepSymbol>& symbols() {
   return list;
 }
 
+// Aztec runes (11 x 11 modules, one byte in the mode message) from zint and bwip-js; their
+// text is the byte in decimal.
+const std::vector<SweepSymbol>& runes() {
+  static const std::vector<SweepSymbol> list = [] {
+    std::vector<SweepSymbol> v;
+    for (int value : {0, 7, 25, 64, 128, 200, 255})
+      v.push_back(symbolOf("zint-rune-" + std::to_string(value), std::to_string(value),
+                           zintAztec(std::to_string(value), {}, "AZRUNE")));
+    std::vector<BwipJob> jobs;
+    for (int value : {42, 137, 254}) jobs.push_back({"aztecrune", std::to_string(value), {}, 1});
+    const auto drawn = bwipRenderAll(jobs);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      if (!drawn[i]) throw std::runtime_error("bwip-js refused rune " + jobs[i].text);
+      v.push_back(symbolOf("bwip-rune-" + jobs[i].text, jobs[i].text, gridOf(*drawn[i])));
+    }
+    return v;
+  }();
+  return list;
+}
+
 // The least count read per cell (with TRY_HARDER where the default read missed), as measured.
 const std::map<std::string, int> MEASURED = {
     {"clean 1 px/module", 48},
@@ -140,6 +160,84 @@ TEST(AztecSweepTest, DegradedPeerSymbols) {
     EXPECT_EQ(t.wrong, 0) << t.cell;
     const auto least = MEASURED.find(t.cell);
     if (least != MEASURED.end()) {
+      EXPECT_GE(t.thorough, least->second) << t.cell << " missed:" << t.missed;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Kodrin::Testing
+
+namespace Kodrin::Testing {
+namespace {
+
+// The least count of runes read per cell, as measured.
+const std::map<std::string, int> MEASURED_RUNES = {
+    {"clean 1 px/module", 10},
+    {"clean 2 px/module", 10},
+    {"clean 3 px/module", 10},
+    {"clean 4 px/module", 10},
+    {"clean 5 px/module", 10},
+    {"clean 6 px/module", 10},
+    {"clean 7 px/module", 10},
+    {"clean 8 px/module", 10},
+    {"scale 1.5 px/module", 4},
+    {"scale 2.5 px/module", 0},
+    {"scale 3.3 px/module", 5},
+    {"rotation 0", 2},
+    {"rotation 15", 2},
+    {"rotation 30", 2},
+    {"rotation 45", 2},
+    {"rotation 60", 2},
+    {"rotation 75", 2},
+    {"rotation 90", 2},
+    {"rotation 105", 2},
+    {"rotation 120", 2},
+    {"rotation 135", 2},
+    {"rotation 150", 2},
+    {"rotation 165", 2},
+    {"rotation 180", 2},
+    {"rotation 195", 2},
+    {"rotation 210", 2},
+    {"rotation 225", 2},
+    {"rotation 240", 2},
+    {"rotation 255", 2},
+    {"rotation 270", 2},
+    {"rotation 285", 2},
+    {"rotation 300", 2},
+    {"rotation 315", 2},
+    {"rotation 330", 2},
+    {"rotation 345", 2},
+    {"perspective mild", 5},
+    {"perspective strong", 5},
+    {"blur sigma 0.5", 5},
+    {"blur sigma 1.0", 5},
+    {"blur sigma 1.5", 5},
+    {"noise +-60", 5},
+    {"gaussian noise sigma 25", 5},
+    {"jpeg q10", 5},
+    {"jpeg q20", 5},
+    {"jpeg q30", 5},
+    {"low contrast 110-160", 0},
+    {"inverted", 5},
+    {"textured page", 5},
+    {"shifted on page", 5},
+    {"three on one page", 15},
+};
+
+TEST(AztecSweepTest, DegradedRunes) {
+  for (const auto& rune : runes()) ASSERT_EQ(rune.draw(1).width, 11 + 6) << rune.name;
+  SweepPlan plan;
+  plan.basePixelsPerModule = 4;
+  plan.perCell = 5;
+  plan.perRotation = 2;
+  const auto cells = sweepCells(runes(), plan);
+  const auto tallies =
+      runSweep("Aztec runes (zint and bwip-js)", runes(), cells, readerFor({BarcodeFormat::AZTEC}));
+  for (const auto& t : tallies) {
+    EXPECT_EQ(t.wrong, 0) << t.cell;
+    const auto least = MEASURED_RUNES.find(t.cell);
+    if (least != MEASURED_RUNES.end()) {
       EXPECT_GE(t.thorough, least->second) << t.cell << " missed:" << t.missed;
     }
   }

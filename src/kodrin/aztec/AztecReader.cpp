@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kodrin/aztec/AztecResultMetadata.h"
@@ -32,6 +33,11 @@ Decoded detectAndDecode(Detect&& detect) {
   for (bool isMirror : {false, true}) {
     auto detectorResult = detect(isMirror);
     if (!detectorResult) continue;
+    // An Aztec rune carries its byte in the mode message alone: its text is the byte in decimal.
+    if (detectorResult->NbLayers() == 0)
+      return {std::make_shared<Common::DecoderResult>(
+                  std::nullopt, std::to_string(detectorResult->NbDatablocks()), std::nullopt, std::nullopt),
+              std::move(detectorResult)};
     if (auto decoderResult = decoder.decode(*detectorResult))
       return {std::move(decoderResult), std::move(detectorResult)};
   }
