@@ -96,7 +96,9 @@ std::shared_ptr<Result> FineRows::scan(const LuminanceSource& image, int degrees
                            std::abs(direction.alongY) * static_cast<float>(height)) /
                           2.0f;
   const float spacing = std::max(1.0f, 2.0f * halfAcross / MAX_LINES);
-  const int length = static_cast<int>(2.0f * halfAlong) + 1;
+  // Rows and columns take every pixel; a diagonal one sample per pixel of its length.
+  const int length = degrees == 0 ? width : degrees == 90 ? height : static_cast<int>(2.0f * halfAlong) + 1;
+  const float firstAlong = -static_cast<float>(length - 1) / 2.0f;
   auto greyAt = [&](float x, float y) -> int {
     // Bilinear; outside the image is light.
     if (!(x >= 0.0f && y >= 0.0f && x <= static_cast<float>(width - 1) &&
@@ -121,10 +123,11 @@ std::shared_ptr<Result> FineRows::scan(const LuminanceSource& image, int degrees
     const int stepsAway = (line + 1) / 2;
     const float offset = spacing * static_cast<float>((line & 1) == 0 ? stepsAway : -stepsAway);
     if (std::abs(offset) > halfAcross) break;
-    const float originX = centerX + offset * direction.acrossX - halfAlong * direction.alongX;
-    const float originY = centerY + offset * direction.acrossY - halfAlong * direction.alongY;
+    const float originX = centerX + offset * direction.acrossX + firstAlong * direction.alongX;
+    const float originY = centerY + offset * direction.acrossY + firstAlong * direction.alongY;
     if (degrees == 0) {
-      const int y = static_cast<int>(originY + 0.5f);
+      const int y = static_cast<int>(std::lround(originY));
+      if (y < 0 || y >= height) continue;
       std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, width, grey.begin());
     } else {
       for (int t = 0; t < length; ++t)
