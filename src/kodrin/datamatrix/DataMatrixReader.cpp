@@ -59,11 +59,13 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
     if (!decoderResult) {
       // Nothing found the standard way: search wider (and, for a pure image, as a general one).
       Internal::Detector detector(*blackMatrix);
-      detector.search([&](const Common::DetectorResult& candidate) {
-        decoderResult = decodeEitherWay(*candidate.Bits());
-        if (decoderResult) points = candidate.Points();
-        return decoderResult != nullptr;
-      });
+      detector.search(
+          [&](const Common::DetectorResult& candidate) {
+            decoderResult = decodeEitherWay(*candidate.Bits());
+            if (decoderResult) points = candidate.Points();
+            return decoderResult != nullptr;
+          },
+          hints.get());
     }
   } catch (const ReaderException&) {
     return nullptr;

@@ -3,19 +3,24 @@
 #include "kodrin/datamatrix/detector/Detector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "kodrin/common/GridSampler.h"
 #include "kodrin/common/detector/MathUtils.h"
+#include "kodrin/core/Deadline.h"
 #include "kodrin/datamatrix/decoder/Version.h"
 
 namespace Kodrin::DataMatrix::Internal {
 
 using Common::DetectorResult;
 using Common::GridSampler;
+using Common::PerspectiveTransform;
 using Common::Detector::MathUtils;
 using Common::Detector::WhiteRectangleDetector;
 
@@ -331,6 +336,8 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
     float score;
     int cols;
     int rows;
+    int regionCols;
+    int regionRows;
   };
   std::vector<Size> sizes;
   for (const Version& v : Version::Versions()) {
@@ -344,7 +351,10 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
       if (!(aspect < ratio * 1.35f && aspect > ratio / 1.35f)) continue;
       // Never more modules than pixels along a side.
       if (cols > bottomLength + 2.0f || rows > leftLength + 2.0f) continue;
-      sizes.push_back({std::abs(cols - columnsEstimate) / cols + std::abs(rows - rowsEstimate) / rows, c, r});
+      const int regionCols = swapped ? v.getDataRegionSizeRows() : v.getDataRegionSizeColumns();
+      const int regionRows = swapped ? v.getDataRegionSizeColumns() : v.getDataRegionSizeRows();
+      sizes.push_back({std::abs(cols - columnsEstimate) / cols + std::abs(rows - rowsEstimate) / rows, c, r,
+                       regionCols, regionRows});
     }
   }
   std::sort(sizes.begin(), sizes.end(), [](const Size& a, const Size& b) { return a.score < b.score; });
@@ -354,9 +364,11 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
     for (const auto& tr : topRights) {
       const float cols = static_cast<float>(size.cols);
       const float rows = static_cast<float>(size.rows);
-      auto bits = GridSampler::Instance()->sampleGrid(
-          *image_, size.cols, size.rows, 0.0f, 0.0f, cols, 0.0f, cols, rows, 0.0f, rows, topLeft.X(),
-          topLeft.Y(), tr.X(), tr.Y(), bottomRight.X(), bottomRight.Y(), bottomLeft.X(), bottomLeft.Y());
+      const auto toImage = PerspectiveTransform::quadrilateralToQuadrilateral(
+          0.0f, 0.0f, cols, 0.0f, cols, rows, 0.0f, rows, topLeft.X(), topLeft.Y(), tr.X(), tr.Y(),
+          bottomRight.X(), bottomRight.Y(), bottomLeft.X(), bottomLeft.Y());
+      if (!showsFixedPatterns(toImage, size.cols, size.rows, size.regionCols, size.regionRows)) continue;
+      auto bits = GridSampler::Instance()->sampleGrid(*image_, size.cols, size.rows, toImage);
       if (!bits) continue;
       const DetectorResult result(std::make_shared<BitMatrix>(std::move(*bits)),
                                   std::vector<ResultPoint>{topLeft, bottomLeft, bottomRight, tr});
@@ -364,6 +376,92 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
     }
   }
   return false;
+}
+
+bool Detector::showsFixedPatterns(const PerspectiveTransform& toImage, int columns, int rows,
+                                  int regionColumns, int regionRows) const {
+  // Every data region is framed by a solid dark L on its left and bottom edges and by dotted
+  // timing on its top and right edges (dark on even columns of the top row and on odd rows of
+  // the right column, counted within the region's frame). A grid that decodes shows most of
+  // these modules right; a patch of text or texture shows about half of the timing right, and a
+  // dark blob all of the L but half of the timing. Checking them through the transform costs a
+  // few hundred pixel reads, where sampling and decoding the grid costs far more.
+  const int frameColumns = regionColumns + 2;
+  const int frameRows = regionRows + 2;
+  if (frameColumns <= 2 || frameRows <= 2 || columns % frameColumns != 0 || rows % frameRows != 0)
+    return false;
+
+  const int width = image_->Width();
+  const int height = image_->Height();
+  // How many of the (x, y) module positions in `points` (grid units, transformed in place) fall
+  // on pixels of the expected colour.
+  auto countRight = [&](std::span<float> points, const auto& expectDark) {
+    toImage.transformPoints(points);
+    int right = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+      const int ix = saturatingToInt(points[i]);
+      const int iy = saturatingToInt(points[i + 1]);
+      if (ix >= 0 && ix < width && iy >= 0 && iy < height && image_->get(ix, iy) == expectDark(i / 2))
+        right++;
+    }
+    return right;
+  };
+  auto add = [](std::vector<float>& points, int x, int y) {
+    points.push_back(static_cast<float>(x) + 0.5f);
+    points.push_back(static_cast<float>(y) + 0.5f);
+  };
+  const auto alwaysDark = [](std::size_t) { return true; };
+
+  // Thresholds from the grids that decode: the L is always more than half right, and what the L
+  // lacks the timing makes up (a misplaced far corner spoils the timing first, while the error
+  // correction still copes). Text and texture rarely pass both.
+  constexpr double MIN_SOLID = 0.55;
+  constexpr double MIN_SUM = 1.15;
+  const int regionsAcross = columns / frameColumns;
+  const int regionsDown = rows / frameRows;
+  // Every region's L: its left column and bottom row, sharing their corner module.
+  const int solidTotal = regionsAcross * regionsDown * (frameRows + frameColumns - 1);
+
+  // The symbol's outer L first: most candidates fail on it alone.
+  std::vector<float>& points = patternPoints_;
+  points.clear();
+  for (int y = 0; y < rows; y++) add(points, 0, y);
+  for (int x = 1; x < columns; x++) add(points, x, rows - 1);
+  const int outerSolid = rows + columns - 1;
+  int solidRight = countRight(points, alwaysDark);
+  if (static_cast<double>(solidRight + solidTotal - outerSolid) < MIN_SOLID * solidTotal) return false;
+
+  // The inner regions' L.
+  points.clear();
+  for (int y = 0; y < rows - 1; y++) {
+    if (y % frameRows == frameRows - 1) {
+      for (int x = 1; x < columns; x++) add(points, x, y);
+    } else {
+      for (int x = frameColumns; x < columns; x += frameColumns) add(points, x, y);
+    }
+  }
+  solidRight += countRight(points, alwaysDark);
+  const double solidShare = static_cast<double>(solidRight) / static_cast<double>(solidTotal);
+  if (solidShare < MIN_SOLID) return false;
+
+  // The timing: each region's top row (dark on even columns) and right column (dark on odd
+  // rows), the corner between them light.
+  points.clear();
+  std::vector<bool> timingDark;
+  for (int y = 0; y < rows; y += frameRows)
+    for (int x = 0; x < columns; x++)
+      if (x % frameColumns != 0) {
+        add(points, x, y);
+        timingDark.push_back(x % frameColumns % 2 == 0);
+      }
+  for (int y = 0; y < rows; y++)
+    if (y % frameRows != 0 && y % frameRows != frameRows - 1)
+      for (int x = frameColumns - 1; x < columns; x += frameColumns) {
+        add(points, x, y);
+        timingDark.push_back(y % frameRows % 2 == 1);
+      }
+  const int timingRight = countRight(points, [&](std::size_t i) { return static_cast<bool>(timingDark[i]); });
+  return solidShare + static_cast<double>(timingRight) / static_cast<double>(timingDark.size()) >= MIN_SUM;
 }
 
 std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
@@ -389,15 +487,37 @@ std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
   const int bottom = std::min(image_->Height() - 1, saturatingToInt(midY + half));
   if (left >= right || top >= bottom) return std::nullopt;
   std::optional<ResultPoint> leftmost, rightmost, topmost, bottommost;
+  // Row by row, a 32-pixel word at a time: only the first and the last dark pixel of each row's
+  // span can be an extreme (the first row's first, the last row's last, as a scan in reading
+  // order meets them).
+  const std::vector<std::uint32_t>& bits = image_->Bits();
+  const std::size_t rowSize = static_cast<std::size_t>(image_->RowSize());
+  const int firstWord = left >> 5;
+  const int lastWord = right >> 5;
+  auto wordAt = [&](std::size_t base, int w) {
+    std::uint32_t word = bits[base + static_cast<std::size_t>(w)];
+    if (w == firstWord) word &= ~0u << (left & 31);
+    if (w == lastWord && (right & 31) != 31) word &= (1u << ((right & 31) + 1)) - 1u;
+    return word;
+  };
   for (int y = top; y <= bottom; y++) {
-    for (int x = left; x <= right; x++) {
-      if (!image_->get(x, y)) continue;
-      const ResultPoint p(static_cast<float>(x), static_cast<float>(y));
-      if (!topmost) topmost = p;
-      bottommost = p;
-      if (!leftmost || p.X() < leftmost->X()) leftmost = p;
-      if (!rightmost || p.X() > rightmost->X()) rightmost = p;
-    }
+    const std::size_t base = static_cast<std::size_t>(y) * rowSize;
+    int first = -1;
+    for (int w = firstWord; w <= lastWord && first < 0; w++)
+      if (const std::uint32_t word = wordAt(base, w); word != 0) first = w * 32 + std::countr_zero(word);
+    if (first < 0) continue;
+    int last = first;
+    for (int w = lastWord; w >= firstWord; w--)
+      if (const std::uint32_t word = wordAt(base, w); word != 0) {
+        last = w * 32 + 31 - std::countl_zero(word);
+        break;
+      }
+    const ResultPoint firstPoint(static_cast<float>(first), static_cast<float>(y));
+    const ResultPoint lastPoint(static_cast<float>(last), static_cast<float>(y));
+    if (!topmost) topmost = firstPoint;
+    bottommost = lastPoint;
+    if (!leftmost || firstPoint.X() < leftmost->X()) leftmost = firstPoint;
+    if (!rightmost || lastPoint.X() > rightmost->X()) rightmost = lastPoint;
   }
   if (!leftmost) return std::nullopt;
   // In the rectangle search's order (its sides are A-B, A-C, B-D and C-D), moved one pixel
@@ -416,7 +536,8 @@ std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
                                     inward(*rightmost)};
 }
 
-bool Detector::search(const std::function<bool(const DetectorResult&)>& accept) const {
+bool Detector::search(const std::function<bool(const DetectorResult&)>& accept,
+                      const DecodeHints* hints) const {
   const int width = image_->Width();
   const int height = image_->Height();
   std::vector<std::array<float, 4>> seen;  // bounding boxes of rectangles already tried
@@ -446,6 +567,7 @@ bool Detector::search(const std::function<bool(const DetectorResult&)>& accept) 
       for (int i = 0; i < n && starts < MAX_SEARCH_STARTS; i++) {
         const int x = cellW * i + cellW / 2;
         const int y = cellH * j + cellH / 2;
+        if (deadlineReached(hints)) return false;
         starts++;
         const auto rectangle =
             WhiteRectangleDetector::Create(*image_, WhiteRectangleDetector::INIT_SIZE, x, y);

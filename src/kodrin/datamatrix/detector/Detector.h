@@ -6,10 +6,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "kodrin/common/DetectorResult.h"
+#include "kodrin/common/PerspectiveTransform.h"
 #include "kodrin/common/detector/WhiteRectangleDetector.h"
 #include "kodrin/core/BitMatrix.h"
+#include "kodrin/core/HintMap.h"
 #include "kodrin/core/ResultPoint.h"
 
 namespace Kodrin::DataMatrix::Internal {
@@ -26,9 +29,12 @@ class Detector {
   // A further search for where detect() finds nothing or finds what does not decode: white
   // rectangles grown from many starting points across the image, each sampled at every table
   // size its shape allows, handed to `accept` in turn until it returns true. Bounded: at most
-  // MAX_SEARCH_STARTS starting points, and every walk stays inside the image.
+  // MAX_SEARCH_STARTS starting points, and every walk stays inside the image. A candidate grid
+  // whose finder L and timing do not show is not handed over. No new starting point is taken
+  // once the deadline in `hints` (if any) has passed.
   static constexpr int MAX_SEARCH_STARTS = 400;
-  bool search(const std::function<bool(const Common::DetectorResult&)>& accept) const;
+  bool search(const std::function<bool(const Common::DetectorResult&)>& accept,
+              const DecodeHints* hints = nullptr) const;
 
   // The number of colour changes on the straight walk from `from` to `to`, clipped to the image.
   int transitionsBetween(const ResultPoint& from, const ResultPoint& to) const;
@@ -63,11 +69,17 @@ class Detector {
   // bottom-right, top-right).
   bool sampleCandidates(const std::array<ResultPoint, 4>& oriented,
                         const std::function<bool(const Common::DetectorResult&)>& accept) const;
+  // Whether the solid L and the timing of every data region of a columns x rows grid show
+  // through `toImage` (grid coordinates to image pixels) well enough to sample the grid.
+  bool showsFixedPatterns(const Common::PerspectiveTransform& toImage, int columns, int rows,
+                          int regionColumns, int regionRows) const;
   std::optional<std::array<ResultPoint, 4>> extremeCorners(
       const std::array<ResultPoint, 4>& cornerPoints) const;
 
   const BitMatrix* image_;
   std::optional<Common::Detector::WhiteRectangleDetector> rectangleDetector_;
+  // Scratch space of showsFixedPatterns, kept between its many calls.
+  mutable std::vector<float> patternPoints_;
 };
 
 }  // namespace Kodrin::DataMatrix::Internal
