@@ -362,24 +362,82 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
 
   for (const Size& size : sizes) {
     for (const auto& tr : topRights) {
-      const float cols = static_cast<float>(size.cols);
-      const float rows = static_cast<float>(size.rows);
-      const auto toImage = PerspectiveTransform::quadrilateralToQuadrilateral(
-          0.0f, 0.0f, cols, 0.0f, cols, rows, 0.0f, rows, topLeft.X(), topLeft.Y(), tr.X(), tr.Y(),
-          bottomRight.X(), bottomRight.Y(), bottomLeft.X(), bottomLeft.Y());
-      if (!showsFixedPatterns(toImage, size.cols, size.rows, size.regionCols, size.regionRows)) continue;
-      auto bits = GridSampler::Instance()->sampleGrid(*image_, size.cols, size.rows, toImage);
-      if (!bits) continue;
-      const DetectorResult result(std::make_shared<BitMatrix>(std::move(*bits)),
-                                  std::vector<ResultPoint>{topLeft, bottomLeft, bottomRight, tr});
-      if (accept(result)) return true;
+      std::array<ResultPoint, 4> corners = {topLeft, tr, bottomRight, bottomLeft};
+      const auto fit = [&](const std::array<ResultPoint, 4>& q) {
+        return patternFit(toImageOf(q, size.cols, size.rows), size.cols, size.rows, size.regionCols,
+                          size.regionRows);
+      };
+      const auto first = fit(corners);
+      if (!first || *first < MIN_PATTERN_FIT) continue;
+      if (trySample(corners, size.cols, size.rows, accept)) return true;
+      // A grid with a clear L that still does not decode may sit a pixel off: edges resampled at
+      // a fractional number of pixels per module binarize a pixel wider or narrower. The corners
+      // move, a pixel and then half a pixel at a time, while the fixed patterns fit better: first
+      // as seen near the modules' edges (sharp where modules span a few pixels), then at their
+      // centres (all that is left of them at a pixel and a half).
+      if (*first < MIN_REFINED_FIT || refinementsLeft_ <= 0) continue;
+      refinementsLeft_--;
+      for (const bool nearEdges : {true, false})
+        if (const auto refined =
+                refineCorners(corners, size.cols, size.rows, size.regionCols, size.regionRows, nearEdges);
+            refined && trySample(*refined, size.cols, size.rows, accept))
+          return true;
     }
   }
   return false;
 }
 
-bool Detector::showsFixedPatterns(const PerspectiveTransform& toImage, int columns, int rows,
-                                  int regionColumns, int regionRows) const {
+std::optional<std::array<ResultPoint, 4>> Detector::refineCorners(std::array<ResultPoint, 4> corners,
+                                                                  int columns, int rows, int regionColumns,
+                                                                  int regionRows, bool nearEdges) const {
+  const auto fit = [&](const std::array<ResultPoint, 4>& q) {
+    return patternFit(toImageOf(q, columns, rows), columns, rows, regionColumns, regionRows, nearEdges);
+  };
+  const auto start = fit(corners);
+  if (!start) return std::nullopt;
+  double best = *start;
+  bool moved = false;
+  // Hill climbing, one corner and one direction at a time; at most 2 x 3 rounds of 16 looks.
+  for (const float step : {1.0f, 0.5f}) {
+    for (int round = 0; round < 3; round++) {
+      bool improved = false;
+      for (std::size_t k = 0; k < 4; k++) {
+        for (const auto& [dx, dy] : {std::pair{step, 0.0f}, {-step, 0.0f}, {0.0f, step}, {0.0f, -step}}) {
+          auto q = corners;
+          q[k] = ResultPoint(q[k].X() + dx, q[k].Y() + dy);
+          if (const auto f = fit(q); f && *f > best) {
+            best = *f;
+            corners = q;
+            improved = moved = true;
+          }
+        }
+      }
+      if (!improved) break;
+    }
+  }
+  if (!moved) return std::nullopt;
+  return corners;
+}
+
+PerspectiveTransform Detector::toImageOf(const std::array<ResultPoint, 4>& corners, int columns, int rows) {
+  const float cols = static_cast<float>(columns);
+  const float rowsF = static_cast<float>(rows);
+  return PerspectiveTransform::quadrilateralToQuadrilateral(
+      0.0f, 0.0f, cols, 0.0f, cols, rowsF, 0.0f, rowsF, corners[0].X(), corners[0].Y(), corners[1].X(),
+      corners[1].Y(), corners[2].X(), corners[2].Y(), corners[3].X(), corners[3].Y());
+}
+
+bool Detector::trySample(const std::array<ResultPoint, 4>& corners, int columns, int rows,
+                         const std::function<bool(const DetectorResult&)>& accept) const {
+  auto bits = GridSampler::Instance()->sampleGrid(*image_, columns, rows, toImageOf(corners, columns, rows));
+  if (!bits) return false;
+  const DetectorResult result(std::make_shared<BitMatrix>(std::move(*bits)),
+                              std::vector<ResultPoint>{corners[0], corners[3], corners[2], corners[1]});
+  return accept(result);
+}
+
+std::optional<double> Detector::patternFit(const PerspectiveTransform& toImage, int columns, int rows,
+                                           int regionColumns, int regionRows, bool nearEdges) const {
   // Every data region is framed by a solid dark L on its left and bottom edges and by dotted
   // timing on its top and right edges (dark on even columns of the top row and on odd rows of
   // the right column, counted within the region's frame). A grid that decodes shows most of
@@ -389,7 +447,7 @@ bool Detector::showsFixedPatterns(const PerspectiveTransform& toImage, int colum
   const int frameColumns = regionColumns + 2;
   const int frameRows = regionRows + 2;
   if (frameColumns <= 2 || frameRows <= 2 || columns % frameColumns != 0 || rows % frameRows != 0)
-    return false;
+    return std::nullopt;
 
   const int width = image_->Width();
   const int height = image_->Height();
@@ -406,30 +464,33 @@ bool Detector::showsFixedPatterns(const PerspectiveTransform& toImage, int colum
     }
     return right;
   };
-  auto add = [](std::vector<float>& points, int x, int y) {
-    points.push_back(static_cast<float>(x) + 0.5f);
-    points.push_back(static_cast<float>(y) + 0.5f);
+  // Each module is looked at in its centre, or (nearEdges) at four points a fifth of a module
+  // in from its corners, which tell a grid a fraction of a module off from one that fits.
+  const int spots = nearEdges ? 4 : 1;
+  auto add = [nearEdges](std::vector<float>& points, int x, int y) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (!nearEdges) {
+      points.insert(points.end(), {fx + 0.5f, fy + 0.5f});
+      return;
+    }
+    points.insert(points.end(),
+                  {fx + 0.2f, fy + 0.2f, fx + 0.8f, fy + 0.2f, fx + 0.2f, fy + 0.8f, fx + 0.8f, fy + 0.8f});
   };
   const auto alwaysDark = [](std::size_t) { return true; };
 
-  // Thresholds from the grids that decode: the L is always more than half right, and what the L
-  // lacks the timing makes up (a misplaced far corner spoils the timing first, while the error
-  // correction still copes). Text and texture rarely pass both.
-  constexpr double MIN_SOLID = 0.55;
-  constexpr double MIN_SUM = 1.15;
   const int regionsAcross = columns / frameColumns;
   const int regionsDown = rows / frameRows;
   // Every region's L: its left column and bottom row, sharing their corner module.
-  const int solidTotal = regionsAcross * regionsDown * (frameRows + frameColumns - 1);
+  const int solidTotal = regionsAcross * regionsDown * (frameRows + frameColumns - 1) * spots;
 
   // The symbol's outer L first: most candidates fail on it alone.
   std::vector<float>& points = patternPoints_;
   points.clear();
   for (int y = 0; y < rows; y++) add(points, 0, y);
   for (int x = 1; x < columns; x++) add(points, x, rows - 1);
-  const int outerSolid = rows + columns - 1;
+  const int outerSolid = (rows + columns - 1) * spots;
   int solidRight = countRight(points, alwaysDark);
-  if (static_cast<double>(solidRight + solidTotal - outerSolid) < MIN_SOLID * solidTotal) return false;
+  if (static_cast<double>(solidRight + solidTotal - outerSolid) < MIN_SOLID * solidTotal) return std::nullopt;
 
   // The inner regions' L.
   points.clear();
@@ -442,7 +503,7 @@ bool Detector::showsFixedPatterns(const PerspectiveTransform& toImage, int colum
   }
   solidRight += countRight(points, alwaysDark);
   const double solidShare = static_cast<double>(solidRight) / static_cast<double>(solidTotal);
-  if (solidShare < MIN_SOLID) return false;
+  if (solidShare < MIN_SOLID) return std::nullopt;
 
   // The timing: each region's top row (dark on even columns) and right column (dark on odd
   // rows), the corner between them light.
@@ -452,16 +513,16 @@ bool Detector::showsFixedPatterns(const PerspectiveTransform& toImage, int colum
     for (int x = 0; x < columns; x++)
       if (x % frameColumns != 0) {
         add(points, x, y);
-        timingDark.push_back(x % frameColumns % 2 == 0);
+        timingDark.insert(timingDark.end(), static_cast<std::size_t>(spots), x % frameColumns % 2 == 0);
       }
   for (int y = 0; y < rows; y++)
     if (y % frameRows != 0 && y % frameRows != frameRows - 1)
       for (int x = frameColumns - 1; x < columns; x += frameColumns) {
         add(points, x, y);
-        timingDark.push_back(y % frameRows % 2 == 1);
+        timingDark.insert(timingDark.end(), static_cast<std::size_t>(spots), y % frameRows % 2 == 1);
       }
   const int timingRight = countRight(points, [&](std::size_t i) { return static_cast<bool>(timingDark[i]); });
-  return solidShare + static_cast<double>(timingRight) / static_cast<double>(timingDark.size()) >= MIN_SUM;
+  return solidShare + static_cast<double>(timingRight) / static_cast<double>(timingDark.size());
 }
 
 std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
