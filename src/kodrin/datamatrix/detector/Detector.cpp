@@ -367,7 +367,23 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
         return patternFit(toImageOf(q, size.cols, size.rows), size.cols, size.rows, size.regionCols,
                           size.regionRows);
       };
-      const auto first = fit(corners);
+      auto first = fit(corners);
+      // Where modules span only a few pixels, corners a pixel inside the symbol put the L's
+      // samples on the next row or column in; the corners a pixel further out are looked at too.
+      if ((!first || *first < MIN_PATTERN_FIT) && bottomLength < 3.5f * static_cast<float>(size.cols)) {
+        std::array<ResultPoint, 4> out = corners;
+        float cx = 0, cy = 0;
+        for (const auto& p : corners) {
+          cx += p.X() / 4.0f;
+          cy += p.Y() / 4.0f;
+        }
+        for (auto& p : out)
+          p = ResultPoint(p.X() + (p.X() < cx ? -1.0f : 1.0f), p.Y() + (p.Y() < cy ? -1.0f : 1.0f));
+        if (const auto outFit = fit(out); outFit && *outFit >= MIN_PATTERN_FIT) {
+          first = outFit;
+          corners = out;
+        }
+      }
       if (!first || *first < MIN_PATTERN_FIT) continue;
       if (trySample(corners, size.cols, size.rows, accept)) return true;
       // A grid with a clear L that still does not decode may sit a pixel off: edges resampled at
