@@ -1,8 +1,8 @@
 // Data Matrix symbols this project never made (dmtxwrite, zint and bwip-js; square and
 // rectangular, 10 x 10 to 144 x 144), degraded the ways cameras and printers degrade them, read
-// by us with try-harder and by dmtxread in the same run: in every cell we read at least as many as
-// dmtxread (but for the cells listed in KNOWN_GAPS) and never a wrong text. Then the false-read set, which
-// holds no Data Matrix but its own, gives no other Data Matrix in any mode.
+// by us with try-harder and by dmtxread in the same run: in every cell we read at least as many
+// as dmtxread (but for the cells listed in KNOWN_GAPS) and never a wrong text. Then the
+// false-read set, which holds no Data Matrix but its own, gives no other Data Matrix.
 #include <gtest/gtest.h>
 
 #include <algorithm>
