@@ -105,9 +105,8 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
     }
     if (!decoderResult) {
       // Nothing found the standard way: search wider (and, for a pure image, as a general one).
-      Internal::Detector(*blackMatrix).search([&](const Common::DetectorResult& c) {
-        return tryCandidate(c, 0);
-      });
+      Internal::Detector(*blackMatrix)
+          .search([&](const Common::DetectorResult& c) { return tryCandidate(c, 0); }, hints.get());
     }
     // The wider search inside the margin only where the image is about the size of a symbol
     // alone (the usual picture drawn without a quiet zone): a large photo with a dark edge then
@@ -115,7 +114,7 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
     if (!decoderResult && padded &&
         static_cast<long long>(blackMatrix->Width()) * blackMatrix->Height() <= (1 << 20)) {
       Internal::Detector(*padded).search(
-          [&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); });
+          [&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); }, hints.get());
     }
   } catch (const ReaderException&) {
     return nullptr;
