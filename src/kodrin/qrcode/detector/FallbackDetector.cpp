@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "kodrin/common/DefaultGridSampler.h"
 #include "kodrin/common/GridSampler.h"
@@ -210,29 +212,43 @@ bool FallbackDetector::detect(const std::vector<FinderPattern>& found, std::size
       if (detected && accept(*detected)) return true;
     }
 
-    // Then the finder patterns' own module size, measured over all their runs, which blur and
-    // anti-aliasing disturb less than the one run between two patterns, and the dimensions
-    // around the estimate.
-    const float moduleSize = (info.TopLeft().EstimatedModuleSize() + info.TopRight().EstimatedModuleSize() +
-                              info.BottomLeft().EstimatedModuleSize()) /
-                             3.0f;
-    const float modules = (ResultPoint::distance(info.TopLeft(), info.TopRight()) +
+    // Then other module sizes, and the dimensions around what each gives:
+    // - the finder patterns' own, measured over all their runs, which blur and anti-aliasing
+    //   disturb less than the one run between two patterns;
+    // - the runs across the finder patterns along the lines between their centres, which stay
+    //   true when the symbol is turned (a row crosses a pattern turned by 45 degrees on a
+    //   diagonal, its runs 1.4 times too long), taken here even where they give a dimension
+    //   of 3 mod 4, between two sizes, which the standard sampling refuses.
+    const float finderModuleSize =
+        (info.TopLeft().EstimatedModuleSize() + info.TopRight().EstimatedModuleSize() +
+         info.BottomLeft().EstimatedModuleSize()) /
+        3.0f;
+    const float lineModuleSize = calculateModuleSize(info.TopLeft(), info.TopRight(), info.BottomLeft());
+    const float centres = (ResultPoint::distance(info.TopLeft(), info.TopRight()) +
                            ResultPoint::distance(info.TopLeft(), info.BottomLeft())) /
-                              (2.0f * moduleSize) +
-                          7.0f;
-    // The nearest dimension of the form 4v + 17 and the one on the other side of the estimate.
-    const int nearest = 4 * saturatingToInt(std::nearbyint((modules - 17.0f) / 4.0f)) + 17;
-    const int other = static_cast<float>(nearest) < modules ? nearest + 4 : nearest - 4;
-    for (int dimension : {nearest, other}) {
-      if (dimension < 21 || dimension > 177) continue;
-      // With the alignment pattern if one is found near its place, then with the parallelogram
-      // corner, in case what was found there is something else.
-      const auto place = placeOf(info, moduleSize, dimension, true);
-      const auto grid = sampleIfReadable(info, place);
-      if (grid && accept(*grid)) return true;
-      if (!place.alignmentPattern) continue;
-      const auto corner = sampleIfReadable(info, placeOf(info, moduleSize, dimension, false));
-      if (corner && accept(*corner)) return true;
+                          2.0f;
+    std::vector<std::pair<int, float>> tried;  // dimension and the module size it was tried with
+    for (const float moduleSize : {finderModuleSize, lineModuleSize}) {
+      if (!(moduleSize >= 1.0f)) continue;  // NaN included
+      const float modules = centres / moduleSize + 7.0f;
+      if (!(modules > 0.0f && modules < 400.0f)) continue;
+      // The nearest dimension of the form 4v + 17 and the one on the other side of the estimate.
+      const int nearest = 4 * saturatingToInt(std::nearbyint((modules - 17.0f) / 4.0f)) + 17;
+      const int other = static_cast<float>(nearest) < modules ? nearest + 4 : nearest - 4;
+      for (int dimension : {nearest, other}) {
+        if (dimension < 21 || dimension > 177) continue;
+        if (std::any_of(tried.begin(), tried.end(), [&](const auto& t) { return t.first == dimension; }))
+          continue;
+        tried.emplace_back(dimension, moduleSize);
+        // With the alignment pattern if one is found near its place, then with the parallelogram
+        // corner, in case what was found there is something else.
+        const auto place = placeOf(info, moduleSize, dimension, true);
+        const auto grid = sampleIfReadable(info, place);
+        if (grid && accept(*grid)) return true;
+        if (!place.alignmentPattern) continue;
+        const auto corner = sampleIfReadable(info, placeOf(info, moduleSize, dimension, false));
+        if (corner && accept(*corner)) return true;
+      }
     }
   }
   return false;
