@@ -9,12 +9,17 @@
 #include <random>
 
 #include "kodrin/core/BitMatrix.h"
+#include "kodrin/image/HybridBinarizer.h"
+#include "kodrin/image/RGBLuminanceSource.h"
 #include "kodrin/qrcode/decoder/BitMatrixParser.h"
+#include "kodrin/qrcode/decoder/Decoder.h"
 #include "kodrin/qrcode/detector/AlignmentPattern.h"
 #include "kodrin/qrcode/detector/Detector.h"
 #include "kodrin/qrcode/detector/FallbackDetector.h"
 #include "kodrin/qrcode/detector/FinderPattern.h"
 #include "kodrin/qrcode/detector/FinderPatternFinder.h"
+#include "support/GreyImage.h"
+#include "support/ImageDegradation.h"
 #include "support/QrPeerSymbols.h"
 
 namespace Kodrin::QrCode::Internal {
@@ -377,6 +382,31 @@ TEST(DetectorTest, RunWalkOffersTheWindowsOfThePixelWalk) {
         });
         ASSERT_EQ(byRuns, byPixels) << "image " << n << ", row " << i << ", policy " << policy;
       }
+    }
+}
+
+// Turned by 45 degrees, a row crosses each finder pattern on a diagonal and its runs are 1.4
+// times a module: the finder patterns' own module size gives a dimension far too small, and the
+// run along the lines between the centres may land between two dimensions, which the standard
+// sampling refuses. The fallback tries the dimensions around that run's size too, and decodes.
+TEST(DetectorTest, FallbackReadsSymbolsTurnedByHalfARightAngle) {
+  for (int version : {6, 15, 22})
+    for (double angle : {45.0, 225.0}) {
+      const BitMatrix modules = symbol(version, "turned " + std::to_string(version));
+      const Testing::GreyImage turned = Testing::rotateImage(Testing::renderMatrix(modules, 4, 4), angle);
+      HybridBinarizer binarizer(
+          std::make_shared<RGBLuminanceSource>(turned.pixels, turned.width, turned.height, true));
+      const auto image = binarizer.BlackMatrix();
+      ASSERT_TRUE(image);
+      FallbackDetector fallback(*image);
+      Decoder decoder;
+      std::string text;
+      fallback.detect(fallback.candidates(1), 8, [&](const Common::DetectorResult& grid) {
+        auto decoded = decoder.decode(*grid.Bits(), nullptr);
+        if (decoded) text = decoded->Text().value_or("");
+        return decoded != nullptr;
+      });
+      EXPECT_EQ(text, "turned " + std::to_string(version)) << "version " << version << " at " << angle;
     }
 }
 
