@@ -265,7 +265,12 @@ void printSummary() {
               "zbar ms", "ours", "zbar", "ratio", "harder ms", "harder", "ratio", "all -t ms", "zbar all ms");
   double oursTotal = 0, zbarTotal = 0, harderTotal = 0;
   int oursRead = 0, zbarRead = 0, harderRead = 0, count = 0;
+  // KODRIN_QR_BENCH_SETS=<text> limits the summary to the sets whose label contains it.
+  const char* only = std::getenv("KODRIN_QR_BENCH_SETS");
   for (std::size_t i = 0; i < std::size(SETS); ++i) {
+    const std::string label =
+        std::to_string(SETS[i].width) + "x" + std::to_string(SETS[i].height) + " " + name(SETS[i].variant);
+    if (only != nullptr && label.find(only) == std::string::npos) continue;
     const auto& set = images(static_cast<int>(i));
     Ours ours;
     OursHarder harder;
@@ -277,8 +282,6 @@ void printSummary() {
     ZbarAll zbarAll;
     const auto [allTime, allN] = measure(all, set, 1);
     const auto [zbarAllTime, zbarAllN] = measure(zbarAll, set, 1);
-    const std::string label =
-        std::to_string(SETS[i].width) + "x" + std::to_string(SETS[i].height) + " " + name(SETS[i].variant);
     std::printf("%-24s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f %11.2f %5d/%-2zu %7.2f %11.2f %11.2f\n",
                 label.c_str(), 1e3 * oursTime / static_cast<double>(set.size()),
                 1e3 * zbarTime / static_cast<double>(set.size()), oursN, set.size(), zbarN, set.size(),

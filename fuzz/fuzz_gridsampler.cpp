@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "kodrin/common/DefaultGridSampler.h"
 #include "kodrin/common/GridSampler.h"
 #include "kodrin/common/PerspectiveTransform.h"
 #include "kodrin/common/detector/MonochromeRectangleDetector.h"
@@ -106,6 +107,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           .times(PerspectiveTransform::quadrilateralToSquare(0, 0, 8, 0, 8, 8, 0, 8));
   sampled = sampler->sampleGrid(bits, dimensionX % 64, dimensionY % 64, toImage);
   if (sampled) check(sampled->Width() == dimensionX % 64 && sampled->Height() == dimensionY % 64);
+
+  // Chosen rows (every third one and the last) are those rows of the whole grid, the others light;
+  // where the whole grid samples, so do its rows.
+  if (dimensionX % 64 > 0 && dimensionY % 64 > 0) {
+    const int dx = dimensionX % 64, dy = dimensionY % 64;
+    std::vector<int> rows;
+    for (int y = 0; y < dy; y += 3) rows.push_back(y);
+    rows.push_back(dy - 1);
+    const auto chosen = DefaultGridSampler().sampleGridRows(bits, dx, dy, toImage, rows);
+    if (sampled) check(chosen.has_value());
+    if (sampled && chosen)
+      for (int y = 0; y < dy; y++)
+        for (int x = 0; x < dx; x++)
+          check(chosen->get(x, y) == ((y % 3 == 0 || y == dy - 1) && sampled->get(x, y)));
+  }
 
   // Both point layouts agree bit for bit.
   float pairs[8], xs[4], ys[4];

@@ -2,6 +2,7 @@
 // fail the sampling instead of being read; the process-wide sampler can be replaced safely.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -235,6 +236,31 @@ TEST(GridSampler, AModuleInTheMiddleOfARowOutsideTheImageFails) {
   ASSERT_GE(row[0], 0.0f);
   ASSERT_LT(row[2], 10.0f);
   EXPECT_FALSE(DefaultGridSampler().sampleGrid(image, 10, 1, throughInfinity).has_value());
+}
+
+// Sampling chosen rows gives exactly those rows of the whole grid (end points nudged alike) and
+// leaves the others light; it fails where one of its rows leaves the image, and a row outside
+// the grid is a caller's mistake.
+TEST(GridSampler, ChosenRowsAreTheRowsOfTheWholeGrid) {
+  const BitMatrix image = randomModules(40, 30, 5);
+  DefaultGridSampler sampler;
+  const std::vector<int> rows = {0, 3, 4, 9};
+  for (const auto& transform : {shift(-1.5f, 0.25f), shift(0.5f, -1.5f), shift(2.0f, 1.0f)}) {
+    const auto whole = sampler.sampleGrid(image, 10, 10, transform);
+    const auto chosen = sampler.sampleGridRows(image, 10, 10, transform, rows);
+    ASSERT_TRUE(whole && chosen);
+    for (int y = 0; y < 10; y++)
+      for (int x = 0; x < 10; x++) {
+        const bool sampled = std::find(rows.begin(), rows.end(), y) != rows.end();
+        EXPECT_EQ(chosen->get(x, y), sampled && whole->get(x, y)) << x << "," << y;
+      }
+  }
+  // Rows 0-9 of a 10 x 40 grid lie inside a 30-pixel-high image, row 35 does not.
+  EXPECT_TRUE(sampler.sampleGridRows(image, 10, 40, shift(0, 0), rows).has_value());
+  EXPECT_FALSE(sampler.sampleGridRows(image, 10, 40, shift(0, 0), std::vector<int>{1, 35}).has_value());
+  EXPECT_FALSE(sampler.sampleGrid(image, 10, 40, shift(0, 0)).has_value());
+  EXPECT_THROW(sampler.sampleGridRows(image, 10, 10, shift(0, 0), std::vector<int>{10}), ArgumentException);
+  EXPECT_THROW(sampler.sampleGridRows(image, 10, 10, shift(0, 0), std::vector<int>{-1}), ArgumentException);
 }
 
 TEST(GridSampler, NonPositiveAndOversizedDimensionsGiveNoGrid) {

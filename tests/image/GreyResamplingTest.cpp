@@ -1,7 +1,10 @@
 // Halving, doubling and the mean-window threshold used by the extra QR passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "kodrin/core/Errors.h"
@@ -66,6 +69,31 @@ TEST(GreyResamplingTest, MeanWindowThresholdFollowsLocalContrast) {
         EXPECT_EQ(bits.get(x, y), (x / 4) % 2 == 0) << x << "," << y;
       }
     for (int x = 56; x < width; ++x) EXPECT_FALSE(bits.get(x, y)) << x << "," << y;
+  }
+}
+
+// Against the plainest reference, a sum over the clipped window of every pixel: windows clipped
+// on one side, on both, and not at all, on images narrower and wider than a window.
+TEST(GreyResamplingTest, MeanWindowThresholdMatchesAPlainWindowSum) {
+  std::mt19937 random(4);
+  for (const auto& [width, height, radius] :
+       {std::array{1, 1, 1}, {7, 5, 2}, {40, 9, 3}, {33, 17, 8}, {5, 30, 12}}) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height));
+    for (auto& p : pixels)
+      p = static_cast<std::uint8_t>(random() % 4 == 0 ? random() % 256 : 100 + random() % 9);
+    for (int minContrast : {0, 2}) {
+      const BitMatrix bits = localMeanThreshold(pixels, width, height, radius, minContrast);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          long total = 0, count = 0;
+          for (int v = std::max(0, y - radius); v <= std::min(height - 1, y + radius); ++v)
+            for (int u = std::max(0, x - radius); u <= std::min(width - 1, x + radius); ++u, ++count)
+              total += pixels[static_cast<std::size_t>(v * width + u)];
+          const long pixel = pixels[static_cast<std::size_t>(y * width + x)];
+          EXPECT_EQ(bits.get(x, y), (pixel + minContrast) * count < total)
+              << width << "x" << height << " r" << radius << " at " << x << "," << y;
+        }
+    }
   }
 }
 

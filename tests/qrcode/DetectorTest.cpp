@@ -4,15 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
 #include "kodrin/core/BitMatrix.h"
+#include "kodrin/image/HybridBinarizer.h"
+#include "kodrin/image/RGBLuminanceSource.h"
+#include "kodrin/qrcode/decoder/BitMatrixParser.h"
+#include "kodrin/qrcode/decoder/Decoder.h"
 #include "kodrin/qrcode/detector/AlignmentPattern.h"
 #include "kodrin/qrcode/detector/Detector.h"
 #include "kodrin/qrcode/detector/FallbackDetector.h"
 #include "kodrin/qrcode/detector/FinderPattern.h"
 #include "kodrin/qrcode/detector/FinderPatternFinder.h"
+#include "support/GreyImage.h"
+#include "support/ImageDegradation.h"
 #include "support/QrPeerSymbols.h"
 
 namespace Kodrin::QrCode::Internal {
@@ -26,11 +33,46 @@ struct ExposedFinder : FinderPatternFinder {
   using FinderPatternFinder::FinderPatternFinder;
   using FinderPatternFinder::foundPatternCross;
   using FinderPatternFinder::handlePossibleCenter;
+  using FinderPatternFinder::RowScan;
+  using FinderPatternFinder::scanRow;
+  using OnCross = std::function<RowScan(const std::array<int, 5>&, int)>;
+
+  // The row walk in its plainest form, a pixel at a time, as a reference for scanRow: five run
+  // counts, dark-light-dark-light-dark; offered when a light pixel (or the row's end) follows the
+  // fifth; after an accepted window counting starts afresh, after a refused one the last three
+  // runs start the next window.
+  void pixelWalk(int i, const OnCross& onCross) const {
+    std::array<int, 5> stateCount{};
+    int currentState = 0;
+    for (int j = 0; j < image.Width(); j++) {
+      if (image.get(j, i)) {
+        if ((currentState & 1) == 1) currentState++;
+        stateCount[static_cast<std::size_t>(currentState)]++;
+      } else if ((currentState & 1) == 0) {
+        if (currentState == 4) {
+          const RowScan outcome = foundPatternCross(stateCount) ? onCross(stateCount, j) : RowScan::Rejected;
+          if (outcome == RowScan::EndRow) return;
+          if (outcome == RowScan::Accepted) {
+            stateCount.fill(0);
+            currentState = 0;
+          } else {
+            stateCount = {stateCount[2], stateCount[3], stateCount[4], 1, 0};
+            currentState = 3;
+          }
+        } else {
+          stateCount[static_cast<std::size_t>(++currentState)]++;
+        }
+      } else {
+        stateCount[static_cast<std::size_t>(currentState)]++;
+      }
+    }
+    if (foundPatternCross(stateCount)) onCross(stateCount, image.Width());
+  }
 
   // Every candidate of every rowStep-th row, walking the rows a pixel at a time.
   std::vector<FinderPattern> everyCandidate(int rowStep) {
     for (int i = rowStep / 2; i < image.Height(); i += rowStep)
-      scanRow(i, [&](const std::array<int, 5>& stateCount, int j) {
+      pixelWalk(i, [&](const std::array<int, 5>& stateCount, int j) {
         return handlePossibleCenter(stateCount, i, j, false) ? RowScan::Accepted : RowScan::Rejected;
       });
     return possibleCenters;
@@ -288,6 +330,138 @@ TEST(DetectorTest, FallbackSamplesOnlyTriplesWithATimingPattern) {
     }
     EXPECT_FALSE(firstTriple(imageOf(finders, 3))) << "version " << version << ", finder patterns alone";
     EXPECT_FALSE(firstTriple(imageOf(scrambled, 3))) << "version " << version << ", blotches";
+  }
+}
+
+// scanRow takes a row a run at a time; whatever the caller answers (accept, refuse, leave the
+// row), it must offer the same windows at the same columns as the pixel walk, or the finder
+// search would find other centres than before. Rows of symbols, of noise that starts and ends
+// dark or light, of bars cut by the right edge, and of widths around the 32-bit words.
+TEST(DetectorTest, RunWalkOffersTheWindowsOfThePixelWalk) {
+  std::vector<BitMatrix> images;
+  images.push_back(imageOf(symbol(2), 3));
+  images.push_back(imageOf(symbol(7), 1));
+  std::mt19937 random(11);
+  for (int width : {1, 31, 32, 33, 64, 95, 157})
+    for (int density : {2, 3, 5}) {
+      BitMatrix noise(width, 23);
+      for (int y = 0; y < noise.Height(); ++y)
+        for (int x = 0; x < noise.Width(); ++x)
+          if (random() % density == 0) noise.set(x, y);
+      images.push_back(std::move(noise));
+    }
+  BitMatrix bars(96, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 96; ++x)
+      if ((x / (1 + y)) % 4 != 1) bars.set(x, y);  // mostly dark, to the last column
+  images.push_back(std::move(bars));
+  using RowScan = ExposedFinder::RowScan;
+  struct Offer {
+    std::array<int, 5> runs;
+    int j;
+    bool operator==(const Offer&) const = default;
+  };
+  for (std::size_t n = 0; n < images.size(); ++n)
+    for (int policy = 0; policy < 3; ++policy) {
+      // Accept every window, refuse every one, or answer by the column (leaving some rows early).
+      auto answer = [policy](const std::array<int, 5>&, int j) {
+        if (policy == 0) return RowScan::Accepted;
+        if (policy == 1) return RowScan::Rejected;
+        return j % 7 == 0 ? RowScan::EndRow : j % 2 == 0 ? RowScan::Accepted : RowScan::Rejected;
+      };
+      ExposedFinder finder(images[n]);
+      for (int i = 0; i < images[n].Height(); ++i) {
+        std::vector<Offer> byRuns, byPixels;
+        finder.scanRow(i, [&](const std::array<int, 5>& runs, int j) {
+          byRuns.push_back({runs, j});
+          return answer(runs, j);
+        });
+        finder.pixelWalk(i, [&](const std::array<int, 5>& runs, int j) {
+          byPixels.push_back({runs, j});
+          return answer(runs, j);
+        });
+        ASSERT_EQ(byRuns, byPixels) << "image " << n << ", row " << i << ", policy " << policy;
+      }
+    }
+}
+
+// Turned by 45 degrees, a row crosses each finder pattern on a diagonal and its runs are 1.4
+// times a module: the finder patterns' own module size gives a dimension far too small, and the
+// run along the lines between the centres may land between two dimensions, which the standard
+// sampling refuses. The fallback tries the dimensions around that run's size too, and decodes.
+TEST(DetectorTest, FallbackReadsSymbolsTurnedByHalfARightAngle) {
+  for (int version : {6, 15, 22})
+    for (double angle : {45.0, 225.0}) {
+      const BitMatrix modules = symbol(version, "turned " + std::to_string(version));
+      const Testing::GreyImage turned = Testing::rotateImage(Testing::renderMatrix(modules, 4, 4), angle);
+      HybridBinarizer binarizer(
+          std::make_shared<RGBLuminanceSource>(turned.pixels, turned.width, turned.height, true));
+      const auto image = binarizer.BlackMatrix();
+      ASSERT_TRUE(image);
+      FallbackDetector fallback(*image);
+      Decoder decoder;
+      std::string text;
+      fallback.detect(fallback.candidates(1), 8, [&](const Common::DetectorResult& grid) {
+        auto decoded = decoder.decode(*grid.Bits(), nullptr);
+        if (decoded) text = decoded->Text().value_or("");
+        return decoded != nullptr;
+      });
+      EXPECT_EQ(text, "turned " + std::to_string(version)) << "version " << version << " at " << angle;
+    }
+}
+
+// The fallback decodes only grids whose header reads (as sampled or mirrored): the format word,
+// and from version 7 on the version word. On a symbol's own grid it reads, also mirrored; with both
+// format copies inked over it does not, nor at version 7 with both version blocks inked over.
+TEST(DetectorTest, FallbackChecksTheHeaderOfAGridBeforeSamplingIt) {
+  std::mt19937 random(3);
+  // `modules` with `spots` set to the first random pattern that leaves no header readable,
+  // checked on the grid itself as the decoder reads it.
+  auto inkedOver = [&](const BitMatrix& modules, const std::vector<std::pair<int, int>>& spots) {
+    auto headerReads = [](BitMatrix grid) {
+      auto parser = BitMatrixParser::createBitMatrixParser(grid);
+      if (!parser) return false;
+      for (const bool mirrored : {false, true}) {
+        parser->setMirror(mirrored);
+        if (parser->readVersion() != nullptr && parser->readFormatInformation()) return true;
+      }
+      return false;
+    };
+    BitMatrix inked = modules;
+    do
+      for (const auto& [x, y] : spots) random() % 2 == 0 ? inked.set(x, y) : inked.unset(x, y);
+    while (headerReads(inked));
+    return inked;
+  };
+  // The header check on the grid the fallback finds for the image's best triple.
+  auto headerReadable = [](const BitMatrix& image) {
+    FallbackDetector fallback(image);
+    const auto triples = FallbackDetector::rankTriples(fallback.candidates(1), 1);
+    EXPECT_EQ(triples.size(), 1u);
+    if (triples.empty()) return false;
+    const auto place = fallback.gridPlace(triples[0]);
+    EXPECT_TRUE(place);
+    return place && fallback.headerReadable(*place);
+  };
+  for (int version : {2, 7, 12}) {
+    const BitMatrix modules = symbol(version);
+    const int n = modules.Width();
+    EXPECT_TRUE(headerReadable(imageOf(modules, 3))) << version;
+    EXPECT_TRUE(headerReadable(imageOf(modules, 3, true))) << version << " mirrored";
+    std::vector<std::pair<int, int>> format;
+    for (int k = 0; k < 9; ++k) {
+      if (k != 6) format.insert(format.end(), {{k, 8}, {8, k}});  // beside the top-left finder
+      if (k < 8) format.insert(format.end(), {{n - 1 - k, 8}, {8, n - 1 - k}});
+    }
+    const BitMatrix noFormat = inkedOver(modules, format);
+    EXPECT_FALSE(headerReadable(imageOf(noFormat, 3))) << version;
+    EXPECT_FALSE(headerReadable(imageOf(noFormat, 3, true))) << version << " mirrored";
+    if (version >= 7) {
+      std::vector<std::pair<int, int>> versionBlocks;
+      for (int a = 0; a < 6; ++a)
+        for (int b = n - 11; b < n - 8; ++b) versionBlocks.insert(versionBlocks.end(), {{b, a}, {a, b}});
+      EXPECT_FALSE(headerReadable(imageOf(inkedOver(modules, versionBlocks), 3))) << version;
+    }
   }
 }
 

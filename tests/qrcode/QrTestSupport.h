@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kodrin/reader/BarcodeReader.h"
 #include "support/PeerTools.h"
@@ -26,6 +27,19 @@ inline std::optional<std::string> readQr(const GreyImage& image, const QrReadOpt
   auto result = reader.Decode(image.pixels, image.width, image.height, BitmapFormat::Gray8);
   if (!result || !result->Text()) return std::nullopt;
   return *result->Text();
+}
+
+// Every QR Code text BarcodeReader finds in a grey image (many symbols in one pass).
+inline std::vector<std::string> readQrAll(const GreyImage& image, const QrReadOptions& options = {}) {
+  BarcodeReader reader;
+  reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE});
+  reader.setTryHarder(options.tryHarder);
+  reader.setTryInverted(options.tryInverted);
+  std::vector<std::string> texts;
+  if (auto results = reader.DecodeMultiple(image.pixels, image.width, image.height, BitmapFormat::Gray8))
+    for (const auto& result : *results)
+      if (result && result->Text()) texts.push_back(*result->Text());
+  return texts;
 }
 
 }  // namespace Kodrin::Testing

@@ -184,6 +184,75 @@ std::vector<std::optional<BitMatrix>> segnoSymbols(const std::vector<const QrReq
   return out;
 }
 
+std::vector<std::optional<BitMatrix>> pythonQrcodeSymbols(const std::vector<const QrRequest*>& requests) {
+  std::string script =
+      "import qrcode, qrcode.util\n"
+      "LEVELS = {'L': qrcode.constants.ERROR_CORRECT_L, 'M': qrcode.constants.ERROR_CORRECT_M,\n"
+      "          'Q': qrcode.constants.ERROR_CORRECT_Q, 'H': qrcode.constants.ERROR_CORRECT_H}\n"
+      "def show(text, version, level, mode):\n"
+      "    try:\n"
+      "        q = qrcode.QRCode(version=version, error_correction=LEVELS[level], border=0)\n"
+      "        q.add_data(qrcode.util.QRData(text.encode('utf-8'), mode=mode))\n"
+      "        q.make(fit=False)\n"
+      "        rows = q.get_matrix()\n"
+      "    except Exception:\n"
+      "        print('FAIL'); print(); return\n"
+      "    for row in rows: print(''.join('1' if b else '0' for b in row))\n"
+      "    print()\n";
+  for (const QrRequest* r : requests) {
+    // Byte mode for everything but digits and the alphanumeric set; no ECI, so UTF-8 text is
+    // only what a reader guesses it to be.
+    const char* mode = r->content == QrContent::Numeric        ? "qrcode.util.MODE_NUMBER"
+                       : r->content == QrContent::Alphanumeric ? "qrcode.util.MODE_ALPHA_NUM"
+                                                               : "qrcode.util.MODE_8BIT_BYTE";
+    script += "show(" + pythonLiteral(r->text) + ", " + std::to_string(r->version) + ", '" +
+              std::string(1, r->level) + "', " + mode + ")\n";
+  }
+  const CommandResult result = runCommand({PYTHON, "-"}, script);
+  if (result.exitCode != 0) throw std::runtime_error("python-qrcode failed: " + result.err);
+  std::vector<std::optional<BitMatrix>> out;
+  std::stringstream lines(result.out);
+  std::string line;
+  std::vector<std::string> rows;
+  bool failed = false;
+  while (std::getline(lines, line)) {
+    if (line.empty()) {
+      out.push_back(failed ? std::nullopt : gridOf(rows));
+      rows.clear();
+      failed = false;
+    } else if (line == "FAIL") {
+      failed = true;
+    } else {
+      rows.push_back(line);
+    }
+  }
+  out.resize(requests.size());
+  return out;
+}
+
+// bwip-js chooses the modes itself; a symbol of another version than asked for is refused.
+std::vector<std::optional<BitMatrix>> bwipSymbols(const std::vector<const QrRequest*>& requests) {
+  std::vector<BwipJob> jobs;
+  for (const QrRequest* r : requests)
+    jobs.push_back({"qrcode",
+                    r->text,
+                    {{"version", std::to_string(r->version)}, {"eclevel", std::string(1, r->level)}},
+                    1});
+  const auto images = bwipRenderAll(jobs);
+  std::vector<std::optional<BitMatrix>> out(requests.size());
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const auto& image = images[i];
+    const int n = 4 * requests[i]->version + 17;
+    if (!image || image->width != n || image->height != n) continue;
+    BitMatrix m(n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        if (image->pixels[static_cast<std::size_t>(y * n + x)] < 128) m.set(x, y);
+    out[i] = std::move(m);
+  }
+  return out;
+}
+
 // Data bits left for one segment's payload: capacity less mode indicator and count field.
 int payloadBits(const Mode& mode, int version, char level) {
   const Version& v = Version::getVersionForNumber(version);
@@ -219,6 +288,10 @@ const char* toString(QrPeer peer) {
       return "zint";
     case QrPeer::Segno:
       return "segno";
+    case QrPeer::PythonQrcode:
+      return "python-qrcode";
+    case QrPeer::Bwip:
+      return "bwip-js";
   }
   return "?";
 }
@@ -233,26 +306,42 @@ bool havePeer(QrPeer peer) {
       if (runCommand({PYTHON, "-c", "import segno"}).exitCode == 0) return true;
       ADD_FAILURE() << "the Python module segno is not installed; run scripts/install-deps.sh";
       return false;
+    case QrPeer::PythonQrcode:
+      if (runCommand({PYTHON, "-c", "import qrcode"}).exitCode == 0) return true;
+      ADD_FAILURE() << "the Python module qrcode is not installed; run scripts/install-deps.sh";
+      return false;
+    case QrPeer::Bwip:
+      return haveProgram("node");  // bwipRenderAll fails loudly when bwip-js itself is missing
   }
   return false;
 }
 
 std::vector<std::optional<BitMatrix>> makeQrSymbols(const std::vector<QrRequest>& requests) {
   std::vector<std::optional<BitMatrix>> out(requests.size());
-  std::vector<const QrRequest*> segno;
-  std::vector<std::size_t> segnoIndex;
+  // The batched peers: their requests and where each answer goes.
+  struct Batch {
+    QrPeer peer;
+    std::vector<std::optional<BitMatrix>> (*make)(const std::vector<const QrRequest*>&);
+    std::vector<const QrRequest*> requests;
+    std::vector<std::size_t> index;
+  };
+  Batch batches[] = {{QrPeer::Segno, segnoSymbols, {}, {}},
+                     {QrPeer::PythonQrcode, pythonQrcodeSymbols, {}, {}},
+                     {QrPeer::Bwip, bwipSymbols, {}, {}}};
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const QrRequest& r = requests[i];
     if (r.peer == QrPeer::Qrencode) out[i] = qrencodeSymbol(r);
     if (r.peer == QrPeer::Zint) out[i] = zintSymbol(r);
-    if (r.peer == QrPeer::Segno) {
-      segno.push_back(&r);
-      segnoIndex.push_back(i);
-    }
+    for (auto& batch : batches)
+      if (r.peer == batch.peer) {
+        batch.requests.push_back(&r);
+        batch.index.push_back(i);
+      }
   }
-  if (!segno.empty()) {
-    auto made = segnoSymbols(segno);
-    for (std::size_t k = 0; k < segno.size(); ++k) out[segnoIndex[k]] = std::move(made[k]);
+  for (auto& batch : batches) {
+    if (batch.requests.empty()) continue;
+    auto made = batch.make(batch.requests);
+    for (std::size_t k = 0; k < batch.requests.size(); ++k) out[batch.index[k]] = std::move(made[k]);
   }
   return out;
 }

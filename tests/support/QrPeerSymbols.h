@@ -1,4 +1,5 @@
-// QR Code symbols made by the independent encoders (qrencode, zint, segno), as module grids,
+// QR Code symbols made by the independent encoders (qrencode, zint, segno, python-qrcode and
+// bwip-js), as module grids,
 // with the content generators the reader tests share: texts of each segment kind sized to fill
 // a chosen version and level.
 #pragma once
@@ -15,7 +16,7 @@ namespace Kodrin::Testing {
 enum class QrContent { Numeric, Alphanumeric, Latin1, Utf8, Utf8Eci, Kanji };
 const char* toString(QrContent content);
 
-enum class QrPeer { Qrencode, Zint, Segno };
+enum class QrPeer { Qrencode, Zint, Segno, PythonQrcode, Bwip };
 const char* toString(QrPeer peer);
 
 // One symbol to make: UTF-8 text of the given kind, level 'L', 'M', 'Q' or 'H', version 1-40.
@@ -31,7 +32,8 @@ struct QrRequest {
 bool havePeer(QrPeer peer);
 
 // The modules of the requested symbol (set = dark, no quiet zone), or nullopt when the peer
-// refused (content too long for the version, say). Segno requests are made in one batch.
+// refused (content too long for the version, say). The requests of each Python module and of
+// bwip-js are made in one batch.
 std::vector<std::optional<BitMatrix>> makeQrSymbols(const std::vector<QrRequest>& requests);
 
 // A text of the given kind from `seed` that fills roughly `fill` (0-1) of the data capacity of

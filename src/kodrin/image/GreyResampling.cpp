@@ -81,28 +81,43 @@ BitMatrix localMeanThreshold(std::span<const std::uint8_t> pixels, int width, in
   std::vector<std::uint64_t> prefix(w + 1, 0);
   auto addRow = [&](int y, bool add) {
     const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
-    for (std::size_t x = 0; x < w; ++x) columnSums[x] = add ? columnSums[x] + row[x] : columnSums[x] - row[x];
+    if (add)
+      for (std::size_t x = 0; x < w; ++x) columnSums[x] += row[x];
+    else
+      for (std::size_t x = 0; x < w; ++x) columnSums[x] -= row[x];
   };
   for (int y = 0; y < std::min(radius, height); ++y) addRow(y, true);
 
   BitArray bitRow(width);
+  auto& words = bitRow.Array();
+  // The columns whose window is not clipped at the left or right edge; the others are few and
+  // take the general path.
+  const int interiorBegin = std::min(width, radius);
+  const int interiorEnd = std::max(interiorBegin, width - radius);
   for (int y = 0; y < height; ++y) {
     if (y + radius < height) addRow(y + radius, true);
     if (y - radius - 1 >= 0) addRow(y - radius - 1, false);
     const std::int64_t rows = std::min(height - 1, y + radius) - std::max(0, y - radius) + 1;
     for (std::size_t x = 0; x < w; ++x) prefix[x + 1] = prefix[x] + columnSums[x];
 
-    bitRow.clear();
+    std::fill(words.begin(), words.end(), 0u);
     const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * w;
-    for (int x = 0; x < width; ++x) {
-      const int left = std::max(0, x - radius);
-      const int right = std::min(width, x + radius + 1);
-      const std::int64_t count = rows * (right - left);
+    // pixel < mean - minContrast, in integers: pixel * count < total - minContrast * count.
+    auto darkAt = [&](int x, int left, int right, std::int64_t count) {
       const auto total = static_cast<std::int64_t>(prefix[static_cast<std::size_t>(right)] -
                                                    prefix[static_cast<std::size_t>(left)]);
-      // pixel < mean - minContrast, in integers: pixel * count < total - minContrast * count.
-      if ((row[x] + std::int64_t{minContrast}) * count < total) bitRow.set(x);
-    }
+      if ((row[x] + std::int64_t{minContrast}) * count < total)
+        words[static_cast<std::size_t>(x) >> 5] |= 1u << (x & 31);
+    };
+    auto clipped = [&](int x) {
+      const int left = std::max(0, x - radius);
+      const int right = std::min(width, x + radius + 1);
+      darkAt(x, left, right, rows * (right - left));
+    };
+    for (int x = 0; x < interiorBegin; ++x) clipped(x);
+    const std::int64_t fullCount = rows * (2 * radius + 1);
+    for (int x = interiorBegin; x < interiorEnd; ++x) darkAt(x, x - radius, x + radius + 1, fullCount);
+    for (int x = interiorEnd; x < width; ++x) clipped(x);
     matrix.setRow(y, bitRow);
   }
   return matrix;

@@ -118,10 +118,11 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeMatrix(
   Internal::FallbackDetector fallback(matrix);
   const auto candidates = fallback.candidates(rowStep);
   if (smallConfirmed != nullptr)
-    // Grain on a plain page gives small candidates seen on one row only; a finder pattern of a
-    // small symbol is crossed by two rows at least.
+    // Grain on a plain or textured page gives small candidates seen on one or two rows. The centre
+    // of a finder pattern is three modules high, so the scan of every row (as on the images that
+    // may be doubled) crosses a real one at least three times.
     for (const auto& c : candidates)
-      *smallConfirmed |= c.EstimatedModuleSize() < SMALL_MODULE && c.Count() >= 2;
+      *smallConfirmed |= c.EstimatedModuleSize() < SMALL_MODULE && c.Count() >= SMALL_MODULE_SIGHTINGS;
   fallback.detect(candidates, maxTriples, [&](const Common::DetectorResult& grid) {
     decoded = decodeGrid(grid, hints, points);
     return decoded != nullptr;

@@ -44,9 +44,10 @@ class QRCodeReader : public Reader {
   static constexpr std::int64_t LARGE_IMAGE_AREA = 4'000'000;
   // The largest image that is doubled for small modules (doubling makes it four times larger),
   // and the finder module size (pixels) below which it is: when a finder candidate that small
-  // was confirmed on two rows.
+  // was confirmed on SMALL_MODULE_SIGHTINGS rows.
   static constexpr std::int64_t MAX_UPSCALED_AREA = 3'000'000;
   static constexpr float SMALL_MODULE = 4.0f;
+  static constexpr int SMALL_MODULE_SIGHTINGS = 3;
 
   // The passes that run only when the finder search read nothing: other finder combinations,
   // another binarization, half and double size. `points` receives the result's points.
@@ -56,7 +57,7 @@ class QRCodeReader : public Reader {
                                                                std::vector<ResultPoint>& points);
   // The finder-pattern detector (when asked) and then the fallback detector on one matrix;
   // `smallConfirmed`, when given, is set when a candidate of modules under SMALL_MODULE was seen on
-  // two rows or more.
+  // SMALL_MODULE_SIGHTINGS rows or more.
   std::shared_ptr<Common::DecoderResult> decodeMatrix(const BitMatrix& matrix, const DecodeHints* hints,
                                                       bool runFinderDetector, int rowStep,
                                                       std::size_t maxTriples,

@@ -34,16 +34,22 @@ std::shared_ptr<Common::DetectorResult> Detector::detect(const DecodeHints* hint
 }
 
 std::shared_ptr<Common::DetectorResult> Detector::processFinderPatternInfo(const FinderPatternInfo& info) {
+  const auto place = gridPlace(info);
+  if (!place) return nullptr;
+  return sampleAt(info, *place);
+}
+
+std::optional<Detector::GridPlace> Detector::gridPlace(const FinderPatternInfo& info) const {
   const ResultPoint topLeft = info.TopLeft();
   const ResultPoint topRight = info.TopRight();
   const ResultPoint bottomLeft = info.BottomLeft();
 
   const float moduleSize = calculateModuleSize(topLeft, topRight, bottomLeft);
-  if (!(moduleSize >= 1.0f)) return nullptr;  // NaN included
+  if (!(moduleSize >= 1.0f)) return std::nullopt;  // NaN included
   const auto dimension = computeDimension(topLeft, topRight, bottomLeft, moduleSize);
-  if (!dimension) return nullptr;
+  if (!dimension) return std::nullopt;
   const Version* provisionalVersion = Version::getProvisionalVersionForDimension(*dimension);
-  if (provisionalVersion == nullptr) return nullptr;
+  if (provisionalVersion == nullptr) return std::nullopt;
   const int modulesBetweenFPCenters = provisionalVersion->DimensionForVersion() - 7;
 
   std::optional<AlignmentPattern> alignmentPattern;
@@ -66,12 +72,18 @@ std::shared_ptr<Common::DetectorResult> Detector::processFinderPatternInfo(const
     }
   }
 
-  const auto transform = createTransform(topLeft, topRight, bottomLeft, alignmentPattern, *dimension);
-  auto bits = Common::GridSampler::Instance()->sampleGrid(image, *dimension, *dimension, transform);
+  return GridPlace{*dimension, alignmentPattern,
+                   createTransform(topLeft, topRight, bottomLeft, alignmentPattern, *dimension)};
+}
+
+std::shared_ptr<Common::DetectorResult> Detector::sampleAt(const FinderPatternInfo& info,
+                                                           const GridPlace& place) const {
+  auto bits =
+      Common::GridSampler::Instance()->sampleGrid(image, place.dimension, place.dimension, place.transform);
   if (!bits) return nullptr;
 
-  std::vector<ResultPoint> points = {bottomLeft, topLeft, topRight};
-  if (alignmentPattern) points.push_back(alignmentPattern->toResultPoint());
+  std::vector<ResultPoint> points = {info.BottomLeft(), info.TopLeft(), info.TopRight()};
+  if (place.alignmentPattern) points.push_back(place.alignmentPattern->toResultPoint());
   return std::make_shared<Common::DetectorResult>(std::make_shared<BitMatrix>(std::move(*bits)),
                                                   std::move(points));
 }

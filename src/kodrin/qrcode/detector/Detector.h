@@ -28,6 +28,19 @@ class Detector {
   // The grid behind three finder patterns found by any finder.
   std::shared_ptr<Common::DetectorResult> processFinderPatternInfo(const FinderPatternInfo& info);
 
+  // Where that grid lies before it is sampled: its dimension, the alignment pattern when one was
+  // found, and the transform from grid to image positions.
+  struct GridPlace {
+    int dimension;
+    std::optional<AlignmentPattern> alignmentPattern;
+    Common::PerspectiveTransform transform;
+  };
+  // nullopt when no module size or dimension can be taken from the three patterns.
+  std::optional<GridPlace> gridPlace(const FinderPatternInfo& info) const;
+  // The grid sampled at `place`, with the points of `info` (and the alignment pattern), or nullptr.
+  std::shared_ptr<Common::DetectorResult> sampleAt(const FinderPatternInfo& info,
+                                                   const GridPlace& place) const;
+
   static Common::PerspectiveTransform createTransform(const ResultPoint& topLeft, const ResultPoint& topRight,
                                                       const ResultPoint& bottomLeft,
                                                       const std::optional<AlignmentPattern>& alignmentPattern,

@@ -2,10 +2,15 @@
 #include "kodrin/qrcode/detector/FallbackDetector.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "kodrin/common/DefaultGridSampler.h"
 #include "kodrin/common/GridSampler.h"
 #include "kodrin/core/Checked.h"
+#include "kodrin/qrcode/decoder/BitMatrixParser.h"
 #include "kodrin/qrcode/decoder/Version.h"
 #include "kodrin/qrcode/detector/FinderPatternFinder.h"
 
@@ -14,50 +19,18 @@ namespace Kodrin::QrCode::Internal {
 namespace {
 
 // Walks rows without skipping ahead, so a pattern the skipping search jumped over is still seen,
-// and keeps every confirmed candidate rather than the first three. A row is taken a run at a time
-// (the packed bits give the next change of colour a word at a time), which on a busy page costs a
-// fraction of a pixel-by-pixel walk, and every window of five runs that ends on a dark run is
-// offered, as the pixel walk offers them: after a candidate is accepted, the next window starts
-// on the second dark run after it.
+// and keeps every confirmed candidate rather than the first three.
 class CandidateCollector : public FinderPatternFinder {
  public:
   using FinderPatternFinder::FinderPatternFinder;
 
   std::vector<FinderPattern> collect(int rowStep) {
-    for (int i = rowStep / 2; i < image.Height(); i += rowStep) {
-      image.getRow(i, row_);
-      collectRuns();
-      // runs_[k] for even k is a dark run; the windows end on dark runs 4, 6, ...
-      std::size_t next = 4;
-      int end = firstDark_;
-      for (std::size_t k = 0; k < runs_.size(); ++k) {
-        end += runs_[k];
-        if (k < next || (k & 1) != 0) continue;
-        const std::array<int, 5> window = {runs_[k - 4], runs_[k - 3], runs_[k - 2], runs_[k - 1], runs_[k]};
-        if (foundPatternCross(window) && handlePossibleCenter(window, i, end, false)) next = k + 6;
-      }
-    }
+    for (int i = rowStep / 2; i < image.Height(); i += rowStep)
+      scanRow(i, [&](const std::array<int, 5>& stateCount, int j) {
+        return handlePossibleCenter(stateCount, i, j, false) ? RowScan::Accepted : RowScan::Rejected;
+      });
     return possibleCenters;
   }
-
- private:
-  // The lengths of the row's runs from its first dark pixel on, dark and light in turn.
-  void collectRuns() {
-    runs_.clear();
-    const int width = row_.Size();
-    firstDark_ = std::min(width, row_.getNextSet(0));
-    for (int x = firstDark_; x < width;) {
-      const int darkEnd = std::min(width, row_.getNextUnset(x));
-      runs_.push_back(darkEnd - x);
-      if (darkEnd >= width) break;
-      x = std::min(width, row_.getNextSet(darkEnd));
-      runs_.push_back(x - darkEnd);
-    }
-  }
-
-  BitArray row_;
-  std::vector<int> runs_;
-  int firstDark_ = 0;
 };
 
 float distance(const FinderPattern& a, const FinderPattern& b) {
@@ -173,16 +146,14 @@ bool FallbackDetector::timingPatternSeen(const FinderPatternInfo& info) const {
          lineAlternates(info.BottomLeft(), info.TopRight());
 }
 
-std::shared_ptr<Common::DetectorResult> FallbackDetector::sample(const FinderPatternInfo& info,
-                                                                 float moduleSize, int dimension,
-                                                                 bool useAlignment) const {
-  const Version* version = Version::getProvisionalVersionForDimension(dimension);
-  if (version == nullptr) return nullptr;
+Detector::GridPlace FallbackDetector::placeOf(const FinderPatternInfo& info, float moduleSize, int dimension,
+                                              bool useAlignment) const {
   const ResultPoint topLeft = info.TopLeft();
   const ResultPoint topRight = info.TopRight();
   const ResultPoint bottomLeft = info.BottomLeft();
   std::optional<AlignmentPattern> alignmentPattern;
-  if (useAlignment && !version->AlignmentPatternCenters().empty()) {
+  const Version* version = Version::getProvisionalVersionForDimension(dimension);
+  if (useAlignment && version != nullptr && !version->AlignmentPatternCenters().empty()) {
     // As Detector does: 3 modules in from the parallelogram's fourth corner.
     const float modulesBetweenFPCenters = static_cast<float>(version->DimensionForVersion() - 7);
     const float correction = 1.0f - 3.0f / modulesBetweenFPCenters;
@@ -193,13 +164,40 @@ std::shared_ptr<Common::DetectorResult> FallbackDetector::sample(const FinderPat
     for (int factor = 4; factor <= 16 && !alignmentPattern; factor <<= 1)
       alignmentPattern = findAlignmentInRegion(moduleSize, estX, estY, static_cast<float>(factor));
   }
-  const auto transform = createTransform(topLeft, topRight, bottomLeft, alignmentPattern, dimension);
-  auto bits = Common::GridSampler::Instance()->sampleGrid(Image(), dimension, dimension, transform);
-  if (!bits) return nullptr;
-  std::vector<ResultPoint> points = {bottomLeft, topLeft, topRight};
-  if (alignmentPattern) points.push_back(alignmentPattern->toResultPoint());
-  return std::make_shared<Common::DetectorResult>(std::make_shared<BitMatrix>(std::move(*bits)),
-                                                  std::move(points));
+  return {dimension, alignmentPattern,
+          createTransform(topLeft, topRight, bottomLeft, alignmentPattern, dimension)};
+}
+
+bool FallbackDetector::headerReadable(const GridPlace& place) const {
+  // Only the default sampler is known to read the same modules row by row; another one installed
+  // by the caller gets every grid.
+  const auto sampler = Common::GridSampler::Instance();
+  const auto* rowSampler = dynamic_cast<const Common::DefaultGridSampler*>(sampler.get());
+  if (rowSampler == nullptr) return true;
+  const int dimension = place.dimension;
+  if (dimension < 21 || dimension > 177) return false;
+  // The format words lie in row and column 8 beside the finder patterns, the version blocks in
+  // rows 0-5 at the top right and in the three rows above the bottom-left finder: rows 0-8 and
+  // the last eleven hold every module the decoder reads before the data, in either orientation.
+  std::array<int, 20> rows{};
+  for (int k = 0; k < 9; ++k) rows[static_cast<std::size_t>(k)] = k;
+  for (int k = 0; k < 11; ++k) rows[static_cast<std::size_t>(9 + k)] = dimension - 11 + k;
+  auto header = rowSampler->sampleGridRows(Image(), dimension, dimension, place.transform, rows);
+  if (!header) return false;  // the whole grid would not sample either
+  auto parser = BitMatrixParser::createBitMatrixParser(*header);
+  if (!parser) return false;
+  // The decoder reads the grid as it is and then as its mirror image; each needs both words.
+  for (const bool mirrored : {false, true}) {
+    parser->setMirror(mirrored);
+    if (parser->readVersion() != nullptr && parser->readFormatInformation()) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<Common::DetectorResult> FallbackDetector::sampleIfReadable(const FinderPatternInfo& info,
+                                                                           const GridPlace& place) const {
+  if (!headerReadable(place)) return nullptr;
+  return sampleAt(info, place);
 }
 
 bool FallbackDetector::detect(const std::vector<FinderPattern>& found, std::size_t maxTriples,
@@ -209,31 +207,48 @@ bool FallbackDetector::detect(const std::vector<FinderPattern>& found, std::size
     // Sampling and decoding grids is the costly part: only for triples with a timing pattern.
     if (!timingPatternSeen(info)) continue;
     // The standard sampling of this triple first.
-    auto detected = processFinderPatternInfo(info);
-    if (detected && accept(*detected)) return true;
+    if (const auto place = gridPlace(info)) {
+      const auto detected = sampleIfReadable(info, *place);
+      if (detected && accept(*detected)) return true;
+    }
 
-    // Then the finder patterns' own module size, measured over all their runs, which blur and
-    // anti-aliasing disturb less than the one run between two patterns, and the dimensions
-    // around the estimate.
-    const float moduleSize = (info.TopLeft().EstimatedModuleSize() + info.TopRight().EstimatedModuleSize() +
-                              info.BottomLeft().EstimatedModuleSize()) /
-                             3.0f;
-    const float modules = (ResultPoint::distance(info.TopLeft(), info.TopRight()) +
+    // Then other module sizes, and the dimensions around what each gives:
+    // - the finder patterns' own, measured over all their runs, which blur and anti-aliasing
+    //   disturb less than the one run between two patterns;
+    // - the runs across the finder patterns along the lines between their centres, which stay
+    //   true when the symbol is turned (a row crosses a pattern turned by 45 degrees on a
+    //   diagonal, its runs 1.4 times too long), taken here even where they give a dimension
+    //   of 3 mod 4, between two sizes, which the standard sampling refuses.
+    const float finderModuleSize =
+        (info.TopLeft().EstimatedModuleSize() + info.TopRight().EstimatedModuleSize() +
+         info.BottomLeft().EstimatedModuleSize()) /
+        3.0f;
+    const float lineModuleSize = calculateModuleSize(info.TopLeft(), info.TopRight(), info.BottomLeft());
+    const float centres = (ResultPoint::distance(info.TopLeft(), info.TopRight()) +
                            ResultPoint::distance(info.TopLeft(), info.BottomLeft())) /
-                              (2.0f * moduleSize) +
-                          7.0f;
-    // The nearest dimension of the form 4v + 17 and the one on the other side of the estimate.
-    const int nearest = 4 * saturatingToInt(std::nearbyint((modules - 17.0f) / 4.0f)) + 17;
-    const int other = static_cast<float>(nearest) < modules ? nearest + 4 : nearest - 4;
-    for (int dimension : {nearest, other}) {
-      if (dimension < 21 || dimension > 177) continue;
-      // With the alignment pattern if one is found near its place, then with the parallelogram
-      // corner, in case what was found there is something else.
-      auto grid = sample(info, moduleSize, dimension, true);
-      if (grid && accept(*grid)) return true;
-      if (grid && grid->Points().size() < 4) continue;  // no alignment pattern was used
-      grid = sample(info, moduleSize, dimension, false);
-      if (grid && accept(*grid)) return true;
+                          2.0f;
+    std::vector<std::pair<int, float>> tried;  // dimension and the module size it was tried with
+    for (const float moduleSize : {finderModuleSize, lineModuleSize}) {
+      if (!(moduleSize >= 1.0f)) continue;  // NaN included
+      const float modules = centres / moduleSize + 7.0f;
+      if (!(modules > 0.0f && modules < 400.0f)) continue;
+      // The nearest dimension of the form 4v + 17 and the one on the other side of the estimate.
+      const int nearest = 4 * saturatingToInt(std::nearbyint((modules - 17.0f) / 4.0f)) + 17;
+      const int other = static_cast<float>(nearest) < modules ? nearest + 4 : nearest - 4;
+      for (int dimension : {nearest, other}) {
+        if (dimension < 21 || dimension > 177) continue;
+        if (std::any_of(tried.begin(), tried.end(), [&](const auto& t) { return t.first == dimension; }))
+          continue;
+        tried.emplace_back(dimension, moduleSize);
+        // With the alignment pattern if one is found near its place, then with the parallelogram
+        // corner, in case what was found there is something else.
+        const auto place = placeOf(info, moduleSize, dimension, true);
+        const auto grid = sampleIfReadable(info, place);
+        if (grid && accept(*grid)) return true;
+        if (!place.alignmentPattern) continue;
+        const auto corner = sampleIfReadable(info, placeOf(info, moduleSize, dimension, false));
+        if (corner && accept(*corner)) return true;
+      }
     }
   }
   return false;

@@ -37,16 +37,26 @@ class FallbackDetector : private Detector {
   // of the other two: about a module per run, as many runs as modules.
   bool timingPatternSeen(const FinderPatternInfo& info) const;
 
+  using Detector::gridPlace;
+  using Detector::GridPlace;
+
+  // Whether the format word (and, from version 7 on, the version word) of the grid at `place`
+  // reads, as the grid is or mirrored: without them the decoder refuses the grid, so a wrong
+  // triple of a large version costs a few sampled rows instead of the whole grid.
+  bool headerReadable(const GridPlace& place) const;
+
   // Offers grids for the triples of `candidates` that show a timing pattern to `accept`, best first, until it
   // returns true; whether one was accepted.
   bool detect(const std::vector<FinderPattern>& candidates, std::size_t maxTriples,
               const std::function<bool(const Common::DetectorResult&)>& accept);
 
  private:
-  // The grid of `dimension` modules behind `info` for a given module size, corrected by the
-  // alignment pattern when `useAlignment` and one is found.
-  std::shared_ptr<Common::DetectorResult> sample(const FinderPatternInfo& info, float moduleSize,
-                                                 int dimension, bool useAlignment) const;
+  // Where the grid of `dimension` modules behind `info` lies for a given module size, corrected by
+  // the alignment pattern when `useAlignment` and one is found.
+  GridPlace placeOf(const FinderPatternInfo& info, float moduleSize, int dimension, bool useAlignment) const;
+  // The grid at `place` when its header reads, else nullptr.
+  std::shared_ptr<Common::DetectorResult> sampleIfReadable(const FinderPatternInfo& info,
+                                                           const GridPlace& place) const;
 };
 
 }  // namespace Kodrin::QrCode::Internal

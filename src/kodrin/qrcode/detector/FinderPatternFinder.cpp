@@ -2,6 +2,7 @@
 #include "kodrin/qrcode/detector/FinderPatternFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -93,39 +94,66 @@ FinderPatternInfo orderedPatternInfo(const std::array<FinderPattern, 3>& pattern
   return FinderPatternInfo(orderedPatterns(patterns));
 }
 
-void FinderPatternFinder::scanRow(int i,
-                                  const std::function<RowScan(const std::array<int, 5>&, int)>& onCross) {
-  const int maxJ = image.Width();
-  std::array<int, 5> stateCount{};
-  int currentState = 0;
-  for (int j = 0; j < maxJ; j++) {
-    if (pixelUnchecked(image, j, i)) {
-      if ((currentState & 1) == 1) currentState++;  // a light run ends
-      stateCount[static_cast<std::size_t>(currentState)]++;
-    } else if ((currentState & 1) == 0) {
-      // A dark run ends.
-      if (currentState == 4) {
-        const RowScan outcome = foundPatternCross(stateCount) ? onCross(stateCount, j) : RowScan::Rejected;
-        if (outcome == RowScan::EndRow) return;
-        if (outcome == RowScan::Accepted) {
-          stateCount.fill(0);
-          currentState = 0;
-        } else {
-          // Not a pattern: keep the last three runs as the start of the next candidate.
-          stateCount = {stateCount[2], stateCount[3], stateCount[4], 1, 0};
-          currentState = 3;
-        }
-      } else {
-        stateCount[static_cast<std::size_t>(++currentState)]++;
-      }
-    } else {
-      stateCount[static_cast<std::size_t>(currentState)]++;
+void FinderPatternFinder::rowRuns(int y) {
+  runs.clear();
+  const int width = image.Width();
+  const std::uint32_t* words = image.Bits().data() + static_cast<std::size_t>(y) * image.RowSize();
+  const int wordCount = (width + 31) / 32;
+  runsStart = width;
+  int last = -1;             // where the current run started, once the first dark pixel is found
+  std::uint32_t before = 0;  // the pixel left of the word; light before the row
+  for (int k = 0; k < wordCount; ++k) {
+    const std::uint32_t word = words[k];
+    // Bit b is set where pixel 32k + b differs from its left neighbour.
+    std::uint32_t changes = word ^ ((word << 1) | before);
+    before = word >> 31;
+    if (k == wordCount - 1 && (width & 31) != 0) changes &= (1u << (width & 31)) - 1u;  // padding
+    while (changes != 0) {
+      const int x = 32 * k + std::countr_zero(changes);
+      changes &= changes - 1;
+      if (last < 0)
+        runsStart = x;  // a row starts light, so its first change is to dark
+      else
+        runs.push_back(x - last);
+      last = x;
     }
   }
-  if (foundPatternCross(stateCount)) onCross(stateCount, maxJ);
+  if (last >= 0) runs.push_back(width - last);
+}
+
+void FinderPatternFinder::scanRow(int i,
+                                  const std::function<RowScan(const std::array<int, 5>&, int)>& onCross) {
+  // The row a run at time: every window of five runs that ends on a dark run, in the order a
+  // pixel walk meets them (j being the column after the window). runs[k] is dark for even k.
+  // After an accepted window the next one starts on the second dark run after it, as a walker
+  // that starts counting afresh on the light run that follows finds it.
+  rowRuns(i);
+  std::size_t next = 4;
+  int j = runsStart;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    j += runs[k];
+    if (k < next || (k & 1) != 0) continue;
+    // The centre run of a finder pattern is longer than each of the other four (as
+    // foundPatternCross requires): a cheap test that most windows of a busy row fail.
+    const int centre = runs[k - 2];
+    if (centre <= runs[k - 4] || centre <= runs[k - 3] || centre <= runs[k - 1] || centre <= runs[k])
+      continue;
+    const std::array<int, 5> window = {runs[k - 4], runs[k - 3], centre, runs[k - 1], runs[k]};
+    if (!foundPatternCross(window)) continue;
+    const RowScan outcome = onCross(window, j);
+    if (outcome == RowScan::EndRow) return;
+    if (outcome == RowScan::Accepted) next = k + 6;
+  }
 }
 
 bool FinderPatternFinder::foundPatternCross(const std::array<int, 5>& stateCount) noexcept {
+  // Every pattern that passes the test below has its centre run longer than each other run (the
+  // outer runs stay under 1.5 modules, the centre over 1.5), so on a busy row most windows stop
+  // at these four comparisons. A zero centre run stops here too, as it must.
+  const int centre = stateCount[2];
+  if (centre <= stateCount[0] || centre <= stateCount[1] || centre <= stateCount[3] ||
+      centre <= stateCount[4])
+    return false;
   std::int64_t totalModuleSize = 0;
   for (int count : stateCount) {
     if (count == 0) return false;

@@ -56,6 +56,13 @@ class FinderPatternFinder {
   std::vector<FinderPattern> possibleCenters;
 
  private:
+  // The lengths of row y's runs into `runs`, from its first dark pixel (`runsStart`, the width
+  // when there is none) on, dark and light in turn, the last one ending at the row's end.
+  void rowRuns(int y);
+  std::vector<int> runs;
+  int runsStart = 0;
+
+ private:
   // The five runs through (x, y) along (dx, dy), the outer ones at most maxCount; `end` gets the
   // steps from (x, y) to the end of the last run.
   std::optional<std::array<int, 5>> crossCheckRuns(int x, int y, int dx, int dy, int maxCount,
