@@ -56,14 +56,13 @@ void clearSpan(BitArray& row, int start, int end) {
     words[static_cast<std::size_t>(i >> 5)] &= ~(std::uint32_t{1} << (i & 31));
 }
 
-// The stretches of a row between wide light gaps, each with half of the gaps around it: the
-// places single symbols can stand. A gap is wide when it is at least six times the median run
-// (and 8 pixels): wider than any space inside a symbol, narrower than a quiet zone.
-std::vector<std::pair<int, int>> stretchesOf(const BitArray& row) {
-  std::vector<std::pair<int, int>> stretches;
+// The wide light gaps of a row, [start, end) each: at least six times the median run (and 8
+// pixels), wider than most spaces inside a symbol, narrower than a quiet zone.
+std::vector<std::pair<int, int>> wideGapsOf(const BitArray& row) {
+  std::vector<std::pair<int, int>> wideGaps;
   const int size = row.Size();
   int x = row.getNextSet(0);
-  if (x >= size) return stretches;
+  if (x >= size) return wideGaps;
   std::vector<int> lengths;
   std::vector<std::pair<int, int>> gaps;  // light runs between dark ones
   while (x < size) {
@@ -78,14 +77,23 @@ std::vector<std::pair<int, int>> stretchesOf(const BitArray& row) {
   auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
   std::nth_element(lengths.begin(), middle, lengths.end());
   const int wide = std::max(8, 6 * *middle);
+  for (const auto& gap : gaps)
+    if (gap.second - gap.first >= wide) wideGaps.push_back(gap);
+  return wideGaps;
+}
+
+// The stretches of a row between wide light gaps, each with half of the gaps around it: the
+// places single symbols can stand.
+std::vector<std::pair<int, int>> stretchesOf(const BitArray& row) {
+  std::vector<std::pair<int, int>> stretches;
+  if (row.getNextSet(0) >= row.Size()) return stretches;
   int from = 0;
-  for (const auto& [gapStart, gapEnd] : gaps) {
-    if (gapEnd - gapStart < wide) continue;
+  for (const auto& [gapStart, gapEnd] : wideGapsOf(row)) {
     const int split = gapStart + (gapEnd - gapStart) / 2;
     stretches.emplace_back(from, split);
     from = split;
   }
-  stretches.emplace_back(from, size);
+  stretches.emplace_back(from, row.Size());
   // One stretch is the whole row, read already.
   if (stretches.size() == 1) stretches.clear();
   return stretches;
@@ -188,12 +196,26 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   setQuietZonesMayBeCut(true);
   auto result = scanRows(image, hints, std::max(1, height >> 5), 15, binarized);
   setQuietZonesMayBeCut(false);
-  return result;
+  if (result) return result;
+
+  // Still nothing: a symbol on a busy background. A reader takes the first start pattern with a
+  // quiet zone before it, and on a textured or printed background that is often a chance pattern
+  // of the background, after which the reader gives up on the row. The row is read again from
+  // each wide light gap on, the background before the gap cleared.
+  if (auto found = scanRows(image, hints, std::max(1, height >> 5), 15, binarized, {.afterGaps = true}))
+    return found;
+
+  // Last, bars of one or two pixels: binarizing whole pixels makes a 1.5-pixel module one or two
+  // pixels wide, an error no pattern tolerance absorbs. The row interpolated between pixels
+  // places each edge where the grey level crosses the threshold, to a fraction of a pixel.
+  const RowSource interpolated = [this, &image](int y, BitArray& into) {
+    return interpolatedBlackRow(image, y, into);
+  };
+  return scanRows(image, hints, std::max(1, height >> 5), 15, interpolated, {.scale = INTERPOLATION});
 }
 
 std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep,
-                                             int maxLines, const RowSource& rowAt) {
-  const int width = image.Width();
+                                             int maxLines, const RowSource& rowAt, RowReading reading) {
   const int height = image.Height();
   const int middle = height >> 1;
   for (int x = 0; x < maxLines; ++x) {
@@ -216,19 +238,54 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
         if (hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK))
           hints = withoutPointCallback(hints);
       }
-      auto result = decodeRow(rowNumber, *row, hints);
+      auto result =
+          reading.afterGaps ? decodeAfterGaps(rowNumber, *row, hints) : decodeRow(rowNumber, *row, hints);
       if (!result) continue;
-      if (screensRowsAndResults() && needsAnotherRow(result->BarcodeFormat()) &&
-          !confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, rowAt))
-        continue;
+      if (screensRowsAndResults() && needsAnotherRow(result->BarcodeFormat())) {
+        bool confirmed = false;
+        if (reading.afterGaps) {
+          // The rows above and below are cut to the symbol and its quiet zones as well: the
+          // background that hid it on this row hides it there too.
+          const auto box = Multi::boxOf(*result);
+          if (box) {
+            const float rowEnd = static_cast<float>(row->Size()) - 1.0f;
+            const float lo = attempt == 1 ? rowEnd - box->maxX : box->minX;
+            const float hi = attempt == 1 ? rowEnd - box->minX : box->maxX;
+            const float margin = 0.15f * (hi - lo) + 4.0f;
+            const int from = saturatingToInt(std::floor(lo - margin));
+            const int to = saturatingToInt(std::ceil(hi + margin)) + 1;
+            const RowSource cut = [&rowAt, from, to](int y, BitArray& into) -> BitArray* {
+              BitArray* line = rowAt(y, into);
+              if (line == nullptr) return nullptr;
+              clearSpan(*line, 0, from);
+              clearSpan(*line, to, line->Size());
+              return line;
+            };
+            confirmed =
+                confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, cut, reading.scale);
+          }
+        } else {
+          confirmed =
+              confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, rowAt, reading.scale);
+        }
+        if (!confirmed) continue;
+      }
       if (attempt == 1) {
         // Found reading right to left: the symbol is upside down, and its ends were measured
         // on the reversed row.
         result->putMetadata(ResultMetadataType::ORIENTATION, 180);
         if (auto points = result->ResultPoints()) {
-          const auto w = static_cast<float>(width);
+          const auto w = static_cast<float>(row->Size());
           for (std::size_t i = 0; i < std::min<std::size_t>(2, points->size()); ++i)
             (*points)[i] = ResultPoint(w - (*points)[i].X() - 1.0f, (*points)[i].Y());
+          result->setResultPoints(std::move(points));
+        }
+      }
+      if (reading.scale > 1) {
+        // Positions along an interpolated row are in fractions of a pixel.
+        if (auto points = result->ResultPoints()) {
+          const auto scale = static_cast<float>(reading.scale);
+          for (auto& p : *points) p = ResultPoint(p.X() / scale, p.Y());
           result->setResultPoints(std::move(points));
         }
       }
@@ -258,8 +315,50 @@ BitArray* OneDReader::averagedBlackRow(const BinaryBitmap& image, int y, BitArra
   return binarizer.getBlackRow(0, into);
 }
 
+std::shared_ptr<Result> OneDReader::decodeAfterGaps(int rowNumber, const BitArray& row,
+                                                    const DecodeHintsPtr& hints) {
+  auto gaps = wideGapsOf(row);
+  if (gaps.size() > MAX_GAPS_TRIED) {
+    // A quiet zone is among the widest gaps of its row; a busy background has many narrow ones.
+    std::nth_element(gaps.begin(), gaps.begin() + MAX_GAPS_TRIED - 1, gaps.end(),
+                     [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
+    gaps.resize(MAX_GAPS_TRIED);
+    std::sort(gaps.begin(), gaps.end());
+  }
+  for (const auto& [gapStart, gapEnd] : gaps) {
+    // Cleared up to the gap, save the last pixel of the bar before it: a reader sees the gap as
+    // wide as it is, not widened by the cleared stretch.
+    piece_ = row;
+    clearSpan(piece_, 0, gapStart - 1);
+    if (!hasEdges(piece_, MIN_ROW_EDGES)) break;  // too few bars left for any symbology
+    if (auto result = decodeRow(rowNumber, piece_, hints)) return result;
+  }
+  return nullptr;
+}
+
+BitArray* OneDReader::interpolatedBlackRow(const BinaryBitmap& image, int y, BitArray& into) {
+  const auto& source = image.Source();
+  const int width = source->Width();
+  if (width < 2 || std::int64_t{width} * INTERPOLATION > MAX_ELEMENTS) return nullptr;
+  const std::vector<std::uint8_t>& grey = source->getRow(y, greyRow_);
+  if (grey.size() < static_cast<std::size_t>(width)) return nullptr;
+  // Linear between pixel centres, sample k of pixel x standing at x + k / INTERPOLATION; the last
+  // pixel is repeated.
+  interpolatedRow_.resize(static_cast<std::size_t>(width) * INTERPOLATION);
+  for (std::size_t x = 0; x + 1 < static_cast<std::size_t>(width); ++x)
+    for (int k = 0; k < INTERPOLATION; ++k)
+      interpolatedRow_[x * INTERPOLATION + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(
+          (grey[x] * (INTERPOLATION - k) + grey[x + 1] * k + INTERPOLATION / 2) / INTERPOLATION);
+  std::fill(interpolatedRow_.end() - INTERPOLATION, interpolatedRow_.end(),
+            grey[static_cast<std::size_t>(width) - 1]);
+  // Thresholded by its own histogram, as any row is.
+  GlobalHistogramBinarizer binarizer(
+      std::make_shared<RGBLuminanceSource>(interpolatedRow_, width * INTERPOLATION, 1, true));
+  return binarizer.getBlackRow(0, into);
+}
+
 bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
-                                       const DecodeHintsPtr& hints, const RowSource& rowAt) {
+                                       const DecodeHintsPtr& hints, const RowSource& rowAt, int scale) {
   // A printed barcode is tall: the rows above and below cross the same bars. A text read off one
   // row of a 2D symbol, a photo or printed text seldom repeats on another. The rows tried lie a
   // quarter, a half, one and two thirty-seconds of the symbol's width away (at least 2 pixels),
@@ -268,7 +367,7 @@ bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool 
   float symbolWidth = 0.0f;
   if (const auto& points = found.ResultPoints(); points && points->size() >= 2)
     symbolWidth = std::abs((*points)[1].X() - (*points)[0].X());
-  const float unit = symbolWidth / 32.0f;
+  const float unit = symbolWidth / static_cast<float>(scale) / 32.0f;
   const DecodeHintsPtr quietHints =
       hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
   bool anyRowInside = false;
