@@ -268,7 +268,9 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
           confirmed =
               confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, rowAt, reading.scale);
         }
-        if (!confirmed) continue;
+        if (!confirmed ||
+            !believableWhenTilted(image, rowNumber, attempt == 1, *result, rowAt, reading.scale))
+          continue;
       }
       if (attempt == 1) {
         // Found reading right to left: the symbol is upside down, and its ends were measured
@@ -386,6 +388,111 @@ bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool 
   }
   // An image too low for another row (a single scanned line) has only the one reading.
   return !anyRowInside;
+}
+
+bool OneDReader::believableWhenTilted(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+                                      const RowSource& rowAt, int scale) {
+  const auto& points = found.ResultPoints();
+  if (!points || points->size() < 2) return true;
+  float lo = (*points)[0].X(), hi = lo;
+  for (const auto& p : *points) {
+    lo = std::min(lo, p.X());
+    hi = std::max(hi, p.X());
+  }
+  // This row and others, as the read saw them (reversed for a right-to-left read).
+  auto rowOf = [&](int y, BitArray& into) -> BitArray* {
+    if (y < 0 || y >= image.Height()) return nullptr;
+    BitArray* other = rowAt(y, into);
+    if (other != nullptr && reversed) other->reverse();
+    return other;
+  };
+  if (rowOf(rowNumber, tiltRow_) == nullptr) return true;
+  const BitArray& row = tiltRow_;
+  const int size = row.Size();
+  const int from = std::clamp(saturatingToInt(std::floor(lo)), 0, size);
+  const int to = std::clamp(saturatingToInt(std::ceil(hi)) + 1, 0, size);
+  if (to - from < 16) return true;
+
+  // The module: a quarter of the runs across the symbol are at most this long, and every
+  // symbology here has at least that share of one-module (narrow) runs.
+  std::vector<int> runs;
+  for (int x = from; x < to;) {
+    const int next = std::min(to, row.get(x) ? row.getNextUnset(x) : row.getNextSet(x));
+    runs.push_back(next - x);
+    x = next;
+  }
+  auto quarter = runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 4);
+  std::nth_element(runs.begin(), quarter, runs.end());
+  const int module = std::max(1, *quarter);
+
+  // The tilt of the bars, in row positions per image row: the shift that best lays the rows
+  // TILT_ROWS above and below onto this one across the symbol.
+  const int reach = 2 * TILT_ROWS * scale;
+  auto shiftTo = [&](int dy) -> std::optional<int> {
+    if (rowOf(rowNumber + dy, otherRow_) == nullptr) return std::nullopt;
+    int best = 0, bestAgreeing = -1;
+    for (int shift = -reach; shift <= reach; ++shift) {
+      int agreeing = 0;
+      for (int x = std::max(from, -shift); x < std::min(to, size - shift); ++x)
+        agreeing += row.get(x) == otherRow_.get(x + shift) ? 1 : 0;
+      if (agreeing > bestAgreeing) {
+        bestAgreeing = agreeing;
+        best = shift;
+      }
+    }
+    return best;
+  };
+  const auto below = shiftTo(TILT_ROWS);
+  const auto above = shiftTo(-TILT_ROWS);
+  if (!below && !above) return true;
+  const float tilt = below && above ? static_cast<float>(*below - *above) / (2.0f * TILT_ROWS)
+                     : below        ? static_cast<float>(*below) / TILT_ROWS
+                                    : -static_cast<float>(*above) / TILT_ROWS;
+  // Bars within 20 degrees of upright: the symbology's own checks stand.
+  if (std::abs(tilt) < 0.36f * static_cast<float>(scale)) return true;
+
+  // Turned further, a row can cross the bars of a symbol diagonally, or leave a symbol through
+  // its top or bottom edge: what it reads there passes the checks of one row. Each end of the
+  // read (its last bar, within three and a half modules of its outer point) must be followed by
+  // five modules of light: all light on this row, and mostly light along the bars on the rows
+  // around, which the bars of a symbol left through its edge reach into.
+  const int firstDark = row.getNextSet(from);
+  int lastDark = to - 1;
+  while (lastDark > from && !row.get(lastDark)) --lastDark;
+  if (firstDark >= to || lastDark <= firstDark) return true;
+  // The outer points may stand inside a guard (EAN/UPC's are its middle): its bars are taken in.
+  auto outer = [&](int x, int step) {
+    int last = x;
+    for (int light = 0, i = x + step; i >= 0 && i < size; i += step) {
+      if (row.get(i)) {
+        last = i;
+        light = 0;
+      } else if (++light >= 3 * module / 2 + 1) {
+        break;
+      }
+    }
+    return last;
+  };
+  const int start = outer(firstDark, -1);
+  const int end = outer(lastDark, 1);
+  if (firstDark - start > 7 * module / 2 || end - lastDark > 7 * module / 2) return false;
+  const int quiet = 5 * module;
+  const int rows = std::max(2, std::min(3 * module / scale, 8));
+  for (int dy = -rows; dy <= rows; ++dy) {
+    BitArray* other = dy == 0 ? &tiltRow_ : rowOf(rowNumber + dy, otherRow_);
+    if (other == nullptr) continue;
+    const int shift = saturatingToInt(std::lround(tilt * static_cast<float>(dy)));
+    for (const int zoneFrom : {start - quiet, end + 1}) {
+      // A quiet zone beyond the image's edge cannot be seen to be light.
+      if (zoneFrom + shift < 0 || zoneFrom + quiet + shift > size) return false;
+      int dark = 0;
+      for (int x = zoneFrom; x < zoneFrom + quiet; ++x) dark += other->get(x + shift) ? 1 : 0;
+      // On this row all light, as the symbology's own check wants; on the others bars of the
+      // symbol reaching in, not a speck of noise, fail it.
+      if (dy == 0 ? dark > 0 : 4 * dark > quiet) return false;
+    }
+  }
+  return true;
 }
 
 bool OneDReader::recordPattern(const BitArray& row, int start, std::span<int> counters) {

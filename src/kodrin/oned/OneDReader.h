@@ -159,6 +159,13 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   }
   // Whether a row some way above or below `rowNumber` reads the same text and format (read
   // reversed when `reversed`); true when no such row lies inside the image.
+  // A read off bars turned more than 20 degrees from upright counts when its quiet zones, five
+  // modules wide, are light on its row and along its bars on the rows around; a read of upright
+  // bars always counts. `scale` is the row positions to a pixel of the rows rowAt gives.
+  bool believableWhenTilted(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+                            const RowSource& rowAt, int scale);
+  // The rows above and below whose shift measures the tilt of the bars.
+  static constexpr int TILT_ROWS = 3;
   // `scale` is the row positions to a pixel of the rows rowAt gives.
   bool confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
                              const DecodeHintsPtr& hints, const RowSource& rowAt, int scale = 1);
@@ -170,6 +177,8 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   std::vector<std::uint8_t> averagedRow_;
   std::vector<std::uint8_t> interpolatedRow_;
   BitArray piece_;
+  BitArray tiltRow_;
+  BitArray otherRow_;
 };
 
 }  // namespace Kodrin::OneD
