@@ -211,7 +211,16 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   const RowSource interpolated = [this, &image](int y, BitArray& into) {
     return interpolatedBlackRow(image, y, into);
   };
-  return scanRows(image, hints, std::max(1, height >> 5), 15, interpolated, {.scale = INTERPOLATION});
+  if (auto found =
+          scanRows(image, hints, std::max(1, height >> 5), 15, interpolated, {.scale = INTERPOLATION}))
+    return found;
+
+  // And last, rows whose bars no single threshold separates from the spaces: light falling off
+  // across the symbol, or blur that leaves a narrow space between two bars darker than a wide bar
+  // on the light side. Each edge is found where the grey level changes most, however far it
+  // changes, and placed to a fraction of a pixel.
+  const RowSource edges = [this, &image](int y, BitArray& into) { return edgeBlackRow(image, y, into); };
+  return scanRows(image, hints, std::max(1, height >> 5), 15, edges, {.scale = INTERPOLATION});
 }
 
 std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep,
@@ -357,6 +366,65 @@ BitArray* OneDReader::interpolatedBlackRow(const BinaryBitmap& image, int y, Bit
   GlobalHistogramBinarizer binarizer(
       std::make_shared<RGBLuminanceSource>(interpolatedRow_, width * INTERPOLATION, 1, true));
   return binarizer.getBlackRow(0, into);
+}
+
+BitArray* OneDReader::edgeBlackRow(const BinaryBitmap& image, int y, BitArray& into) {
+  const auto& source = image.Source();
+  const int width = source->Width();
+  if (width < 3 || std::int64_t{width} * INTERPOLATION > MAX_ELEMENTS) return nullptr;
+  const std::vector<std::uint8_t>& grey = source->getRow(y, greyRow_);
+  if (grey.size() < static_cast<std::size_t>(width)) return nullptr;
+  const auto n = static_cast<std::size_t>(width) - 1;
+
+  // The steps between neighbouring pixels; step x lies at x + 0.5.
+  steps_.resize(n);
+  for (std::size_t x = 0; x < n; ++x) steps_[x] = grey[x + 1] - grey[x];
+  // An edge rises above the noise of the row: four times its median step, within limits that
+  // keep a clean row's faint shading out and a noisy row's bars in.
+  magnitudes_.resize(n);
+  for (std::size_t x = 0; x < n; ++x) magnitudes_[x] = std::abs(steps_[x]);
+  auto middle = magnitudes_.begin() + static_cast<std::ptrdiff_t>(n / 2);
+  std::nth_element(magnitudes_.begin(), middle, magnitudes_.end());
+  const int strong = std::clamp(4 * *middle, MIN_EDGE_STEP, 4 * MIN_EDGE_STEP);
+
+  const int size = width * INTERPOLATION;
+  if (into.Size() != size)
+    into = BitArray(size);
+  else
+    into.clear();
+  // An edge is a run of steps of one sign, each at least half `strong` and one at least
+  // `strong`, placed at the centroid of its steps. Light to dark starts a bar, dark to light ends
+  // it; a second edge of the same sign (a narrow space or bar blurred away) changes nothing.
+  bool dark = false;
+  bool any = false;
+  int barStart = 0;
+  for (std::size_t x = 0; x < n;) {
+    const int sign = steps_[x] < 0 ? -1 : 1;
+    if (2 * std::abs(steps_[x]) < strong) {
+      ++x;
+      continue;
+    }
+    double weighted = 0, total = 0;
+    int peak = 0;
+    for (; x < n && 2 * std::abs(steps_[x]) >= strong && (steps_[x] < 0 ? -1 : 1) == sign; ++x) {
+      const int m = std::abs(steps_[x]);
+      weighted += (static_cast<double>(x) + 0.5) * m;
+      total += m;
+      peak = std::max(peak, m);
+    }
+    if (peak < strong) continue;
+    const int at = std::clamp(static_cast<int>(std::lround(weighted / total * INTERPOLATION)), 0, size);
+    if (sign < 0 && !dark) {
+      dark = true;
+      barStart = at;
+    } else if (sign > 0 && dark) {
+      dark = false;
+      if (at > barStart) into.setRange(barStart, at);
+      any = true;
+    }
+  }
+  if (dark && size > barStart) into.setRange(barStart, size);
+  return any ? &into : nullptr;
 }
 
 bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,

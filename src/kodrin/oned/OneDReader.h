@@ -159,6 +159,11 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   }
   // Whether a row some way above or below `rowNumber` reads the same text and format (read
   // reversed when `reversed`); true when no such row lies inside the image.
+  // Row y as the edges of its grey levels place its bars, INTERPOLATION positions a pixel;
+  // nullptr when it has no bar.
+  BitArray* edgeBlackRow(const BinaryBitmap& image, int y, BitArray& into);
+  // The least step between neighbouring pixels that can make an edge.
+  static constexpr int MIN_EDGE_STEP = 12;
   // A read off bars turned more than 20 degrees from upright counts when its quiet zones, five
   // modules wide, are light on its row and along its bars on the rows around; a read of upright
   // bars always counts. `scale` is the row positions to a pixel of the rows rowAt gives.
@@ -177,6 +182,8 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   std::vector<std::uint8_t> averagedRow_;
   std::vector<std::uint8_t> interpolatedRow_;
   BitArray piece_;
+  std::vector<int> steps_;
+  std::vector<int> magnitudes_;
   BitArray tiltRow_;
   BitArray otherRow_;
 };
