@@ -136,7 +136,7 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   // A binarized row y of the image (or of some view of it), nullptr when it has too little contrast.
   using RowSource = std::function<BitArray*(int y, BitArray& into)>;
 
-  static constexpr std::size_t MAX_GAPS_TRIED = 8;
+  static constexpr std::size_t MAX_GAPS_TRIED = 4;
   // The samples per pixel of an interpolated row.
   static constexpr int INTERPOLATION = 2;
 
