@@ -473,6 +473,64 @@ std::uint32_t tiffBandRows(std::uint32_t width) {
   return std::clamp<std::uint32_t>((1u << 20) / width, 1, 64);
 }
 
+// A page whose strips are taller than a band, stored the simple way (grey or bilevel, or RGB with
+// 8 bits a sample, interleaved, upright, uncompressed or with a row-wise codec), is read a scanline
+// at a time straight into grey. The RGBA rendering would decode such a strip in one call, which
+// the time limit cannot interrupt, into a band of four bytes a pixel: for a single-strip page that
+// is four times the image.
+bool readsByScanline(TIFF* tiff) {
+  std::uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, compression = 0;
+  std::uint16_t orientation = ORIENTATION_TOPLEFT, format = SAMPLEFORMAT_UINT, extraCount = 0;
+  std::uint16_t* extra = nullptr;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+  if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+  if (TIFFIsTiled(tiff) || planar != PLANARCONFIG_CONTIG || orientation != ORIENTATION_TOPLEFT ||
+      format != SAMPLEFORMAT_UINT || extraCount != 0)
+    return false;
+  // JPEG inside TIFF may subsample its colour; the RGBA rendering deals with that.
+  if (compression == COMPRESSION_JPEG || compression == COMPRESSION_OJPEG) return false;
+  const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+  return (grey && samples == 1 && (bits == 8 || bits == 1)) ||
+         (photometric == PHOTOMETRIC_RGB && samples == 3 && bits == 8);
+}
+
+void readScanlines(TIFF* tiff, GreyPage& page, Detail::DecodeClock& clock,
+                   const std::function<ImageError(const char*)>& damaged) {
+  std::uint16_t bits = 1, samples = 1, photometric = 0;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+  const auto width = static_cast<std::size_t>(page.width);
+  const std::size_t rowBytes = (width * bits * samples + 7) / 8;
+  // The library's own figure, checked against ours: a row never writes past the buffer.
+  if (TIFFScanlineSize64(tiff) != static_cast<std::uint64_t>(rowBytes))
+    throw damaged("a row has the wrong size");
+  std::vector<std::uint8_t> row(rowBytes);
+  const std::uint8_t invert = photometric == PHOTOMETRIC_MINISWHITE ? 0xFF : 0;
+  for (int y = 0; y < page.height; ++y) {
+    clock.advance(width);
+    if (TIFFReadScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) < 0)
+      throw damaged("a strip cannot be read");
+    std::uint8_t* out = page.pixels.data() + static_cast<std::size_t>(y) * width;
+    if (samples == 3) {
+      for (std::size_t x = 0; x < width; ++x)
+        out[x] = Detail::greyOf(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    } else if (bits == 8) {
+      for (std::size_t x = 0; x < width; ++x) out[x] = row[x] ^ invert;
+    } else {
+      // One bit a pixel, the first pixel in the high bit; 1 is white unless MINISWHITE.
+      for (std::size_t x = 0; x < width; ++x)
+        out[x] = static_cast<std::uint8_t>(((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFF : 0) ^ invert;
+    }
+  }
+}
+
 void decodeTiff(std::span<const std::uint8_t> encoded, const ImageLimits& limits,
                 const std::function<void(GreyPage&&)>& onPage) {
   TiffSource source{encoded, 0, {}};
@@ -543,14 +601,6 @@ void decodeTiff(std::span<const std::uint8_t> encoded, const ImageLimits& limits
     GreyPage page = newPage(width, height, limits);
     page.page = pages > 1 ? index + 1 : 0;
 
-    char message[1024] = "";
-    TIFFRGBAImage image{};
-    if (!TIFFRGBAImageOK(tiff.get(), message) || !TIFFRGBAImageBegin(&image, tiff.get(), 0, message)) {
-      const std::string pageName = pages > 1 ? "page " + std::to_string(index + 1) + ": " : "";
-      throw ImageError("the TIFF " + pageName + "cannot be read: " + lowerFirst(message));
-    }
-    std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> end(&image, TIFFRGBAImageEnd);
-    image.req_orientation = ORIENTATION_TOPLEFT;
     // A band holds whole strips (or rows of tiles): the library decodes a strip from its start
     // for every band that reaches into it, so smaller bands would decode tall strips again and
     // again.
@@ -559,8 +609,22 @@ void decodeTiff(std::span<const std::uint8_t> encoded, const ImageLimits& limits
                       &blockRows))
       blockRows = height;
     const std::uint32_t bandRows = std::max(tiffBandRows(width), std::min(blockRows, height));
-    std::vector<std::uint32_t> band(static_cast<std::size_t>(width) * bandRows);
     Detail::DecodeClock clock(limits);
+    if (bandRows > tiffBandRows(width) && readsByScanline(tiff.get())) {
+      readScanlines(tiff.get(), page, clock, damaged);
+      onPage(std::move(page));
+      continue;
+    }
+
+    char message[1024] = "";
+    TIFFRGBAImage image{};
+    if (!TIFFRGBAImageOK(tiff.get(), message) || !TIFFRGBAImageBegin(&image, tiff.get(), 0, message)) {
+      const std::string pageName = pages > 1 ? "page " + std::to_string(index + 1) + ": " : "";
+      throw ImageError("the TIFF " + pageName + "cannot be read: " + lowerFirst(message));
+    }
+    std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> end(&image, TIFFRGBAImageEnd);
+    image.req_orientation = ORIENTATION_TOPLEFT;
+    std::vector<std::uint32_t> band(static_cast<std::size_t>(width) * bandRows);
     for (std::uint32_t y = 0; y < height; y += bandRows) {
       const std::uint32_t rows = std::min(bandRows, height - y);
       // A band is decoded in one call; the clock is looked at between bands.

@@ -112,6 +112,32 @@ std::vector<std::string> writeTypes(const TempDir& dir, const std::filesystem::p
   return paths;
 }
 
+// Each file decodes to the grey ImageMagick itself reads from it (a palette may have merged a few
+// greys, so its reading, not the source, is the truth).
+void expectImageMagicksGrey(const TempDir& dir, const std::vector<std::string>& files) {
+  std::vector<std::string> mogrify{"mogrify", "-path", dir.file("reference").string(), "-depth", "8",
+                                   "-format", "pgm"};
+  std::filesystem::create_directory(dir.file("reference"));
+  mogrify.insert(mogrify.end(), files.begin(), files.end());
+  auto r = runCommand(mogrify);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const auto& file : files) {
+    SCOPED_TRACE(file);
+    const auto page = KodrinCli::decodeImage(readBytes(file));
+    const auto reference =
+        loadGrey(dir.file("reference") / std::filesystem::path(file).filename().replace_extension(".pgm"));
+    ASSERT_EQ(page.width, reference.width);
+    ASSERT_EQ(page.height, reference.height);
+    if (file.ends_with(".webp")) {
+      // WebP hands out luma in the video range: within a step or two of the grey after stretching.
+      for (std::size_t i = 0; i < reference.pixels.size(); ++i)
+        ASSERT_NEAR(page.pixels[i], reference.pixels[i], 2) << i;
+    } else {
+      EXPECT_EQ(page.pixels, reference.pixels);
+    }
+  }
+}
+
 // One QR symbol written as every type, shared by the suite.
 class ImageInput : public ::testing::Test {
  protected:
@@ -165,29 +191,36 @@ TEST_F(ImageInput, LosslessTypesGiveTheExactGreyValues) {
       {"grey.ppm", {}},
       {"lossless.webp", {"-define", "webp:lossless=true", "-type", "TrueColor"}},
   };
-  const auto files = writeTypes(dir, source, lossless);
-  // ImageMagick's own reading of each file (a palette may have merged a few greys) is the truth.
-  std::vector<std::string> mogrify{"mogrify", "-path", dir.file("reference").string(), "-depth", "8",
-                                   "-format", "pgm"};
-  std::filesystem::create_directory(dir.file("reference"));
-  mogrify.insert(mogrify.end(), files.begin(), files.end());
-  auto r = runCommand(mogrify);
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  for (const auto& [file, options] : lossless) {
-    SCOPED_TRACE(file);
-    const auto page = KodrinCli::decodeImage(readBytes(dir.file(file)));
-    const auto reference =
-        loadGrey(dir.file("reference") / std::filesystem::path(file).replace_extension(".pgm"));
-    ASSERT_EQ(page.width, reference.width);
-    ASSERT_EQ(page.height, reference.height);
-    if (file == "lossless.webp") {
-      // WebP hands out luma in the video range: within a step or two of the grey after stretching.
-      for (std::size_t i = 0; i < grey.pixels.size(); ++i)
-        ASSERT_NEAR(page.pixels[i], reference.pixels[i], 2) << i;
-    } else {
-      EXPECT_EQ(page.pixels, reference.pixels);
-    }
-  }
+  expectImageMagicksGrey(dir, writeTypes(dir, source, lossless));
+}
+
+TEST_F(ImageInput, TiffStripsTallerThanABandAreReadRowByRow) {
+  // One strip for the whole page, in each kind read a row at a time: such a strip must not be
+  // decoded in one call (the time limit could not stop it) into four bytes a pixel.
+  GreyImage grey{37, 301, {}};
+  std::mt19937 random(5);
+  for (int i = 0; i < grey.width * grey.height; ++i)
+    grey.pixels.push_back(static_cast<std::uint8_t>(random()));
+  TempDir dir;
+  const auto source = dir.file("source.pgm");
+  writePgm(grey, source);
+  const std::vector<std::string> oneStrip{"-define", "tiff:rows-per-strip=301"};
+  auto with = [&oneStrip](std::vector<std::string> options) {
+    options.insert(options.end(), oneStrip.begin(), oneStrip.end());
+    return options;
+  };
+  const std::vector<TypeCase> strips = {
+      {"grey-none.tif", with({"-compress", "none"})},
+      {"grey-lzw.tif", with({"-compress", "lzw"})},
+      {"grey-predictor.tif", with({"-compress", "zip", "-define", "tiff:predictor=2"})},
+      {"rgb-zip.tif", with({"-compress", "zip", "-type", "TrueColor"})},
+      {"min-is-white.tif", with({"-compress", "rle", "-define", "tiff:photometric=min-is-white"})},
+      {"bilevel-g4.tif", with({"-monochrome", "-compress", "group4"})},
+      {"bilevel-none.tif", with({"-monochrome", "-compress", "none"})},
+      {"bilevel-white.tif",
+       with({"-monochrome", "-compress", "none", "-define", "tiff:photometric=min-is-white"})},
+  };
+  expectImageMagicksGrey(dir, writeTypes(dir, source, strips));
 }
 
 TEST_F(ImageInput, EveryPageOfATiffIsReadAndNamed) {
@@ -358,6 +391,8 @@ TEST_F(ImageInput, DecodingStopsAtTheDeadlineInEveryDecoder) {
       {"grey.png", {}},
       {"plain.gif", {}},
       {"lzw.tif", {"-compress", "lzw"}},
+      {"one-strip.tif", {"-compress", "lzw", "-define", "tiff:rows-per-strip=1000"}},
+      {"one-strip-g4.tif", {"-monochrome", "-compress", "group4", "-define", "tiff:rows-per-strip=1000"}},
       {"lossy.webp", {"-quality", "90"}},
       {"lossless.webp", {"-define", "webp:lossless=true"}},
       {"grey.bmp", {"-type", "TrueColor", "BMP3:"}},

@@ -138,6 +138,11 @@ TEST(WriteDefaults, EveryWritableFormatIsReadOffAGreyPageByUsAndZbar) {
     if (!cases[i].zbar.empty()) {
       EXPECT_EQ(theirs[i], std::vector<std::string>{cases[i].zbar});
     }
+    // Asked for by name, each format we read is read alone: -f must know every reader there is.
+    if (!cases[i].ours.empty()) {
+      EXPECT_EQ(kodrinReadAll({pages[i]}, {"-f", toString(cases[i].format)}),
+                std::vector<std::vector<std::string>>{{cases[i].ours}});
+    }
   }
 }
 

@@ -66,6 +66,23 @@ std::vector<const DmPeerSymbol*> sample(std::size_t step) {
   return out;
 }
 
+TEST(DataMatrixPeerTest, SymbolsDrawnWithoutAQuietZoneRead) {
+  // Writers draw Data Matrix without a quiet zone unless asked, so the symbol fills the image up
+  // to its edges and the search for white around it runs off the image. (dmtxread reads few of
+  // these: it is no yardstick here.)
+  int read = 0, total = 0;
+  for (const auto& s : peerSymbols()) {
+    for (int scale : {2, 3, 5}) {
+      SCOPED_TRACE(s.name() + " at " + std::to_string(scale) + " px");
+      const auto text = readDm(render(s, scale, 0));
+      EXPECT_EQ(text, s.text);
+      read += text == s.text;
+      total++;
+    }
+  }
+  std::printf("[          ] no quiet zone: %d of %d\n", read, total);
+}
+
 TEST(DataMatrixPeerTest, DegradedImagesReadSideBySideWithDmtxread) {
   std::vector<Degradation> degradations;
   for (int scale = 1; scale <= 8; scale++)
@@ -266,6 +283,10 @@ TEST(DataMatrixPeerTest, ImagesWithoutADataMatrixGiveNothing) {
   }
   images.push_back(
       pasteIntoBusy(GreyImage{8, 8, std::vector<std::uint8_t>(64, 255)}, 640, 480, 300, 200, 11, 2));
+  // Other matrix symbols drawn up to the image's edge, as writers draw them without a quiet zone.
+  for (const auto& [encoder, text] : std::vector<std::pair<std::string, std::string>>{
+           {"azteccode", "Aztec up to the edge"}, {"pdf417", "PDF417 up to the edge"}, {"qrcode", "QR 0"}})
+    for (int scale : {2, 4}) images.push_back(bwipRender(encoder, text, {}, scale));
   // A Data Matrix with most of its data destroyed: found, but not decodable.
   BitMatrix broken = writeDm("destroyed symbol text");
   for (int y = 1; y < broken.Height() - 1; y++)

@@ -155,6 +155,37 @@ TEST(DataMatrixEncoderTest, EdifactEndingTwoCodewordsBeforeTheSymbolsEndReadsBac
   }
 }
 
+TEST(DataMatrixEncoderTest, MacroWithNothingInsideReadsBackInEveryStartingEncodation) {
+  // The macro codeword stands for the header and trailer, which leaves no text to encode: a latch
+  // to the starting encodation with nothing after it had readers take the padding as EDIFACT
+  // (" ]13" came back, found by fuzzing) or as a Base 256 length (no symbol at all).
+  const std::vector<std::string> texts = {
+      std::string("[)>\x1E"
+                  "05\x1D\x1E\x04"),
+      std::string("[)>\x1E"
+                  "06\x1D\x1E\x04"),
+      std::string("[)>\x1E"
+                  "05\x1D"
+                  "A\x1E\x04"),
+  };
+  for (const std::string& text : texts) {
+    for (SymbolShapeHint shape :
+         {SymbolShapeHint::FORCE_NONE, SymbolShapeHint::FORCE_SQUARE, SymbolShapeHint::FORCE_RECTANGLE}) {
+      for (int encodation = 0; encodation <= 5; ++encodation) {
+        SCOPED_TRACE(::testing::PrintToString(text) + " shape " + std::to_string(static_cast<int>(shape)) +
+                     " encodation " + std::to_string(encodation));
+        BitMatrix symbol(1);
+        try {
+          symbol = writeDm(text, encodation, shape);
+        } catch (const ArgumentException&) {
+          continue;  // a starting encodation that cannot take the text's characters
+        }
+        EXPECT_EQ(roundTrip(symbol), text);
+      }
+    }
+  }
+}
+
 TEST(DataMatrixEncoderTest, ShapeAndSizeHintsChooseTheSymbol) {
   EXPECT_EQ(writeDm("ab", 0, SymbolShapeHint::FORCE_RECTANGLE).Width(), 18);
   EXPECT_EQ(writeDm("ab", 0, SymbolShapeHint::FORCE_RECTANGLE).Height(), 8);

@@ -18,6 +18,7 @@
 #include "kodrin/multi/qrcode/QRCodeMultiReader.h"
 #include "kodrin/multi/qrcode/detector/MultiFinderPatternFinder.h"
 #include "kodrin/reader/BarcodeReader.h"
+#include "support/ImageFile.h"
 #include "support/ImageOps.h"
 #include "support/PeerTools.h"
 
@@ -281,6 +282,52 @@ TEST(QRCodeMultiReader, ZintStructuredAppendComesBackInSequence) {
   const GreyImage page = pageOf(symbols);
   expectSequence(page, parts, true);
   expectSequence(page, parts, false);
+}
+
+}  // namespace
+}  // namespace Kodrin::Multi
+
+namespace Kodrin::Multi {
+namespace {
+
+TEST(LinearMultipleReading, EachPrintedSymbolIsOneResult) {
+  // zint's own pictures, bars over their human-readable text. The RSS-14 reader joins halves seen
+  // on several rows and hands the joined read to every later row, the text's rows too; each read
+  // must still count once.
+  struct Case {
+    std::vector<std::string> zint;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"-b", "DBAR_OMN", "-d", "0950110153000"}, "09501101530003"},
+      {{"-b", "DBAR_STK", "-d", "0950110153000"}, "09501101530003"},
+      {{"-b", "DBAR_OMNSTK", "-d", "0950110153000"}, "09501101530003"},
+      {{"-b", "DBAR_EXP", "-d", "[01]98898765432106[3202]012345[15]991231"},
+       "(01)98898765432106(3202)012345(15)991231"},
+      {{"-b", "CODE128", "-d", "Once only"}, "Once only"},
+      {{"-b", "EANX", "-d", "590123412345"}, "5901234123457"},
+  };
+  Testing::TempDir dir;
+  for (const Case& c : cases) {
+    for (const char* scale : {"1", "2", "4"}) {
+      const auto file = dir.file("symbol.png");
+      std::vector<std::string> argv{"zint", "--scale", scale, "-o", file.string()};
+      argv.insert(argv.end(), c.zint.begin(), c.zint.end());
+      ASSERT_EQ(Testing::runCommand(argv).exitCode, 0);
+      const GreyImage image = Testing::withMargin(Testing::loadGrey(file), 20);
+      for (bool tryHarder : {false, true}) {
+        SCOPED_TRACE(c.zint[1] + " at scale " + scale + (tryHarder ? ", try-harder" : ""));
+        BarcodeReader reader;
+        reader.setTryHarder(tryHarder);
+        const auto results =
+            reader.DecodeMultiple(image.pixels, image.width, image.height, BitmapFormat::Gray8);
+        ASSERT_TRUE(results);
+        std::vector<std::string> texts;
+        for (const auto& r : *results) texts.push_back(*r->Text());
+        EXPECT_EQ(texts, std::vector<std::string>{c.text});
+      }
+    }
+  }
 }
 
 }  // namespace

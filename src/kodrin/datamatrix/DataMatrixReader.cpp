@@ -1,6 +1,7 @@
 // Data Matrix reading: pure extraction or detection, the wider search, decoding and the result.
 #include "kodrin/datamatrix/DataMatrixReader.h"
 
+#include "kodrin/core/BitArray.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/datamatrix/detector/Detector.h"
 #include "kodrin/image/BinaryBitmap.h"
@@ -33,6 +34,39 @@ std::optional<int> moduleSize(const std::array<int, 2>& leftTopBlack, const BitM
   return size;
 }
 
+// Whether any dark pixel lies on the outermost rows or columns: a symbol drawn without its quiet
+// zone, up to the image's edge.
+bool touchesTheEdge(const BitMatrix& image) {
+  const int width = image.Width(), height = image.Height();
+  if (width == 0 || height == 0) return false;
+  for (int x = 0; x < width; x++)
+    if (image.get(x, 0) || image.get(x, height - 1)) return true;
+  for (int y = 0; y < height; y++)
+    if (image.get(0, y) || image.get(width - 1, y)) return true;
+  return false;
+}
+
+// The image inside a white margin of one word a side, so it is copied a word at a time.
+constexpr int MARGIN = 32;
+BitMatrix withWhiteMargin(const BitMatrix& image) {
+  const int width = image.Width(), height = image.Height(), words = image.RowSize();
+  BitMatrix padded(width + 2 * MARGIN, height + 2 * MARGIN);
+  // The spare bits past the width in a row's last word must stay white in the margin.
+  const std::uint32_t lastWordMask = width % 32 == 0 ? ~0u : (1u << (width % 32)) - 1;
+  BitArray row(padded.Width());
+  const auto& bits = image.Bits();
+  for (int y = 0; y < height; y++) {
+    row.clear();
+    for (int w = 0; w < words; w++) {
+      const std::uint32_t word =
+          bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(words) + static_cast<std::size_t>(w)];
+      row.setBulk(MARGIN + 32 * w, w == words - 1 ? word & lastWordMask : word);
+    }
+    padded.setRow(y + MARGIN, row);
+  }
+  return padded;
+}
+
 }  // namespace
 
 std::shared_ptr<Common::DecoderResult> DataMatrixReader::decodeEitherWay(const BitMatrix& bits) {
@@ -56,14 +90,32 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
         if (decoderResult) points = detectorResult->Points();
       }
     }
+    // Writers often draw the symbol with no quiet zone, so the search for white around it runs off
+    // the image; inside a white margin the same detection finds it.
+    std::optional<BitMatrix> padded;
+    if (!decoderResult && touchesTheEdge(*blackMatrix)) padded = withWhiteMargin(*blackMatrix);
+    auto tryCandidate = [&](const Common::DetectorResult& candidate, int offset) {
+      decoderResult = decodeEitherWay(*candidate.Bits());
+      if (decoderResult)
+        for (const ResultPoint& p : candidate.Points()) points.emplace_back(p.X() - offset, p.Y() - offset);
+      return decoderResult != nullptr;
+    };
+    if (padded) {
+      if (auto detectorResult = Internal::Detector(*padded).detect()) tryCandidate(*detectorResult, MARGIN);
+    }
     if (!decoderResult) {
       // Nothing found the standard way: search wider (and, for a pure image, as a general one).
-      Internal::Detector detector(*blackMatrix);
-      detector.search([&](const Common::DetectorResult& candidate) {
-        decoderResult = decodeEitherWay(*candidate.Bits());
-        if (decoderResult) points = candidate.Points();
-        return decoderResult != nullptr;
+      Internal::Detector(*blackMatrix).search([&](const Common::DetectorResult& c) {
+        return tryCandidate(c, 0);
       });
+    }
+    // The wider search inside the margin only where the image is about the size of a symbol
+    // alone (the usual picture drawn without a quiet zone): a large photo with a dark edge then
+    // costs little more.
+    if (!decoderResult && padded &&
+        static_cast<long long>(blackMatrix->Width()) * blackMatrix->Height() <= (1 << 20)) {
+      Internal::Detector(*padded).search(
+          [&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); });
     }
   } catch (const ReaderException&) {
     return nullptr;

@@ -622,6 +622,16 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
   // columns and whose bars run on unbroken down to this row. On its own row a track has been read
   // already (the right-to-left read of a symbol read left to right adds nothing).
   auto file = [&](const std::shared_ptr<Result>& result, int rowNumber, bool reversed, float lo, float hi) {
+    // A reader that joins what it saw on several rows (RSS-14) hands the same read, at the same
+    // points, to every later row it is asked about, rows below the bars included: that is still
+    // the one sighting.
+    const auto box = Multi::boxOf(*result);
+    for (const auto& track : tracks)
+      for (const auto& seen : track.sightings)
+        if (const auto seenBox = Multi::boxOf(*seen.result);
+            box && seenBox && seenBox->minX == box->minX && seenBox->maxX == box->maxX &&
+            seenBox->minY == box->minY && seenBox->maxY == box->maxY)
+          return;
     for (auto& track : tracks) {
       if (!overlapHalf(track.lo, track.hi, lo, hi)) continue;
       if (track.lastRow == rowNumber) return;

@@ -36,10 +36,11 @@ void appendTwoDimensional(MultiFormatReader::ReaderList& readers, const std::vec
 const std::vector<BarcodeFormat>& MultiFormatReader::SupportedReaders() {
   // A symbology that adds its reader above adds its format here too.
   static const std::vector<BarcodeFormat> formats = {
-      BarcodeFormat::CODABAR, BarcodeFormat::CODE_39,      BarcodeFormat::CODE_93, BarcodeFormat::CODE_128,
-      BarcodeFormat::EAN_8,   BarcodeFormat::EAN_13,       BarcodeFormat::ITF,     BarcodeFormat::QR_CODE,
-      BarcodeFormat::UPC_A,   BarcodeFormat::UPC_E,        BarcodeFormat::MSI,     BarcodeFormat::MAXICODE,
-      BarcodeFormat::RSS_14,  BarcodeFormat::RSS_EXPANDED,
+      BarcodeFormat::AZTEC,    BarcodeFormat::CODABAR,      BarcodeFormat::CODE_39, BarcodeFormat::CODE_93,
+      BarcodeFormat::CODE_128, BarcodeFormat::DATA_MATRIX,  BarcodeFormat::EAN_8,   BarcodeFormat::EAN_13,
+      BarcodeFormat::ITF,      BarcodeFormat::MAXICODE,     BarcodeFormat::PDF_417, BarcodeFormat::QR_CODE,
+      BarcodeFormat::RSS_14,   BarcodeFormat::RSS_EXPANDED, BarcodeFormat::UPC_A,   BarcodeFormat::UPC_E,
+      BarcodeFormat::MSI,
   };
   return formats;
 }

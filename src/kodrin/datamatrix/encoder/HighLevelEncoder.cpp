@@ -674,7 +674,14 @@ std::string HighLevelEncoder::encodeHighLevel(const std::string& msg, SymbolShap
   int encodingMode = defaultEncodation;
   if (encodingMode < ASCII_ENCODATION || encodingMode > BASE256_ENCODATION)
     throw InvalidOperationException(illegalModeMessage(encodingMode));
-  if (encodingMode != ASCII_ENCODATION) context.writeCodeword(latchFor(encodingMode));
+  if (encodingMode != ASCII_ENCODATION) {
+    // A macro with nothing between its header and trailer leaves nothing to latch for; a latch
+    // with no data after it would have the reader take the padding as EDIFACT or Base 256 data.
+    if (context.HasMoreCharacters())
+      context.writeCodeword(latchFor(encodingMode));
+    else
+      encodingMode = ASCII_ENCODATION;
+  }
 
   while (context.HasMoreCharacters()) {
     encoders[static_cast<std::size_t>(encodingMode)]->encode(context);
