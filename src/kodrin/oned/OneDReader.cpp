@@ -385,7 +385,12 @@ BitArray* OneDReader::edgeBlackRow(const BinaryBitmap& image, int y, BitArray& i
   for (std::size_t x = 0; x < n; ++x) magnitudes_[x] = std::abs(steps_[x]);
   auto middle = magnitudes_.begin() + static_cast<std::ptrdiff_t>(n / 2);
   std::nth_element(magnitudes_.begin(), middle, magnitudes_.end());
-  const int strong = std::clamp(4 * *middle, MIN_EDGE_STEP, 4 * MIN_EDGE_STEP);
+  const int median = *middle;
+  // A blurred row's narrow bars change far less than its wide ones: a third of the steps of the
+  // wide bars (the 95th percentile) is enough, where that is below the noise bound.
+  auto high = magnitudes_.begin() + static_cast<std::ptrdiff_t>(n * 19 / 20);
+  std::nth_element(middle, high, magnitudes_.end());
+  const int strong = std::clamp(std::min(4 * median, *high / 3), MIN_EDGE_STEP, 4 * MIN_EDGE_STEP);
 
   const int size = width * INTERPOLATION;
   if (into.Size() != size)
