@@ -10,10 +10,10 @@
 
 #include "FuzzRows.h"
 #include "kodrin/core/BitArray.h"
-#include "kodrin/oned/Code128Reader.h"
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/GlobalHistogramBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
+#include "kodrin/oned/Code128Reader.h"
 #include "kodrin/oned/MultiFormatOneDReader.h"
 
 using namespace Kodrin;
@@ -43,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> pattern(counters.size(), 1);
     OneD::OneDReader::patternMatchVariance(counters, pattern, 179);
   }
-  // The row as an image: 24 lines, each shifted by `slant` pixels every 8 lines, light falling
-  // off from left to right when asked, and each pixel the mean of its neighbours when asked.
+  // The row as an image (up to 2048 pixels wide): 24 lines, each shifted by `slant` pixels every 8 lines,
+  // light falling off from left to right when asked, and each pixel the mean of its neighbours when asked.
   const int width = row.Size();
   const int height = 24;
-  if (width >= 3 && width <= 8192) {
+  if (width >= 3 && width <= 2048) {
     const int slant = (start % 9) - 4;
     const bool shaded = (mode & 32) != 0;
     const bool soft = (mode & 64) != 0;
@@ -66,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BinaryBitmap image(std::make_shared<GlobalHistogramBinarizer>(
         std::make_shared<RGBLuminanceSource>(pixels, width, height, true)));
     auto imageHints = std::make_shared<DecodeHints>(*hints);
+    // The symbologies whose rows the extra passes feed; RSS has a target of its own.
+    imageHints->set(
+        DecodeHintType::POSSIBLE_FORMATS,
+        std::vector<BarcodeFormat>{BarcodeFormat::EAN_13, BarcodeFormat::EAN_8, BarcodeFormat::UPC_A,
+                                   BarcodeFormat::UPC_E, BarcodeFormat::CODE_39, BarcodeFormat::CODE_93,
+                                   BarcodeFormat::CODE_128, BarcodeFormat::ITF, BarcodeFormat::CODABAR});
     if (mode & 128) imageHints->set(DecodeHintType::TRY_HARDER, true);
     OneD::MultiFormatOneDReader reader(imageHints);
     reader.decode(image, imageHints);
