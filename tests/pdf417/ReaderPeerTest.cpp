@@ -16,11 +16,14 @@
 
 #include "kodrin/core/Utf8.h"
 #include "kodrin/oned/Code128Writer.h"
+#include "kodrin/pdf417/PDF417Writer.h"
+#include "kodrin/pdf417/encoder/PDF417.h"
 #include "kodrin/qrcode/QRCodeWriter.h"
 #include "pdf417/Pdf417TestSupport.h"
 #include "support/FalseReadSet.h"
 #include "support/ImageDegradation.h"
 #include "support/ImageOps.h"
+#include "support/LinearSymbols.h"
 #include "support/SyntheticImage.h"
 
 namespace Kodrin::Testing {
@@ -250,7 +253,11 @@ void runDegradations(const std::vector<Degradation>& degradations,
   for (const auto& d : degradations) {
     int read = 0;
     std::uint32_t seed = 1;
-    for (const PeerSymbol* s : symbols) read += readsAs(d.make(s->modules, seed++), *s, d.name);
+    for (const PeerSymbol* s : symbols) {
+      const bool ok = readsAs(d.make(s->modules, seed++), *s, d.name);
+      read += ok;
+      if (!ok) std::printf("MISS %s: %s\n", d.name.c_str(), s->name.c_str());
+    }
     const double rate = static_cast<double>(read) / static_cast<double>(symbols.size());
     std::printf("%-34s %3d/%zu\n", d.name.c_str(), read, symbols.size());
     EXPECT_GE(rate, d.floor) << d.name;
@@ -316,10 +323,131 @@ TEST(PDF417ReaderPeer, Rotations) {
   EXPECT_GE(static_cast<double>(read) / total, 0.8);
 }
 
+// Compact symbols end each row with a single bar instead of the stop pattern, and bars of their
+// data may pass for a stop pattern over a row or two: the symbol's right side is then not where
+// it was found. Compact symbols of our writer, zint and bwip-js (several shapes, levels and
+// contents, the text the writer fuzzer found among them) at 2 to 4 pixels per module, upright,
+// turned by a quarter either way and upside down, read with their own text by default and trying
+// harder.
+TEST(PDF417ReaderPeer, CompactSymbolsAtEveryQuarterTurn) {
+  struct Case {
+    std::string text;
+    int level;
+    int columns;
+  };
+  const std::vector<Case> cases = {
+      {"-\x01S2O-\x01"
+       "237l\x01\r\r",
+       0, 0},
+      {"KODRIN compact 0123456789", 2, 0},
+      {"compact pdf417, one data column", 1, 1},
+      {"31415926535897932384626433832795028841971693993751", 3, 2},
+      {"Lower case text with Some Capitals; and punctuation!", 5, 4},
+      {"Grüße ÀÉÎõü", 4, 3},
+  };
+  std::vector<PeerSymbol> symbols;
+  std::vector<BwipJob> jobs;
+  for (const auto& c : cases) {
+    const std::string shape = " level " + std::to_string(c.level) + " columns " + std::to_string(c.columns);
+    // The encoder's rows as they are: the writer turns a symbol taller than wide.
+    PDF417::Internal::PDF417 encoder(true);
+    if (c.columns > 0) encoder.setDimensions(c.columns, c.columns, 90, 3);
+    encoder.generateBarcodeLogic(c.text, c.level);
+    const auto rows = encoder.BarcodeMatrix()->getMatrix();  // the last symbol row first
+    BitMatrix ours(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (std::size_t y = 0; y < rows.size(); y++)
+      for (std::size_t x = 0; x < rows[y].size(); x++)
+        if (rows[rows.size() - 1 - y][x]) ours.set(static_cast<int>(x), static_cast<int>(y));
+    symbols.push_back({"ours" + shape, c.text, std::move(ours)});
+    std::vector<std::string> args = {"--secure=" + std::to_string(c.level)};
+    if (c.columns > 0) args.push_back("--cols=" + std::to_string(c.columns));
+    symbols.push_back({"zint" + shape, c.text, zintPdf417(c.text, args, true)});
+    BwipJob job;
+    job.encoder = "pdf417compact";
+    job.text = c.text;
+    job.options.emplace_back("eclevel", std::to_string(c.level));
+    if (c.columns > 0) job.options.emplace_back("columns", std::to_string(c.columns));
+    // bwip-js takes the text as UTF-8 unless told to take each character as one byte.
+    if (std::any_of(c.text.begin(), c.text.end(),
+                    [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }))
+      job.options.emplace_back("binarytext", "");
+    jobs.push_back(std::move(job));
+  }
+  const auto bwip = bwipRenderAll(jobs);
+  for (std::size_t i = 0; i < cases.size(); i++) {
+    ASSERT_TRUE(bwip[i].has_value()) << "bwip-js refused case " << i;
+    symbols.push_back(
+        {"bwip-js level " + std::to_string(cases[i].level) + " columns " + std::to_string(cases[i].columns),
+         cases[i].text, modulesOfImage(*bwip[i])});
+  }
+  int total = 0, read = 0;
+  for (const auto& s : symbols)
+    for (int moduleWidth = 2; moduleWidth <= 4; moduleWidth++)
+      for (int quarterTurns = 0; quarterTurns < 4; quarterTurns++) {
+        const auto image = turn(drawModules(s.modules, moduleWidth, 4 * moduleWidth, 30), quarterTurns);
+        const std::string how = std::to_string(moduleWidth) + " px/module, turned " +
+                                std::to_string(90 * quarterTurns) + " degrees";
+        for (bool tryHarder : {false, true}) {
+          const auto results = readPdf417In(image, false, tryHarder);
+          total++;
+          if (results.empty()) {
+            ADD_FAILURE() << s.name << " " << how << (tryHarder ? ", trying harder" : "") << ": not read";
+            continue;
+          }
+          EXPECT_EQ(results[0]->Text(), s.expected) << s.name << " " << how;
+          read += results[0]->Text() == s.expected;
+        }
+      }
+  std::printf("compact symbols at quarter turns: %d/%d\n", read, total);
+}
+
+// The image the writer fuzzer wrote: a compact symbol of 4 x 16 pixel modules, turned because the
+// requested size was taller than wide.
+TEST(PDF417ReaderPeer, CompactSymbolTheWriterTurned) {
+  std::ifstream in(
+      std::string(KODRIN_SOURCE_DIR) + "/fuzz/corpus/fuzz_pdf417_writer/regression-compact-quarter-turn",
+      std::ios::binary);
+  const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+  ASSERT_GT(data.size(), 6u);
+  // The fuzzer's options: byte 0 flags compact and a size, byte 1 the level, bytes 3 and 4 the size
+  // in units of 8 pixels, the text from byte 6 on.
+  const std::string text(data.begin() + 6, data.end());
+  EncodeHints hints;
+  hints.set(EncodeHintType::PDF417_COMPACT, true);
+  hints.set(EncodeHintType::ERROR_CORRECTION, data[1] % 10);
+  const BitMatrix written =
+      PDF417::PDF417Writer().encode(text, BarcodeFormat::PDF_417, data[3] * 8, data[4] * 8, &hints);
+  ASSERT_GT(written.Height(), written.Width());
+  EXPECT_EQ(readPdf417(renderMatrix(written, 1, 0)), text);
+}
+
 TEST(PDF417ReaderPeer, DegradedImages) {
   const std::vector<Degradation> degradations = {
       {"perspective",
-       [](const BitMatrix& m, std::uint32_t) { return tilt(drawModules(m, 3, 9, 12), 0.15, 10); }, 0.75},
+       [](const BitMatrix& m, std::uint32_t) { return tilt(drawModules(m, 3, 9, 12), 0.15, 10); }, 0.95},
+      {"perspective 0.25",
+       [](const BitMatrix& m, std::uint32_t) { return tilt(drawModules(m, 3, 9, 12), 0.25, 10); }, 0.95},
+      {"keystone, far side 70 %",
+       [](const BitMatrix& m, std::uint32_t) {
+         const auto symbol = drawModules(m, 3, 9, 12);
+         const double w = symbol.width, h = symbol.height;
+         return warpImage(symbol,
+                          {Point2{10, 10}, Point2{10 + w, 10 + 0.15 * h}, Point2{10 + w, 10 + 0.85 * h},
+                           Point2{10, 10 + h}},
+                          symbol.width + 20, symbol.height + 20);
+       },
+       0.7},
+      {"keystone, near side 70 %",
+       [](const BitMatrix& m, std::uint32_t) {
+         const auto symbol = drawModules(m, 3, 9, 12);
+         const double w = symbol.width, h = symbol.height;
+         return warpImage(symbol,
+                          {Point2{10, 10 + 0.15 * h}, Point2{10 + w, 10}, Point2{10 + w, 10 + h},
+                           Point2{10, 10 + 0.85 * h}},
+                          symbol.width + 20, symbol.height + 20);
+       },
+       0.7},
       {"gaussian blur 0.8",
        [](const BitMatrix& m, std::uint32_t) { return gaussianBlur(drawModules(m, 3, 9, 12), 0.8); }, 0.95},
       {"noise 60",
@@ -344,6 +472,27 @@ TEST(PDF417ReaderPeer, DegradedImages) {
        0.95},
   };
   runDegradations(degradations, sample());
+}
+
+// A symbol with its left side cut off reads from its right row indicators, one with its right side
+// cut off from its left ones: every full (not compact) symbol of the sample, from either side. A
+// compact symbol has no right row indicator, so without its left side nothing tells its rows,
+// columns and level; cut on the right, it loses data columns beyond what its level can restore
+// (the misses the degradations above print).
+TEST(PDF417ReaderPeer, EitherSideCutOffFromFullSymbols) {
+  int full = 0;
+  for (const PeerSymbol* s : sample()) {
+    if (s->name.find("COMP") != std::string::npos || s->name.find("compact") != std::string::npos) continue;
+    full++;
+    for (bool left : {true, false}) {
+      // The guard pattern and a few modules of the row indicator next to it, as above.
+      const int cut = 12 + 3 * (left ? 20 : 25);
+      const auto image = cropSide(drawModules(s->modules, 3, 9, 12), left ? cut : 0, left ? 0 : cut);
+      EXPECT_TRUE(readsAs(image, *s, left ? "left cut off" : "right cut off"))
+          << s->name << (left ? ", left" : ", right") << " side cut off: not read";
+    }
+  }
+  EXPECT_GE(full, 20);
 }
 
 TEST(PDF417ReaderPeer, MacroPdf417Metadata) {
@@ -459,6 +608,18 @@ TEST(PDF417ReaderPeer, NothingReadFromOtherSymbologiesInAnyMode) {
   const auto qrImage =
       renderMatrix(qr.encode("https://example.com/pdf417?no", BarcodeFormat::QR_CODE, 200, 200), 2, 4);
   const GreyImage bars{400, 300, barcodeLikeImage(400, 300, 3, 10, 2)};
+  // Stacked symbologies slanted as a photograph in perspective shows them: guard-like bars that
+  // lean are resampled upright from their outline, which must not make them PDF417.
+  for (const char* type : {"CODE16K", "CODABLOCKF", "MICROPDF417"}) {
+    const auto rows = zintDump(type, "Not a PDF417 symbol 12345 slanted");
+    BitMatrix m(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (std::size_t y = 0; y < rows.size(); y++)
+      for (std::size_t x = 0; x < rows[y].size(); x++)
+        if (rows[y][x] == '1') m.set(static_cast<int>(x), static_cast<int>(y));
+    images.emplace_back(std::string(type) + " slanted", tilt(drawModules(m, 3, 9, 12), 0.25, 10));
+  }
+  images.emplace_back("Code 128 slanted", tilt(linear, 0.25, 10));
+  images.emplace_back("bar texture slanted", tilt(bars, 0.25, 10));
   for (int angle : {20, 35, 60, 75}) {
     images.emplace_back("Code 128 " + std::to_string(angle), pad(rotateImage(linear, angle), 8));
     images.emplace_back("QR Code " + std::to_string(angle), pad(rotateImage(qrImage, angle), 8));

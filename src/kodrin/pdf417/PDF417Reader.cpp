@@ -7,7 +7,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 
+#include "kodrin/core/BitArray.h"
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Deadline.h"
 #include "kodrin/image/BinaryBitmap.h"
@@ -61,23 +64,40 @@ int getMaxCodewordWidth(const SymbolVertices& p) {
 // The matrix turned by a quarter: clockwise, new (x, y) = old (y, height - 1 - x); otherwise
 // new (x, y) = old (width - 1 - y, x).
 BitMatrix quarterTurn(const BitMatrix& m, bool clockwise) {
-  BitMatrix turned(m.Height(), m.Width());
+  const int turnedWidth = m.Height(), turnedHeight = m.Width();
+  const auto turnedRowSize = static_cast<std::size_t>((turnedWidth + 31) / 32);
+  std::vector<std::uint32_t> turnedWords(turnedRowSize * static_cast<std::size_t>(turnedHeight), 0);
   const auto& words = m.Bits();
   const auto rowSize = static_cast<std::size_t>(m.RowSize());
-  // Only the set bits move, found a word at a time.
+  // Only the set bits move, found a word at a time, and written straight into the turned rows'
+  // words (a page holds millions of them).
   for (int y = 0; y < m.Height(); y++) {
+    const int turnedX = clockwise ? m.Height() - 1 - y : y;
+    const std::uint32_t bit = 1u << (turnedX & 31);
+    const auto column = static_cast<std::size_t>(turnedX >> 5);
     for (std::size_t w = 0; w < rowSize; w++) {
       std::uint32_t word = words[static_cast<std::size_t>(y) * rowSize + w];
       while (word != 0) {
         const int x = static_cast<int>(w * 32) + std::countr_zero(word);
         word &= word - 1;
         if (x >= m.Width()) break;
-        if (clockwise)
-          turned.set(m.Height() - 1 - y, x);
-        else
-          turned.set(y, m.Width() - 1 - x);
+        const int turnedY = clockwise ? x : m.Width() - 1 - x;
+        turnedWords[static_cast<std::size_t>(turnedY) * turnedRowSize + column] |= bit;
       }
     }
+  }
+  BitMatrix turned(turnedWidth, turnedHeight);
+  BitArray row(turnedWidth);
+  for (int y = 0; y < turnedHeight; y++) {
+    const auto first =
+        turnedWords.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * turnedRowSize);
+    // The turned matrix starts white: plain rows stay as they are.
+    if (std::all_of(first, first + static_cast<std::ptrdiff_t>(turnedRowSize),
+                    [](std::uint32_t w) { return w == 0; }))
+      continue;
+    for (std::size_t w = 0; w < turnedRowSize; w++)
+      row.setBulk(static_cast<int>(w * 32), first[static_cast<std::ptrdiff_t>(w)]);
+    turned.setRow(y, row);
   }
   return turned;
 }
@@ -102,6 +122,51 @@ bool sameSymbol(const Result& a, const Result& b) {
   return std::hypot(ca[0] - cb[0], ca[1] - cb[1]) < std::max(ca[2], cb[2]) / 2;
 }
 
+std::shared_ptr<Common::DecoderResult> decodeVertices(const BitMatrix& bits, const SymbolVertices& points) {
+  return Internal::PDF417ScanningDecoder::decode(bits, points[4], points[5], points[6], points[7],
+                                                 getMinCodewordWidth(points), getMaxCodewordWidth(points));
+}
+
+// The corners of the start pattern (0, 4 at its top, 1, 5 at its bottom) or of the stop pattern
+// (6, 2 and 7, 3) where that pattern spans less than SHORT_PATTERN of the other's rows.
+std::optional<std::array<std::size_t, 4>> shorterPattern(const SymbolVertices& p) {
+  constexpr double SHORT_PATTERN = 0.75;
+  if (!p[0] || !p[1] || !p[2] || !p[3]) return std::nullopt;
+  const double start = p[1]->Y() - p[0]->Y(), stop = p[3]->Y() - p[2]->Y();
+  if (stop < SHORT_PATTERN * start) return std::array<std::size_t, 4>{2, 3, 6, 7};
+  if (start < SHORT_PATTERN * stop) return std::array<std::size_t, 4>{0, 1, 4, 5};
+  return std::nullopt;
+}
+
+// The outline (top left, top right, bottom right, bottom left) of a symbol whose guard patterns
+// lean by at least MIN_LEAN_MODULES from their top to their bottom, or whose tops or bottoms lie
+// that far apart; a side whose pattern was not found reaches the image's edge, parallel to the
+// other side (a compact symbol, or one cut off there). Upright symbols are left alone:
+// resampling them would only blur them.
+std::optional<std::array<ResultPoint, 4>> slantedOutline(const SymbolVertices& p, int width) {
+  constexpr double MIN_LEAN_MODULES = 2;
+  const bool start = p[0] && p[1] && p[4], stop = p[2] && p[3] && p[6];
+  if (!start && !stop) return std::nullopt;
+  // The start pattern is 17 modules wide, the stop pattern 18.
+  const double module = start ? (p[4]->X() - p[0]->X()) / 17.0 : (p[2]->X() - p[6]->X()) / 18.0;
+  // The patterns lean, or (in perspective) one starts or ends rows higher than the other.
+  double lean = 0;
+  if (start) lean = std::fabs(p[1]->X() - p[0]->X());
+  if (stop) lean = std::max(lean, static_cast<double>(std::fabs(p[3]->X() - p[2]->X())));
+  if (start && stop)
+    lean = std::max({lean, static_cast<double>(std::fabs(p[2]->Y() - p[0]->Y())),
+                     static_cast<double>(std::fabs(p[3]->Y() - p[1]->Y()))});
+  if (!(module > 0) || lean < MIN_LEAN_MODULES * module) return std::nullopt;
+  if (start && stop) return std::array<ResultPoint, 4>{*p[0], *p[2], *p[3], *p[1]};
+  auto shifted = [](const ResultPoint& q, float dx) { return ResultPoint(q.X() + dx, q.Y()); };
+  if (start) {
+    const float reach = static_cast<float>(width - 1) - std::min(p[0]->X(), p[1]->X());
+    return std::array<ResultPoint, 4>{*p[0], shifted(*p[0], reach), shifted(*p[1], reach), *p[1]};
+  }
+  const float reach = std::max(p[2]->X(), p[3]->X());
+  return std::array<ResultPoint, 4>{shifted(*p[2], -reach), *p[2], *p[3], shifted(*p[3], -reach)};
+}
+
 }  // namespace
 
 std::shared_ptr<Result> PDF417Reader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -120,6 +185,8 @@ std::vector<std::shared_ptr<Result>> PDF417Reader::decode(BinaryBitmap& image, c
   const auto detectorResult = Internal::Detector::detect(image, hints.get(), multiple);
   if (!detectorResult.Bits) return results;
   decodeSymbols(*detectorResult.Bits, detectorResult.Points, results, nullptr);
+  if (!results.empty()) return results;
+  decodeSlanted(image, detectorResult, multiple, results);
   if (!results.empty()) return results;
 
   // Symbols standing on their side: their rows run down the image, which the row search cannot
@@ -144,24 +211,72 @@ std::vector<std::shared_ptr<Result>> PDF417Reader::decode(BinaryBitmap& image, c
   return results;
 }
 
-void PDF417Reader::decodeRegion(std::span<const std::uint8_t> pixels, int width, int height,
-                                const SkewedRegion& region, bool multiple,
-                                std::vector<std::shared_ptr<Result>>& results) {
-  auto upright = std::make_shared<RGBLuminanceSource>(resampleUpright(pixels, width, height, region),
-                                                      region.width, region.height, BitmapFormat::Gray8);
+void PDF417Reader::decodeUpright(std::vector<std::uint8_t> pixels, int width, int height,
+                                 const std::function<ResultPoint(const ResultPoint&)>& toSource,
+                                 bool multiple, std::vector<std::shared_ptr<Result>>& results) {
+  auto upright = std::make_shared<RGBLuminanceSource>(std::move(pixels), width, height, BitmapFormat::Gray8);
   BinaryBitmap bitmap(std::make_shared<HybridBinarizer>(std::move(upright)));
   const auto detected = Internal::Detector::detect(bitmap, nullptr, multiple);
   if (!detected.Bits) return;
   // The search may have found the symbol in the upright image turned by 180 degrees.
   const bool halfTurned = detected.Bits != bitmap.BlackMatrix();
-  const int regionWidth = region.width, regionHeight = region.height;
-  const std::function<ResultPoint(const ResultPoint&)> back = [&region, halfTurned, regionWidth,
-                                                               regionHeight](const ResultPoint& p) {
-    return region.toSource(halfTurned ? ResultPoint(static_cast<float>(regionWidth - 1) - p.X(),
-                                                    static_cast<float>(regionHeight - 1) - p.Y())
-                                      : p);
+  const std::function<ResultPoint(const ResultPoint&)> back = [&toSource, halfTurned, width,
+                                                               height](const ResultPoint& p) {
+    return toSource(halfTurned ? ResultPoint(static_cast<float>(width - 1) - p.X(),
+                                             static_cast<float>(height - 1) - p.Y())
+                               : p);
   };
   decodeSymbols(*detected.Bits, detected.Points, results, &back);
+}
+
+void PDF417Reader::decodeSlanted(BinaryBitmap& image, const Internal::PDF417DetectorResult& detected,
+                                 bool multiple, std::vector<std::shared_ptr<Result>>& results) {
+  const auto& source = image.Source();
+  if (!source || !detected.Bits) return;
+  const auto pixels = source->Matrix();
+  const int width = source->Width(), height = source->Height();
+  if (detected.Bits->Width() != width || detected.Bits->Height() != height) return;
+  const bool halfTurned = detected.Bits != image.BlackMatrix();
+  for (const auto& vertices : detected.Points) {
+    auto outline = slantedOutline(vertices, width);
+    if (!outline) continue;
+    // Corners in the matrix turned by 180 degrees are taken back to the image, in the same order:
+    // the resampled image then shows the symbol upright.
+    if (halfTurned)
+      for (auto& corner : *outline)
+        corner = ResultPoint(static_cast<float>(width - 1) - corner.X(),
+                             static_cast<float>(height - 1) - corner.Y());
+    const auto& c = *outline;
+    const double uprightWidth =
+        std::max(ResultPoint::distance(c[0], c[1]), ResultPoint::distance(c[3], c[2]));
+    const double uprightHeight =
+        std::max(ResultPoint::distance(c[0], c[3]), ResultPoint::distance(c[1], c[2]));
+    // The outline lies in the image: anything longer than its diagonal is a degenerate outline.
+    const double limit = std::hypot(width, height);
+    if (!(uprightWidth >= 1 && uprightHeight >= 1 && uprightWidth <= limit && uprightHeight <= limit))
+      continue;
+    auto upright =
+        Internal::resampleQuadrilateral(pixels, width, height, c, static_cast<int>(std::ceil(uprightWidth)),
+                                        static_cast<int>(std::ceil(uprightHeight)), SLANTED_MARGIN);
+    if (upright.pixels.empty()) continue;
+    std::vector<std::shared_ptr<Result>> found;
+    decodeUpright(
+        std::move(upright.pixels), upright.width, upright.height,
+        [&upright](const ResultPoint& p) { return upright.toSource(p); }, multiple, found);
+    for (auto& result : found)
+      if (std::none_of(results.begin(), results.end(),
+                       [&](const auto& known) { return sameSymbol(*known, *result); }))
+        results.push_back(std::move(result));
+    if (!results.empty() && !multiple) return;
+  }
+}
+
+void PDF417Reader::decodeRegion(std::span<const std::uint8_t> pixels, int width, int height,
+                                const SkewedRegion& region, bool multiple,
+                                std::vector<std::shared_ptr<Result>>& results) {
+  decodeUpright(
+      resampleUpright(pixels, width, height, region), region.width, region.height,
+      [&region](const ResultPoint& p) { return region.toSource(p); }, multiple, results);
 }
 
 void PDF417Reader::decodeSkewed(BinaryBitmap& image, const DecodeHintsPtr& hints, bool multiple,
@@ -175,7 +290,7 @@ void PDF417Reader::decodeSkewed(BinaryBitmap& image, const DecodeHintsPtr& hints
   // the search of the whole image missed (soft edges, a slight turn) often reads.
   const auto regions =
       findSkewedRegions(pixels, width, height, tryHarder ? MAX_SKEWED_REGIONS_TRY_HARDER : MAX_SKEWED_REGIONS,
-                        tryHarder ? 0.0 : MIN_SKEW_DEGREES);
+                        tryHarder ? 0.0 : MIN_SKEW_DEGREES, image.BlackMatrix().get());
   for (const auto& coarse : regions) {
     if (deadlineReached(hints.get())) return;
     const SkewedRegion region = Internal::refineAngle(pixels, width, height, coarse);
@@ -198,10 +313,18 @@ void PDF417Reader::decodeSkewed(BinaryBitmap& image, const DecodeHintsPtr& hints
 void PDF417Reader::decodeSymbols(const BitMatrix& bits, const std::vector<Internal::SymbolVertices>& symbols,
                                  std::vector<std::shared_ptr<Result>>& results,
                                  const std::function<ResultPoint(const ResultPoint&)>* mapPoint) {
-  for (const auto& points : symbols) {
-    const auto decoderResult =
-        Internal::PDF417ScanningDecoder::decode(bits, points[4], points[5], points[6], points[7],
-                                                getMinCodewordWidth(points), getMaxCodewordWidth(points));
+  for (const auto& found : symbols) {
+    SymbolVertices points = found;
+    auto decoderResult = decodeVertices(bits, points);
+    // A pattern much shorter than the one on the other side is not that side's guard but bars of
+    // the data that look like it: compact symbols have no stop pattern, and a symbol whose side is
+    // cut off none there, yet such bars are found in their place. The other side's row indicators
+    // alone are read, only where the symbol as found did not decode.
+    if (!decoderResult)
+      if (const auto side = shorterPattern(points)) {
+        for (const std::size_t corner : *side) points[corner].reset();
+        decoderResult = decodeVertices(bits, points);
+      }
     if (!decoderResult) continue;
     ResultPoints resultPoints;
     for (const auto& point : points)

@@ -34,6 +34,8 @@ class PDF417Reader : public Reader {
   static constexpr int MAX_SKEWED_REGIONS_TRY_HARDER = 8;
   // Regions turned less than this from the image axes are left to the row search (by default).
   static constexpr double MIN_SKEW_DEGREES = 3;
+  // Around a slanted symbol's outline when it is resampled upright: its quiet zone.
+  static constexpr int SLANTED_MARGIN = 16;
 
   static std::vector<std::shared_ptr<Result>> decode(BinaryBitmap& image, const DecodeHintsPtr& hints,
                                                      bool multiple);
@@ -44,9 +46,18 @@ class PDF417Reader : public Reader {
   // upright and searched as images of their own. Runs only where every other search found nothing.
   static void decodeSkewed(BinaryBitmap& image, const DecodeHintsPtr& hints, bool multiple,
                            std::vector<std::shared_ptr<Result>>& results);
+  // Symbols whose guard patterns were found leaning (sheared, or in perspective): the outline of
+  // the patterns resampled upright and searched again. Runs only where those symbols did not
+  // decode as found.
+  static void decodeSlanted(BinaryBitmap& image, const Internal::PDF417DetectorResult& detected,
+                            bool multiple, std::vector<std::shared_ptr<Result>>& results);
   static void decodeRegion(std::span<const std::uint8_t> pixels, int width, int height,
                            const Internal::SkewedRegion& region, bool multiple,
                            std::vector<std::shared_ptr<Result>>& results);
+  // A resampled grey image searched as an image of its own; `toSource` maps its points back.
+  static void decodeUpright(std::vector<std::uint8_t> pixels, int width, int height,
+                            const std::function<ResultPoint(const ResultPoint&)>& toSource, bool multiple,
+                            std::vector<std::shared_ptr<Result>>& results);
 };
 
 }  // namespace Kodrin::PDF417

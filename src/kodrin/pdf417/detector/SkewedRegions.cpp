@@ -72,6 +72,30 @@ std::array<double, 3> smoothedTensor(std::span<const std::uint8_t> pixels, int w
   return {xx, yy, xy};
 }
 
+// Whether the tile's black matrix shows transitions across its columns (`across`) and down its
+// rows (`down`). A tile is 16 pixels wide and starts at a multiple of 16, so each of its rows is
+// one half of a 32-bit word.
+struct Transitions {
+  bool across = false;
+  bool down = false;
+};
+static_assert(TILE == 16, "a tile row is half a word of the black matrix");
+Transitions tileTransitions(const BitMatrix& binarized, int left, int top) {
+  const auto& words = binarized.Bits();
+  const auto rowSize = static_cast<std::size_t>(binarized.RowSize());
+  const auto word = static_cast<std::size_t>(left >> 5);
+  const int shift = left & 31;
+  std::uint32_t across = 0, down = 0;
+  std::uint32_t previous = (words[static_cast<std::size_t>(top) * rowSize + word] >> shift) & 0xFFFFu;
+  for (int y = top; y < top + TILE; y++) {
+    const std::uint32_t bits = (words[static_cast<std::size_t>(y) * rowSize + word] >> shift) & 0xFFFFu;
+    across |= (bits ^ (bits >> 1)) & 0x7FFFu;
+    down |= bits ^ previous;
+    previous = bits;
+  }
+  return {across != 0, down != 0};
+}
+
 }  // namespace
 
 ResultPoint SkewedRegion::toSource(const ResultPoint& p) const {
@@ -92,11 +116,12 @@ SkewedRegion SkewedRegion::quarterTurned() const {
 }
 
 std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels, int width, int height,
-                                            int maxRegions, double minAxisAngle) {
+                                            int maxRegions, double minAxisAngle, const BitMatrix* binarized) {
   std::vector<SkewedRegion> regions;
   if (width < 3 * TILE || height < 3 * TILE || maxRegions <= 0 ||
       pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return regions;
+  if (binarized && (binarized->Width() != width || binarized->Height() != height)) binarized = nullptr;
   const int tilesX = width / TILE, tilesY = height / TILE;
   std::vector<Tile> tiles(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY));
   const auto w = static_cast<std::size_t>(width);
@@ -106,6 +131,14 @@ std::vector<SkewedRegion> findSkewedRegions(std::span<const std::uint8_t> pixels
   for (int ty = 0; ty < tilesY; ty++) {
     const int yEnd = std::min((ty + 1) * TILE, height - 1);
     for (int tx = 0; tx < tilesX; tx++) {
+      // Most tiles of a page are plain or hold edges along the axes only: the black matrix tells
+      // them apart for a few word operations, before the gradients are measured.
+      if (binarized) {
+        const auto transitions = tileTransitions(*binarized, tx * TILE, ty * TILE);
+        if (minAxisAngle > 0 ? !(transitions.across && transitions.down)
+                             : !(transitions.across || transitions.down))
+          continue;
+      }
       const int xEnd = std::min((tx + 1) * TILE, width - 1);
       std::int64_t xx = 0, yy = 0, xy = 0;
       for (int y = std::max(ty * TILE, 1); y < yEnd; y += STEP) {
@@ -227,6 +260,61 @@ SkewedRegion refineAngle(std::span<const std::uint8_t> pixels, int width, int he
   return refined;
 }
 
+namespace {
+
+// Bilinear at (fx, fy), or white outside the source (NaN included).
+std::uint8_t sampleAt(std::span<const std::uint8_t> pixels, int width, int height, double fx, double fy) {
+  if (!(fx >= 0 && fy >= 0 && fx <= width - 1 && fy <= height - 1)) return 255;
+  const auto w = static_cast<std::size_t>(width);
+  auto at = [&](int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
+  };
+  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+  const double ax = fx - x0, ay = fy - y0;
+  const double top = at(x0, y0) * (1 - ax) + at(x1, y0) * ax;
+  const double bottom = at(x0, y1) * (1 - ax) + at(x1, y1) * ax;
+  return static_cast<std::uint8_t>(top * (1 - ay) + bottom * ay + 0.5);
+}
+
+}  // namespace
+
+ResultPoint UprightQuadrilateral::toSource(const ResultPoint& p) const {
+  std::array<float, 2> point = {p.X(), p.Y()};
+  transform.transformPoints(point);
+  return ResultPoint(point[0], point[1]);
+}
+
+UprightQuadrilateral resampleQuadrilateral(std::span<const std::uint8_t> pixels, int width, int height,
+                                           const std::array<ResultPoint, 4>& corners, int uprightWidth,
+                                           int uprightHeight, int margin) {
+  UprightQuadrilateral out;
+  if (uprightWidth <= 0 || uprightHeight <= 0 || margin < 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return out;
+  out.width = uprightWidth + 2 * margin;
+  out.height = uprightHeight + 2 * margin;
+  const auto m = static_cast<float>(margin);
+  const auto right = static_cast<float>(margin + uprightWidth),
+             bottom = static_cast<float>(margin + uprightHeight);
+  out.transform = Common::PerspectiveTransform::quadrilateralToQuadrilateral(
+      m, m, right, m, right, bottom, m, bottom, corners[0].X(), corners[0].Y(), corners[1].X(),
+      corners[1].Y(), corners[2].X(), corners[2].Y(), corners[3].X(), corners[3].Y());
+  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  std::vector<float> xs(static_cast<std::size_t>(out.width)), ys(xs.size());
+  std::size_t i = 0;
+  for (int y = 0; y < out.height; y++) {
+    for (int x = 0; x < out.width; x++) {
+      xs[static_cast<std::size_t>(x)] = static_cast<float>(x);
+      ys[static_cast<std::size_t>(x)] = static_cast<float>(y);
+    }
+    out.transform.transformPoints(xs, ys);
+    for (std::size_t x = 0; x < xs.size(); x++, i++)
+      out.pixels[i] = sampleAt(pixels, width, height, xs[x], ys[x]);
+  }
+  return out;
+}
+
 std::vector<std::uint8_t> resampleUpright(std::span<const std::uint8_t> pixels, int width, int height,
                                           const SkewedRegion& region) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(region.width, 0)) *
@@ -234,25 +322,11 @@ std::vector<std::uint8_t> resampleUpright(std::span<const std::uint8_t> pixels, 
                                 255);
   if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return out;
   const double c = std::cos(region.angle), s = std::sin(region.angle);
-  const auto w = static_cast<std::size_t>(width);
-  auto at = [&](int x, int y) {
-    return pixels[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
-  };
   std::size_t i = 0;
-  for (int y = 0; y < region.height; y++) {
-    for (int x = 0; x < region.width; x++, i++) {
-      const double fx = region.originX + x * c - y * s;
-      const double fy = region.originY + x * s + y * c;
-      // Outside the source (NaN included) stays white.
-      if (!(fx >= 0 && fy >= 0 && fx <= width - 1 && fy <= height - 1)) continue;
-      const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-      const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
-      const double ax = fx - x0, ay = fy - y0;
-      const double top = at(x0, y0) * (1 - ax) + at(x1, y0) * ax;
-      const double bottom = at(x0, y1) * (1 - ax) + at(x1, y1) * ax;
-      out[i] = static_cast<std::uint8_t>(top * (1 - ay) + bottom * ay + 0.5);
-    }
-  }
+  for (int y = 0; y < region.height; y++)
+    for (int x = 0; x < region.width; x++, i++)
+      out[i] =
+          sampleAt(pixels, width, height, region.originX + x * c - y * s, region.originY + x * s + y * c);
   return out;
 }
 
