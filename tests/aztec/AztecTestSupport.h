@@ -16,9 +16,10 @@
 
 namespace Kodrin::Testing {
 
-// The grid zint draws for `text` (zint --barcode=AZTEC plus `args`, e.g. "--vers=5").
-inline BitMatrix zintAztec(const std::string& text, const std::vector<std::string>& args = {}) {
-  const auto rows = zintDump("AZTEC", text, args);
+// The grid zint draws for `text` (zint --barcode=AZTEC, or `type`, plus `args`, e.g. "--vers=5").
+inline BitMatrix zintAztec(const std::string& text, const std::vector<std::string>& args = {},
+                           const std::string& type = "AZTEC") {
+  const auto rows = zintDump(type, text, args);
   const int size = static_cast<int>(rows.size());
   BitMatrix grid(size);
   for (int y = 0; y < size; y++)

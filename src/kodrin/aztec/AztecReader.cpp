@@ -2,7 +2,9 @@
 // image; each symbol as seen and as its mirror image.
 #include "kodrin/aztec/AztecReader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kodrin/aztec/AztecResultMetadata.h"
@@ -11,6 +13,7 @@
 #include "kodrin/common/detector/ConcentricRingFinder.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/GreyResampling.h"
 
 namespace Kodrin::Aztec {
 
@@ -30,6 +33,11 @@ Decoded detectAndDecode(Detect&& detect) {
   for (bool isMirror : {false, true}) {
     auto detectorResult = detect(isMirror);
     if (!detectorResult) continue;
+    // An Aztec rune carries its byte in the mode message alone: its text is the byte in decimal.
+    if (detectorResult->NbLayers() == 0)
+      return {std::make_shared<Common::DecoderResult>(
+                  std::nullopt, std::to_string(detectorResult->NbDatablocks()), std::nullopt, std::nullopt),
+              std::move(detectorResult)};
     if (auto decoderResult = decoder.decode(*detectorResult))
       return {std::move(decoderResult), std::move(detectorResult)};
   }
@@ -70,6 +78,47 @@ BitMatrix upscaled(const BitMatrix& matrix) {
   return big;
 }
 
+// Symbols at a size between whole pixels per module (2.5, say) have modules alternately two and
+// three pixels wide once binarized: the bull's-eye's rings fail their proportions and the grid's
+// pitch drifts across a large symbol. Interpolating the grey image before binarizing keeps each
+// edge within a fraction of a pixel. Done around each small-moduled bull's-eye the ring search
+// finds, in a square that holds the largest symbol: four times finer, or twice where that would
+// exceed MAX_FINE_PIXELS.
+constexpr std::int64_t MAX_FINE_PIXELS = 1024 * 1024 * 4;
+constexpr int MAX_FINE_CANDIDATES = 3;
+constexpr float MAX_FINE_MODULE = 6.0f;
+// Half the side of the largest symbol, in modules, with room for a skewed view.
+constexpr float FINE_HALF_SIDE = 90.0f;
+
+Decoded searchFine(const LuminanceSource& source, const BitMatrix& blackMatrix,
+                   std::vector<ResultPoint>& points) {
+  auto searchIn = [&](const GreyPixels& grey, int left, int top) {
+    int factor = 1;
+    const auto fine = interpolatedBlackMatrix(grey.pixels, grey.width, grey.height, MAX_FINE_PIXELS, factor);
+    if (!fine) return Decoded{};
+    Decoded found = search(*fine);
+    if (found.decoderResult) {
+      // Fine pixel u lies at (u + 0.5) / factor - 0.5 of the crop.
+      const auto f = static_cast<float>(factor);
+      for (const auto& p : found.detectorResult->Points())
+        points.emplace_back((p.X() + 0.5f) / f - 0.5f + static_cast<float>(left),
+                            (p.Y() + 0.5f) / f - 0.5f + static_cast<float>(top));
+    }
+    return found;
+  };
+  int tried = 0;
+  for (const auto& center : Common::Detector::ConcentricRingFinder::find(blackMatrix, 9)) {
+    if (center.moduleSize > MAX_FINE_MODULE) continue;
+    if (++tried > MAX_FINE_CANDIDATES) break;
+    const int half = static_cast<int>(FINE_HALF_SIDE * std::max(1.0f, center.moduleSize)) + 8;
+    const int left = std::max(0, center.x - half);
+    const int top = std::max(0, center.y - half);
+    Decoded found = searchIn(cropGrey(source, left, top, 2 * half + 1, 2 * half + 1), left, top);
+    if (found.decoderResult) return found;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -88,6 +137,7 @@ std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHin
         for (const auto& p : found.detectorResult->Points())
           points.emplace_back(p.X() / static_cast<float>(UPSCALE), p.Y() / static_cast<float>(UPSCALE));
     }
+    if (!found.decoderResult) found = searchFine(*image.Source(), *blackMatrix, points);
   } catch (const ReaderException&) {
     return nullptr;
   }

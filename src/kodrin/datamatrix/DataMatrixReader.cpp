@@ -46,6 +46,25 @@ bool touchesTheEdge(const BitMatrix& image) {
   return false;
 }
 
+// Whether one of the two outermost rows or columns on some side is mostly dark: the solid L of a
+// symbol that fills the picture. Textures and photos that merely touch the edge seldom have one.
+bool darkLineAlongAnEdge(const BitMatrix& image) {
+  const int width = image.Width(), height = image.Height();
+  if (width < 4 || height < 4) return false;
+  auto mostlyDark = [](int count, int length) { return 10 * count >= 7 * length; };
+  for (int y : {0, 1, height - 2, height - 1}) {
+    int dark = 0;
+    for (int x = 0; x < width; x++) dark += image.get(x, y);
+    if (mostlyDark(dark, width)) return true;
+  }
+  for (int x : {0, 1, width - 2, width - 1}) {
+    int dark = 0;
+    for (int y = 0; y < height; y++) dark += image.get(x, y);
+    if (mostlyDark(dark, height)) return true;
+  }
+  return false;
+}
+
 // The image inside a white margin of one word a side, so it is copied a word at a time.
 constexpr int MARGIN = 32;
 BitMatrix withWhiteMargin(const BitMatrix& image) {
@@ -105,17 +124,17 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
     }
     if (!decoderResult) {
       // Nothing found the standard way: search wider (and, for a pure image, as a general one).
-      Internal::Detector(*blackMatrix).search([&](const Common::DetectorResult& c) {
-        return tryCandidate(c, 0);
-      });
+      Internal::Detector(*blackMatrix)
+          .search([&](const Common::DetectorResult& c) { return tryCandidate(c, 0); }, hints.get());
     }
-    // The wider search inside the margin only where the image is about the size of a symbol
-    // alone (the usual picture drawn without a quiet zone): a large photo with a dark edge then
-    // costs little more.
+    // The wider search inside the margin only where the picture looks like a symbol alone drawn
+    // without a quiet zone: no larger than a megapixel, with a solid L along an edge. A texture
+    // or photo that merely runs to the edge then costs little more.
     if (!decoderResult && padded &&
-        static_cast<long long>(blackMatrix->Width()) * blackMatrix->Height() <= (1 << 20)) {
+        static_cast<long long>(blackMatrix->Width()) * blackMatrix->Height() <= (1 << 20) &&
+        darkLineAlongAnEdge(*blackMatrix)) {
       Internal::Detector(*padded).search(
-          [&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); });
+          [&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); }, hints.get());
     }
   } catch (const ReaderException&) {
     return nullptr;

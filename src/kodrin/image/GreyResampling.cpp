@@ -6,6 +6,9 @@
 
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Errors.h"
+#include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/HybridBinarizer.h"
+#include "kodrin/image/RGBLuminanceSource.h"
 
 namespace Kodrin {
 
@@ -103,6 +106,42 @@ BitMatrix localMeanThreshold(std::span<const std::uint8_t> pixels, int width, in
     matrix.setRow(y, bitRow);
   }
   return matrix;
+}
+
+std::shared_ptr<const BitMatrix> interpolatedBlackMatrix(std::span<const std::uint8_t> pixels, int width,
+                                                         int height, std::int64_t maxPixels, int& factor) {
+  const std::int64_t count = std::int64_t{width} * height;
+  factor = count * 16 <= maxPixels ? 4 : count * 4 <= maxPixels ? 2 : 1;
+  if (factor == 1 || width < 2 || height < 2) {
+    factor = 1;
+    return nullptr;
+  }
+  GreyPixels fine = upscaleByTwo(pixels, width, height);
+  if (factor == 4) fine = upscaleByTwo(fine.pixels, fine.width, fine.height);
+  const BinaryBitmap bitmap(std::make_shared<HybridBinarizer>(
+      std::make_shared<RGBLuminanceSource>(fine.pixels, fine.width, fine.height, true)));
+  return bitmap.BlackMatrix();
+}
+
+std::shared_ptr<const BitMatrix> interpolatedBlackMatrix(const LuminanceSource& source,
+                                                         std::int64_t maxPixels, int& factor) {
+  return interpolatedBlackMatrix(source.Matrix(), source.Width(), source.Height(), maxPixels, factor);
+}
+
+GreyPixels cropGrey(const LuminanceSource& source, int left, int top, int width, int height) {
+  const int x0 = std::clamp(left, 0, source.Width());
+  const int y0 = std::clamp(top, 0, source.Height());
+  const int x1 = static_cast<int>(
+      std::clamp(std::int64_t{left} + width, std::int64_t{x0}, std::int64_t{source.Width()}));
+  const int y1 = static_cast<int>(
+      std::clamp(std::int64_t{top} + height, std::int64_t{y0}, std::int64_t{source.Height()}));
+  GreyPixels out{x1 - x0, y1 - y0, {}};
+  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  const auto all = source.Matrix();
+  for (int y = y0; y < y1; ++y)
+    std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(y) * source.Width() + x0, out.width,
+                out.pixels.begin() + static_cast<std::ptrdiff_t>(y - y0) * out.width);
+  return out;
 }
 
 }  // namespace Kodrin

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "kodrin/core/BitMatrix.h"
+#include "kodrin/image/LuminanceSource.h"
 
 namespace Kodrin {
 
@@ -24,6 +26,18 @@ GreyPixels downscaleByTwo(std::span<const std::uint8_t> pixels, int width, int h
 
 // Twice the width and height, by bilinear interpolation between pixel centres.
 GreyPixels upscaleByTwo(std::span<const std::uint8_t> pixels, int width, int height);
+
+// The image interpolated 4 or 2 times in each direction (the larger factor whose result stays
+// within maxPixels) and binarized by the block binarizer: edges between whole pixels land within
+// a fraction of a fine pixel, so modules of 1.5 or 2.5 pixels keep their proportions. `factor`
+// receives 4, 2, or 1 where even twice is too large (then the result is nullptr).
+std::shared_ptr<const BitMatrix> interpolatedBlackMatrix(std::span<const std::uint8_t> pixels, int width,
+                                                         int height, std::int64_t maxPixels, int& factor);
+std::shared_ptr<const BitMatrix> interpolatedBlackMatrix(const LuminanceSource& source,
+                                                         std::int64_t maxPixels, int& factor);
+
+// The grey pixels of the rectangle at (left, top), clipped to the image.
+GreyPixels cropGrey(const LuminanceSource& source, int left, int top, int width, int height);
 
 // A pixel is dark when it is darker than the mean of the (2 radius + 1)^2 square around it
 // (clipped at the edges) by more than `minContrast`. ArgumentException when the sizes do not

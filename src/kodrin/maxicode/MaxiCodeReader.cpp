@@ -5,11 +5,15 @@
 
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/GreyResampling.h"
 #include "kodrin/maxicode/detector/Detector.h"
 
 namespace Kodrin::MaxiCode {
 
 namespace {
+
+// The most pixels the interpolated image of the further pass may have.
+constexpr std::int64_t MAX_FINE_PIXELS = 1024 * 1024 * 4;
 
 std::shared_ptr<Result> toResult(const Common::DecoderResult& decoderResult, ResultPoints points) {
   auto result = std::make_shared<Result>(decoderResult.Text(), decoderResult.RawBytes(), std::move(points),
@@ -34,11 +38,23 @@ std::shared_ptr<Result> MaxiCodeReader::decode(BinaryBitmap& image, const Decode
     // Not a pure image, or not read as one: look for the bull's-eye.
     const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
     std::shared_ptr<Result> result;
-    Internal::Detector(*blackMatrix).detect(tryHarder, [&](const Internal::Detector::Candidate& candidate) {
-      if (auto decoderResult = decoder_.decode(candidate.bits, hints.get()))
-        result = toResult(*decoderResult, {candidate.center});
-      return result != nullptr;
-    });
+    const auto search = [&](const BitMatrix& matrix, float factor) {
+      Internal::Detector(matrix).detect(tryHarder, [&](const Internal::Detector::Candidate& candidate) {
+        if (auto decoderResult = decoder_.decode(candidate.bits, hints.get()))
+          result = toResult(*decoderResult, {ResultPoint((candidate.center.X() + 0.5f) / factor - 0.5f,
+                                                         (candidate.center.Y() + 0.5f) / factor - 0.5f)});
+        return result != nullptr;
+      });
+    };
+    search(*blackMatrix, 1.0f);
+    if (result) return result;
+    // Small symbols (a few pixels per module, or a size between whole pixels) lose their rings'
+    // proportions and the hexagons' rows in binarizing: with TRY_HARDER, once more on the grey
+    // image interpolated between pixels first.
+    int factor = 1;
+    if (!tryHarder) return nullptr;
+    if (const auto fine = interpolatedBlackMatrix(*image.Source(), MAX_FINE_PIXELS, factor))
+      search(*fine, static_cast<float>(factor));
     return result;
   } catch (const ReaderException&) {
     return nullptr;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "kodrin/core/Errors.h"
+#include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/oned/CodaBarReader.h"
 #include "kodrin/oned/Code128Reader.h"
 #include "kodrin/oned/Code39Reader.h"
@@ -12,6 +13,7 @@
 #include "kodrin/oned/ITFReader.h"
 #include "kodrin/oned/MSIReader.h"
 #include "kodrin/oned/MultiFormatUPCEANReader.h"
+#include "kodrin/oned/rss/FineRows.h"
 #include "kodrin/oned/rss/RSS14Reader.h"
 #include "kodrin/oned/rss/expanded/RSSExpandedReader.h"
 
@@ -75,6 +77,16 @@ std::shared_ptr<Result> MultiFormatOneDReader::decodeRow(int rowNumber, const Bi
     }
   }
   return nullptr;
+}
+
+std::shared_ptr<Result> MultiFormatOneDReader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  auto result = OneDReader::decode(image, hints);
+  if (result || !hints || !hints->has(DecodeHintType::TRY_HARDER)) return result;
+  std::vector<OneDReader*> rss;
+  for (const auto& reader : readers_)
+    if (dynamic_cast<RSS::AbstractRSSReader*>(reader.get()) != nullptr) rss.push_back(reader.get());
+  if (rss.empty()) return nullptr;
+  return RSS::FineRows::decode(*image.Source(), hints, rss);
 }
 
 void MultiFormatOneDReader::reset() {

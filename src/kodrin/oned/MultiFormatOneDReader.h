@@ -16,6 +16,10 @@ class MultiFormatOneDReader : public OneDReader {
   // The first result of the readers in list order. A reader that raises a ReaderException on
   // this row counts as having found nothing, so the others still get their turn.
   std::shared_ptr<Result> decodeRow(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints) override;
+  // The row search; where it finds nothing and the hints hold TRY_HARDER, the RSS readers' own
+  // pass over rows cut between pixels (RSS::FineRows).
+  using OneDReader::decode;
+  std::shared_ptr<Result> decode(BinaryBitmap& image, const DecodeHintsPtr& hints) override;
   void reset() override;
   void setQuietZonesMayBeCut(bool mayBeCut) override {
     quietZonesMayBeCut_ = mayBeCut;

@@ -7,6 +7,7 @@
 #include "kodrin/oned/rss/expanded/RSSExpandedReader.h"
 #include "support/ImageOps.h"
 #include "support/LinearSymbols.h"
+#include "support/ReadSweep.h"
 #include "support/SyntheticImage.h"
 #include "support/ZintImage.h"
 
@@ -286,6 +287,24 @@ TEST(RSSReaderTest, NoFalseReads) {
     if (auto result = readLinear(images[i], std::nullopt, true)) {
       EXPECT_NE(result->BarcodeFormat(), BarcodeFormat::RSS_14);
       EXPECT_NE(result->BarcodeFormat(), BarcodeFormat::RSS_EXPANDED);
+    }
+  }
+}
+
+TEST(RSSReaderTest, SlantedRowsDoNotJoinIntoAWrongSymbol) {
+  // Turned 60 or 240 degrees, each scanned row crosses one pair of this symbol; joined as if
+  // they were the rows of a stacked symbol, a few of them once passed the mod-211 checksum and
+  // read "(10)12A-bsC9Dnh8P2". A symbol must also have the finder sequence of its length.
+  if (!haveProgram("zint")) FAIL() << "zint is missing: run scripts/install-deps.sh";
+  const GreyImage base =
+      withMargin(resampled(zintImage({"DBAR_EXP", "[10]12A-b/c![21]X*Y", {}, 4.0}), 3.0 / 8.0), 30);
+  for (double degrees : {60.0, 240.0, 45.0, 135.0}) {
+    SCOPED_TRACE(degrees);
+    for (bool tryHarder : {false, true}) {
+      const auto result = readLinear(rotateImage(base, degrees), std::nullopt, tryHarder);
+      if (result) {
+        EXPECT_EQ(result->Text(), "(10)12A-b/c!(21)X*Y");
+      }
     }
   }
 }

@@ -477,7 +477,17 @@ bool Detector::extractParameters(const std::array<ResultPoint, 4>& bullsEyeCorne
     }
   }
   const auto correctedData = getCorrectedParameterData(parameterData, compact_);
-  if (!correctedData) return false;
+  if (!correctedData) {
+    // An Aztec rune: a compact bull's-eye with no layers, whose mode message holds one byte and
+    // is inverted at every other bit. Read only where the message is no ordinary one, and only
+    // with at most one word to mend (a rune has no data to confirm it).
+    if (!compact_) return false;
+    const auto rune = getRuneValue(parameterData);
+    if (!rune) return false;
+    nbLayers_ = 0;
+    nbDataBlocks_ = *rune;
+    return true;
+  }
   if (compact_) {
     nbLayers_ = (*correctedData >> 6) + 1;
     nbDataBlocks_ = (*correctedData & 0x3F) + 1;
@@ -520,6 +530,22 @@ std::optional<int> Detector::getCorrectedParameterData(std::int64_t parameterDat
   for (int i = 0; i < numDataCodewords; i++)
     result = (result << 4) + parameterWords[static_cast<std::size_t>(i)];
   return result;
+}
+
+std::optional<int> Detector::getRuneValue(std::int64_t parameterData) {
+  constexpr std::int64_t RUNE_PATTERN = 0xAAAAAAA;  // 28 bits, 1 0 1 0 ... from the first
+  constexpr int CODEWORDS = 7;
+  constexpr int DATA_CODEWORDS = 2;
+  parameterData ^= RUNE_PATTERN;
+  std::array<int, CODEWORDS> words{};
+  for (int i = CODEWORDS - 1; i >= 0; --i) {
+    words[static_cast<std::size_t>(i)] = static_cast<int>(parameterData & 0xF);
+    parameterData >>= 4;
+  }
+  const Common::ReedSolomon::ReedSolomonDecoder decoder(Common::ReedSolomon::GenericGF::AZTEC_PARAM());
+  const auto changed = decoder.correct(words, CODEWORDS - DATA_CODEWORDS);
+  if (!changed || *changed > 1) return std::nullopt;
+  return (words[0] << 4) + words[1];
 }
 
 std::optional<std::array<ResultPoint, 4>> Detector::getBullsEyeCorners(Point center) {

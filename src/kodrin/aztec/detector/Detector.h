@@ -51,6 +51,10 @@ class Detector {
   // The data words of a mode message of 7 (compact) or 10 four-bit words after Reed-Solomon
   // correction, joined most significant first; std::nullopt when uncorrectable.
   static std::optional<int> getCorrectedParameterData(std::int64_t parameterData, bool compact);
+  // The byte an Aztec rune's 28-bit mode message holds (the message inverted at every other bit
+  // from the first), corrected in at most one word; std::nullopt otherwise. A detection that
+  // finds a rune reports no layers and the byte as its data blocks.
+  static std::optional<int> getRuneValue(std::int64_t parameterData);
 
  private:
   std::optional<Point> getMatrixCenter() const;

@@ -136,9 +136,16 @@ std::array<ResultPoint, 4> WhiteRectangleDetector::centerEdges(const ResultPoint
 
 bool WhiteRectangleDetector::containsBlackPoint(int a, int b, int fixed, bool horizontal) const {
   if (!horizontal) {
-    for (int y = a; y <= b; y++) {
-      if (isBlack(fixed, y)) return true;
-    }
+    // A column segment, clipped to the image once, then one bit of each row's words.
+    if (fixed < 0 || fixed >= width_) return false;
+    if (a < 0) a = 0;
+    if (b >= height_) b = height_ - 1;
+    const std::vector<std::uint32_t>& bits = image_->Bits();
+    const std::size_t rowSize = static_cast<std::size_t>(image_->RowSize());
+    const std::size_t word = static_cast<std::size_t>(fixed >> 5);
+    const std::uint32_t mask = std::uint32_t{1} << (fixed & 31);
+    for (int y = a; y <= b; y++)
+      if (bits[static_cast<std::size_t>(y) * rowSize + word] & mask) return true;
     return false;
   }
   // A row segment is tested a word at a time, clipped to the image.

@@ -3,19 +3,24 @@
 #include "kodrin/datamatrix/detector/Detector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "kodrin/common/GridSampler.h"
 #include "kodrin/common/detector/MathUtils.h"
+#include "kodrin/core/Deadline.h"
 #include "kodrin/datamatrix/decoder/Version.h"
 
 namespace Kodrin::DataMatrix::Internal {
 
 using Common::DetectorResult;
 using Common::GridSampler;
+using Common::PerspectiveTransform;
 using Common::Detector::MathUtils;
 using Common::Detector::WhiteRectangleDetector;
 
@@ -331,6 +336,8 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
     float score;
     int cols;
     int rows;
+    int regionCols;
+    int regionRows;
   };
   std::vector<Size> sizes;
   for (const Version& v : Version::Versions()) {
@@ -344,7 +351,10 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
       if (!(aspect < ratio * 1.35f && aspect > ratio / 1.35f)) continue;
       // Never more modules than pixels along a side.
       if (cols > bottomLength + 2.0f || rows > leftLength + 2.0f) continue;
-      sizes.push_back({std::abs(cols - columnsEstimate) / cols + std::abs(rows - rowsEstimate) / rows, c, r});
+      const int regionCols = swapped ? v.getDataRegionSizeRows() : v.getDataRegionSizeColumns();
+      const int regionRows = swapped ? v.getDataRegionSizeColumns() : v.getDataRegionSizeRows();
+      sizes.push_back({std::abs(cols - columnsEstimate) / cols + std::abs(rows - rowsEstimate) / rows, c, r,
+                       regionCols, regionRows});
     }
   }
   std::sort(sizes.begin(), sizes.end(), [](const Size& a, const Size& b) { return a.score < b.score; });
@@ -352,18 +362,183 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
 
   for (const Size& size : sizes) {
     for (const auto& tr : topRights) {
-      const float cols = static_cast<float>(size.cols);
-      const float rows = static_cast<float>(size.rows);
-      auto bits = GridSampler::Instance()->sampleGrid(
-          *image_, size.cols, size.rows, 0.0f, 0.0f, cols, 0.0f, cols, rows, 0.0f, rows, topLeft.X(),
-          topLeft.Y(), tr.X(), tr.Y(), bottomRight.X(), bottomRight.Y(), bottomLeft.X(), bottomLeft.Y());
-      if (!bits) continue;
-      const DetectorResult result(std::make_shared<BitMatrix>(std::move(*bits)),
-                                  std::vector<ResultPoint>{topLeft, bottomLeft, bottomRight, tr});
-      if (accept(result)) return true;
+      std::array<ResultPoint, 4> corners = {topLeft, tr, bottomRight, bottomLeft};
+      const auto fit = [&](const std::array<ResultPoint, 4>& q) {
+        return patternFit(toImageOf(q, size.cols, size.rows), size.cols, size.rows, size.regionCols,
+                          size.regionRows);
+      };
+      auto first = fit(corners);
+      // Where modules span only a few pixels, corners a pixel inside the symbol put the L's
+      // samples on the next row or column in; the corners a pixel further out are looked at too.
+      if ((!first || *first < MIN_PATTERN_FIT) && bottomLength < 3.5f * static_cast<float>(size.cols)) {
+        std::array<ResultPoint, 4> out = corners;
+        float cx = 0, cy = 0;
+        for (const auto& p : corners) {
+          cx += p.X() / 4.0f;
+          cy += p.Y() / 4.0f;
+        }
+        for (auto& p : out)
+          p = ResultPoint(p.X() + (p.X() < cx ? -1.0f : 1.0f), p.Y() + (p.Y() < cy ? -1.0f : 1.0f));
+        if (const auto outFit = fit(out); outFit && *outFit >= MIN_PATTERN_FIT) {
+          first = outFit;
+          corners = out;
+        }
+      }
+      if (!first || *first < MIN_PATTERN_FIT) continue;
+      if (trySample(corners, size.cols, size.rows, accept)) return true;
+      // A grid with a clear L that still does not decode may sit a pixel off: edges resampled at
+      // a fractional number of pixels per module binarize a pixel wider or narrower. The corners
+      // move, a pixel and then half a pixel at a time, while the fixed patterns fit better: first
+      // as seen near the modules' edges (sharp where modules span a few pixels), then at their
+      // centres (all that is left of them at a pixel and a half).
+      if (*first < MIN_REFINED_FIT || refinementsLeft_ <= 0) continue;
+      refinementsLeft_--;
+      for (const bool nearEdges : {true, false})
+        if (const auto refined =
+                refineCorners(corners, size.cols, size.rows, size.regionCols, size.regionRows, nearEdges);
+            refined && trySample(*refined, size.cols, size.rows, accept))
+          return true;
     }
   }
   return false;
+}
+
+std::optional<std::array<ResultPoint, 4>> Detector::refineCorners(std::array<ResultPoint, 4> corners,
+                                                                  int columns, int rows, int regionColumns,
+                                                                  int regionRows, bool nearEdges) const {
+  const auto fit = [&](const std::array<ResultPoint, 4>& q) {
+    return patternFit(toImageOf(q, columns, rows), columns, rows, regionColumns, regionRows, nearEdges);
+  };
+  const auto start = fit(corners);
+  if (!start) return std::nullopt;
+  double best = *start;
+  bool moved = false;
+  // Hill climbing, one corner and one direction at a time; at most 2 x 3 rounds of 16 looks.
+  for (const float step : {1.0f, 0.5f}) {
+    for (int round = 0; round < 3; round++) {
+      bool improved = false;
+      for (std::size_t k = 0; k < 4; k++) {
+        for (const auto& [dx, dy] : {std::pair{step, 0.0f}, {-step, 0.0f}, {0.0f, step}, {0.0f, -step}}) {
+          auto q = corners;
+          q[k] = ResultPoint(q[k].X() + dx, q[k].Y() + dy);
+          if (const auto f = fit(q); f && *f > best) {
+            best = *f;
+            corners = q;
+            improved = moved = true;
+          }
+        }
+      }
+      if (!improved) break;
+    }
+  }
+  if (!moved) return std::nullopt;
+  return corners;
+}
+
+PerspectiveTransform Detector::toImageOf(const std::array<ResultPoint, 4>& corners, int columns, int rows) {
+  const float cols = static_cast<float>(columns);
+  const float rowsF = static_cast<float>(rows);
+  return PerspectiveTransform::quadrilateralToQuadrilateral(
+      0.0f, 0.0f, cols, 0.0f, cols, rowsF, 0.0f, rowsF, corners[0].X(), corners[0].Y(), corners[1].X(),
+      corners[1].Y(), corners[2].X(), corners[2].Y(), corners[3].X(), corners[3].Y());
+}
+
+bool Detector::trySample(const std::array<ResultPoint, 4>& corners, int columns, int rows,
+                         const std::function<bool(const DetectorResult&)>& accept) const {
+  auto bits = GridSampler::Instance()->sampleGrid(*image_, columns, rows, toImageOf(corners, columns, rows));
+  if (!bits) return false;
+  const DetectorResult result(std::make_shared<BitMatrix>(std::move(*bits)),
+                              std::vector<ResultPoint>{corners[0], corners[3], corners[2], corners[1]});
+  return accept(result);
+}
+
+std::optional<double> Detector::patternFit(const PerspectiveTransform& toImage, int columns, int rows,
+                                           int regionColumns, int regionRows, bool nearEdges) const {
+  // Every data region is framed by a solid dark L on its left and bottom edges and by dotted
+  // timing on its top and right edges (dark on even columns of the top row and on odd rows of
+  // the right column, counted within the region's frame). A grid that decodes shows most of
+  // these modules right; a patch of text or texture shows about half of the timing right, and a
+  // dark blob all of the L but half of the timing. Checking them through the transform costs a
+  // few hundred pixel reads, where sampling and decoding the grid costs far more.
+  const int frameColumns = regionColumns + 2;
+  const int frameRows = regionRows + 2;
+  if (frameColumns <= 2 || frameRows <= 2 || columns % frameColumns != 0 || rows % frameRows != 0)
+    return std::nullopt;
+
+  const int width = image_->Width();
+  const int height = image_->Height();
+  // How many of the (x, y) module positions in `points` (grid units, transformed in place) fall
+  // on pixels of the expected colour.
+  auto countRight = [&](std::span<float> points, const auto& expectDark) {
+    toImage.transformPoints(points);
+    int right = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+      const int ix = saturatingToInt(points[i]);
+      const int iy = saturatingToInt(points[i + 1]);
+      if (ix >= 0 && ix < width && iy >= 0 && iy < height && image_->get(ix, iy) == expectDark(i / 2))
+        right++;
+    }
+    return right;
+  };
+  // Each module is looked at in its centre, or (nearEdges) at four points a fifth of a module
+  // in from its corners, which tell a grid a fraction of a module off from one that fits.
+  const int spots = nearEdges ? 4 : 1;
+  auto add = [nearEdges](std::vector<float>& points, int x, int y) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (!nearEdges) {
+      points.insert(points.end(), {fx + 0.5f, fy + 0.5f});
+      return;
+    }
+    points.insert(points.end(),
+                  {fx + 0.2f, fy + 0.2f, fx + 0.8f, fy + 0.2f, fx + 0.2f, fy + 0.8f, fx + 0.8f, fy + 0.8f});
+  };
+  const auto alwaysDark = [](std::size_t) { return true; };
+
+  const int regionsAcross = columns / frameColumns;
+  const int regionsDown = rows / frameRows;
+  // Every region's L: its left column and bottom row, sharing their corner module.
+  const int solidTotal = regionsAcross * regionsDown * (frameRows + frameColumns - 1) * spots;
+
+  // The symbol's outer L first: most candidates fail on it alone.
+  std::vector<float>& points = patternPoints_;
+  points.clear();
+  for (int y = 0; y < rows; y++) add(points, 0, y);
+  for (int x = 1; x < columns; x++) add(points, x, rows - 1);
+  const int outerSolid = (rows + columns - 1) * spots;
+  int solidRight = countRight(points, alwaysDark);
+  if (static_cast<double>(solidRight + solidTotal - outerSolid) < MIN_SOLID * solidTotal) return std::nullopt;
+
+  // The inner regions' L.
+  points.clear();
+  for (int y = 0; y < rows - 1; y++) {
+    if (y % frameRows == frameRows - 1) {
+      for (int x = 1; x < columns; x++) add(points, x, y);
+    } else {
+      for (int x = frameColumns; x < columns; x += frameColumns) add(points, x, y);
+    }
+  }
+  solidRight += countRight(points, alwaysDark);
+  const double solidShare = static_cast<double>(solidRight) / static_cast<double>(solidTotal);
+  if (solidShare < MIN_SOLID) return std::nullopt;
+
+  // The timing: each region's top row (dark on even columns) and right column (dark on odd
+  // rows), the corner between them light.
+  points.clear();
+  std::vector<bool> timingDark;
+  for (int y = 0; y < rows; y += frameRows)
+    for (int x = 0; x < columns; x++)
+      if (x % frameColumns != 0) {
+        add(points, x, y);
+        timingDark.insert(timingDark.end(), static_cast<std::size_t>(spots), x % frameColumns % 2 == 0);
+      }
+  for (int y = 0; y < rows; y++)
+    if (y % frameRows != 0 && y % frameRows != frameRows - 1)
+      for (int x = frameColumns - 1; x < columns; x += frameColumns) {
+        add(points, x, y);
+        timingDark.insert(timingDark.end(), static_cast<std::size_t>(spots), y % frameRows % 2 == 1);
+      }
+  const int timingRight = countRight(points, [&](std::size_t i) { return static_cast<bool>(timingDark[i]); });
+  return solidShare + static_cast<double>(timingRight) / static_cast<double>(timingDark.size());
 }
 
 std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
@@ -389,15 +564,37 @@ std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
   const int bottom = std::min(image_->Height() - 1, saturatingToInt(midY + half));
   if (left >= right || top >= bottom) return std::nullopt;
   std::optional<ResultPoint> leftmost, rightmost, topmost, bottommost;
+  // Row by row, a 32-pixel word at a time: only the first and the last dark pixel of each row's
+  // span can be an extreme (the first row's first, the last row's last, as a scan in reading
+  // order meets them).
+  const std::vector<std::uint32_t>& bits = image_->Bits();
+  const std::size_t rowSize = static_cast<std::size_t>(image_->RowSize());
+  const int firstWord = left >> 5;
+  const int lastWord = right >> 5;
+  auto wordAt = [&](std::size_t base, int w) {
+    std::uint32_t word = bits[base + static_cast<std::size_t>(w)];
+    if (w == firstWord) word &= ~0u << (left & 31);
+    if (w == lastWord && (right & 31) != 31) word &= (1u << ((right & 31) + 1)) - 1u;
+    return word;
+  };
   for (int y = top; y <= bottom; y++) {
-    for (int x = left; x <= right; x++) {
-      if (!image_->get(x, y)) continue;
-      const ResultPoint p(static_cast<float>(x), static_cast<float>(y));
-      if (!topmost) topmost = p;
-      bottommost = p;
-      if (!leftmost || p.X() < leftmost->X()) leftmost = p;
-      if (!rightmost || p.X() > rightmost->X()) rightmost = p;
-    }
+    const std::size_t base = static_cast<std::size_t>(y) * rowSize;
+    int first = -1;
+    for (int w = firstWord; w <= lastWord && first < 0; w++)
+      if (const std::uint32_t word = wordAt(base, w); word != 0) first = w * 32 + std::countr_zero(word);
+    if (first < 0) continue;
+    int last = first;
+    for (int w = lastWord; w >= firstWord; w--)
+      if (const std::uint32_t word = wordAt(base, w); word != 0) {
+        last = w * 32 + 31 - std::countl_zero(word);
+        break;
+      }
+    const ResultPoint firstPoint(static_cast<float>(first), static_cast<float>(y));
+    const ResultPoint lastPoint(static_cast<float>(last), static_cast<float>(y));
+    if (!topmost) topmost = firstPoint;
+    bottommost = lastPoint;
+    if (!leftmost || firstPoint.X() < leftmost->X()) leftmost = firstPoint;
+    if (!rightmost || lastPoint.X() > rightmost->X()) rightmost = lastPoint;
   }
   if (!leftmost) return std::nullopt;
   // In the rectangle search's order (its sides are A-B, A-C, B-D and C-D), moved one pixel
@@ -416,7 +613,8 @@ std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
                                     inward(*rightmost)};
 }
 
-bool Detector::search(const std::function<bool(const DetectorResult&)>& accept) const {
+bool Detector::search(const std::function<bool(const DetectorResult&)>& accept,
+                      const DecodeHints* hints) const {
   const int width = image_->Width();
   const int height = image_->Height();
   std::vector<std::array<float, 4>> seen;  // bounding boxes of rectangles already tried
@@ -446,6 +644,7 @@ bool Detector::search(const std::function<bool(const DetectorResult&)>& accept) 
       for (int i = 0; i < n && starts < MAX_SEARCH_STARTS; i++) {
         const int x = cellW * i + cellW / 2;
         const int y = cellH * j + cellH / 2;
+        if (deadlineReached(hints)) return false;
         starts++;
         const auto rectangle =
             WhiteRectangleDetector::Create(*image_, WhiteRectangleDetector::INIT_SIZE, x, y);

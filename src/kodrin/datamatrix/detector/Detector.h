@@ -6,10 +6,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "kodrin/common/DetectorResult.h"
+#include "kodrin/common/PerspectiveTransform.h"
 #include "kodrin/common/detector/WhiteRectangleDetector.h"
 #include "kodrin/core/BitMatrix.h"
+#include "kodrin/core/HintMap.h"
 #include "kodrin/core/ResultPoint.h"
 
 namespace Kodrin::DataMatrix::Internal {
@@ -26,9 +29,12 @@ class Detector {
   // A further search for where detect() finds nothing or finds what does not decode: white
   // rectangles grown from many starting points across the image, each sampled at every table
   // size its shape allows, handed to `accept` in turn until it returns true. Bounded: at most
-  // MAX_SEARCH_STARTS starting points, and every walk stays inside the image.
+  // MAX_SEARCH_STARTS starting points, and every walk stays inside the image. A candidate grid
+  // whose finder L and timing do not show is not handed over. No new starting point is taken
+  // once the deadline in `hints` (if any) has passed.
   static constexpr int MAX_SEARCH_STARTS = 400;
-  bool search(const std::function<bool(const Common::DetectorResult&)>& accept) const;
+  bool search(const std::function<bool(const Common::DetectorResult&)>& accept,
+              const DecodeHints* hints = nullptr) const;
 
   // The number of colour changes on the straight walk from `from` to `to`, clipped to the image.
   int transitionsBetween(const ResultPoint& from, const ResultPoint& to) const;
@@ -63,11 +69,43 @@ class Detector {
   // bottom-right, top-right).
   bool sampleCandidates(const std::array<ResultPoint, 4>& oriented,
                         const std::function<bool(const Common::DetectorResult&)>& accept) const;
+  // How well the solid L and the timing of every data region of a columns x rows grid show
+  // through `toImage` (grid coordinates to image pixels): the share of L modules that are dark
+  // plus the share of timing modules of the right colour, 0 to 2. Nullopt when fewer than
+  // MIN_SOLID of the L modules are dark (checked on the outer L first, which rules out most
+  // candidates cheaply) or the region sizes do not divide the grid.
+  std::optional<double> patternFit(const Common::PerspectiveTransform& toImage, int columns, int rows,
+                                   int regionColumns, int regionRows, bool nearEdges = false) const;
+  // Thresholds from the grids that decode: the L is always more than half right, and what the L
+  // lacks the timing makes up (a misplaced far corner spoils the timing first, while the error
+  // correction still copes). Text and texture rarely pass both. Above MIN_REFINED_FIT a grid
+  // that does not decode has its corners refined.
+  static constexpr double MIN_SOLID = 0.55;
+  static constexpr double MIN_PATTERN_FIT = 1.15;
+  static constexpr double MIN_REFINED_FIT = 1.45;
+  // Grid coordinates (0..columns, 0..rows) to the image, corners top-left, top-right,
+  // bottom-right, bottom-left.
+  static Common::PerspectiveTransform toImageOf(const std::array<ResultPoint, 4>& corners, int columns,
+                                                int rows);
+  // The corners (top-left, top-right, bottom-right, bottom-left) moved while patternFit (at the
+  // module centres, or near the modules' edges) improves; nullopt when no move improves it.
+  std::optional<std::array<ResultPoint, 4>> refineCorners(std::array<ResultPoint, 4> corners, int columns,
+                                                          int rows, int regionColumns, int regionRows,
+                                                          bool nearEdges) const;
+  // Samples the grid at those corners and hands it to `accept`.
+  bool trySample(const std::array<ResultPoint, 4>& corners, int columns, int rows,
+                 const std::function<bool(const Common::DetectorResult&)>& accept) const;
   std::optional<std::array<ResultPoint, 4>> extremeCorners(
       const std::array<ResultPoint, 4>& cornerPoints) const;
 
   const BitMatrix* image_;
   std::optional<Common::Detector::WhiteRectangleDetector> rectangleDetector_;
+  // Scratch space of patternFit, kept between its many calls.
+  mutable std::vector<float> patternPoints_;
+  // Corner refinements the search may still run: each costs about as much as decoding a few
+  // dozen grids, and a page of text offers many candidates with a fair L.
+  static constexpr int MAX_REFINEMENTS = 16;
+  mutable int refinementsLeft_ = MAX_REFINEMENTS;
 };
 
 }  // namespace Kodrin::DataMatrix::Internal

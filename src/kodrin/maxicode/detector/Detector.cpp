@@ -215,11 +215,19 @@ Point moduleCenter(int x, int y, float rowPitch) {
           (static_cast<float>(y) - 16.0f) * rowPitch};
 }
 
+// A view in perspective: the map from module widths to pixels divided by 1 + g u + h v, which
+// keeps the centre and the map's shape there (what the rings measure) and bends the rest.
+struct Tilt {
+  float g = 0.0f, h = 0.0f;
+};
+
 bool sampleModule(const BitMatrix& image, Point c, const Linear& map, int x, int y,
-                  float rowPitch = ROW_PITCH) {
+                  float rowPitch = ROW_PITCH, Tilt tilt = {}) {
   const Point m = moduleCenter(x, y, rowPitch);
   const Point p = map.apply(m.x, m.y);
-  return dark(image, c.x + p.x, c.y + p.y);
+  const float w = 1.0f + tilt.g * m.x + tilt.h * m.y;
+  if (!(w > 0.1f)) return false;
+  return dark(image, c.x + p.x / w, c.y + p.y / w);
 }
 
 int orientationScore(const BitMatrix& image, Point c, const Linear& map) {
@@ -229,13 +237,17 @@ int orientationScore(const BitMatrix& image, Point c, const Linear& map) {
   return score;
 }
 
-BitMatrix sampleGrid(const BitMatrix& image, Point c, const Linear& map, float rowPitch) {
+BitMatrix sampleGrid(const BitMatrix& image, Point c, const Linear& map, float rowPitch, Tilt tilt = {}) {
   BitMatrix bits(WIDTH, HEIGHT);
   for (int y = 0; y < HEIGHT; ++y)
     for (int x = 0; x < WIDTH; ++x)
-      if (sampleModule(image, c, map, x, y, rowPitch)) bits.set(x, y);
+      if (sampleModule(image, c, map, x, y, rowPitch, tilt)) bits.set(x, y);
   return bits;
 }
+
+// Tilts tried per module width when no flat view decodes: up to a tenth of the size per 10
+// modules, which covers a symbol seen some 30 degrees off square.
+constexpr float TILTS[] = {-0.01f, -0.006f, -0.003f, 0.0f, 0.003f, 0.006f, 0.01f};
 
 std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder) {
   std::vector<Bullseye> found;
@@ -311,6 +323,7 @@ bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)
       });
       if (!near) chosen.push_back(deg);
     }
+    std::vector<float> bestTurns;
     for (int deg : chosen) {
       // The orientation clusters lie close to the centre, so several quarter degrees score alike:
       // take the middle of the longest best-scoring stretch within three degrees ...
@@ -333,6 +346,7 @@ bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)
           best = t - 0.125f * static_cast<float>(runLength - 1);
         }
       }
+      bestTurns.push_back(best);
       // ... and let the error correction judge it and its neighbours, with the row pitches and
       // scales drawings use.
       for (float offset : {0.0f, -0.75f, 0.75f, -1.5f, 1.5f}) {
@@ -345,6 +359,21 @@ bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)
           }
       }
     }
+    // None read: the symbol may be seen in perspective, which a map fitted at the rings cannot
+    // follow out to the symbol's corners. The same turns bent by each tilt.
+    for (float best : bestTurns)
+      for (float offset : {0.0f, -0.75f, 0.75f}) {
+        const float theta = (best + offset) * std::numbers::pi_v<float> / 180;
+        for (float rowPitch : {ROW_PITCH, 0.845f})
+          for (float g : TILTS)
+            for (float h : TILTS) {
+              if (g == 0.0f && h == 0.0f) continue;
+              const Candidate candidate{
+                  sampleGrid(image_, center, turned(*shape, theta, 1.0f), rowPitch, {g, h}),
+                  ResultPoint(center.x, center.y)};
+              if (accept(candidate)) return true;
+            }
+      }
   }
   return false;
 }

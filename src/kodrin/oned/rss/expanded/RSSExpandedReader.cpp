@@ -106,7 +106,9 @@ void RSSExpandedReader::reset() {
 bool RSSExpandedReader::decodeRow2pairs(int rowNumber, const BitArray& row) {
   while (auto pair = retrieveNextPair(row, rowNumber)) pairs_.push_back(*pair);
   if (pairs_.empty()) return false;
-  if (checkChecksum()) return true;
+  // The checksum is mod 211: among the many rows and joins of a busy or slanted image some pass
+  // it by chance, so a symbol must also have the finder sequence its length prescribes.
+  if (checkChecksum() && isCompleteSequence(pairs_)) return true;
 
   const bool tryStackedDecode = !rows_.empty();
   storeRow(rowNumber, false);
@@ -141,7 +143,7 @@ bool RSSExpandedReader::checkRows(std::vector<const ExpandedRow*>& collectedRows
       pairs_.insert(pairs_.end(), collected->Pairs().begin(), collected->Pairs().end());
     pairs_.insert(pairs_.end(), row.Pairs().begin(), row.Pairs().end());
     if (!isValidSequence(pairs_)) continue;
-    if (checkChecksum()) return true;
+    if (checkChecksum() && isCompleteSequence(pairs_)) return true;
     collectedRows.push_back(&row);
     const bool found = checkRows(collectedRows, i + 1, budget);
     collectedRows.pop_back();
@@ -163,6 +165,21 @@ bool RSSExpandedReader::isValidSequence(const std::vector<ExpandedPair>& pairs) 
     if (matches) return true;
   }
   return false;
+}
+
+bool RSSExpandedReader::isCompleteSequence(const std::vector<ExpandedPair>& pairs) {
+  if (pairs.size() < 2) return false;
+  for (std::size_t i = 0; i + 1 < pairs.size(); ++i)
+    if (!pairs[i].RightChar()) return false;
+  // The table holds one sequence per symbol length, from two pairs up.
+  const auto& sequences = finderPatternSequences();
+  const std::size_t index = pairs.size() - 2;
+  if (index >= sequences.size()) return false;
+  const auto& sequence = sequences[index];
+  if (sequence.size() != pairs.size()) return false;
+  for (std::size_t j = 0; j < pairs.size(); ++j)
+    if (pairs[j].FinderPattern().Value() != sequence[j]) return false;
+  return true;
 }
 
 void RSSExpandedReader::storeRow(int rowNumber, bool wasReversed) {

@@ -34,6 +34,9 @@ class RSSExpandedReader : public AbstractRSSReader {
   const std::vector<ExpandedRow>& Rows() const noexcept { return rows_; }
   // Whether the finders of `pairs` begin one of the allowed finder sequences.
   static bool isValidSequence(const std::vector<ExpandedPair>& pairs);
+  // Whether the finders of `pairs` are the whole sequence of a symbol of that many pairs, and
+  // only the last pair may lack its right character: what every printed symbol is.
+  static bool isCompleteSequence(const std::vector<ExpandedPair>& pairs);
   // The symbol of `pairs`: nullptr when the payload does not decode.
   static std::shared_ptr<Result> constructResult(const std::vector<ExpandedPair>& pairs);
 
