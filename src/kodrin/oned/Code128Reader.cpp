@@ -77,10 +77,13 @@ std::optional<std::array<int, 3>> Code128Reader::findStartPattern(const BitArray
   std::optional<int> startCode;
   const auto range =
       findRunWindow(row, row.getNextSet(0), false, counters, [&](int patternStart, int patternEnd) {
+        // The quiet zone before the start character must be at least half its width. Checked
+        // first: it is a few word operations, the pattern match three variance sums, and on a
+        // busy row most windows fail it.
+        if (!row.isRange(std::max(0, patternStart - (patternEnd - patternStart) / 2), patternStart, false))
+          return false;
         startCode = matchPattern(counters, startPatterns, MAX_AVG_VARIANCE, MAX_INDIVIDUAL_VARIANCE);
-        // The quiet zone before the start character must be at least half its width.
-        return startCode &&
-               row.isRange(std::max(0, patternStart - (patternEnd - patternStart) / 2), patternStart, false);
+        return startCode.has_value();
       });
   if (!range) return std::nullopt;
   return std::array<int, 3>{(*range)[0], (*range)[1], CODE_START_A + *startCode};

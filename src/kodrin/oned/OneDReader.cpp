@@ -56,14 +56,13 @@ void clearSpan(BitArray& row, int start, int end) {
     words[static_cast<std::size_t>(i >> 5)] &= ~(std::uint32_t{1} << (i & 31));
 }
 
-// The stretches of a row between wide light gaps, each with half of the gaps around it: the
-// places single symbols can stand. A gap is wide when it is at least six times the median run
-// (and 8 pixels): wider than any space inside a symbol, narrower than a quiet zone.
-std::vector<std::pair<int, int>> stretchesOf(const BitArray& row) {
-  std::vector<std::pair<int, int>> stretches;
+// The wide light gaps of a row, [start, end) each: at least six times the median run (and 8
+// pixels), wider than most spaces inside a symbol, narrower than a quiet zone.
+std::vector<std::pair<int, int>> wideGapsOf(const BitArray& row) {
+  std::vector<std::pair<int, int>> wideGaps;
   const int size = row.Size();
   int x = row.getNextSet(0);
-  if (x >= size) return stretches;
+  if (x >= size) return wideGaps;
   std::vector<int> lengths;
   std::vector<std::pair<int, int>> gaps;  // light runs between dark ones
   while (x < size) {
@@ -78,14 +77,23 @@ std::vector<std::pair<int, int>> stretchesOf(const BitArray& row) {
   auto middle = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
   std::nth_element(lengths.begin(), middle, lengths.end());
   const int wide = std::max(8, 6 * *middle);
+  for (const auto& gap : gaps)
+    if (gap.second - gap.first >= wide) wideGaps.push_back(gap);
+  return wideGaps;
+}
+
+// The stretches of a row between wide light gaps, each with half of the gaps around it: the
+// places single symbols can stand.
+std::vector<std::pair<int, int>> stretchesOf(const BitArray& row) {
+  std::vector<std::pair<int, int>> stretches;
+  if (row.getNextSet(0) >= row.Size()) return stretches;
   int from = 0;
-  for (const auto& [gapStart, gapEnd] : gaps) {
-    if (gapEnd - gapStart < wide) continue;
+  for (const auto& [gapStart, gapEnd] : wideGapsOf(row)) {
     const int split = gapStart + (gapEnd - gapStart) / 2;
     stretches.emplace_back(from, split);
     from = split;
   }
-  stretches.emplace_back(from, size);
+  stretches.emplace_back(from, row.Size());
   // One stretch is the whole row, read already.
   if (stretches.size() == 1) stretches.clear();
   return stretches;
@@ -188,12 +196,35 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   setQuietZonesMayBeCut(true);
   auto result = scanRows(image, hints, std::max(1, height >> 5), 15, binarized);
   setQuietZonesMayBeCut(false);
-  return result;
+  if (result) return result;
+
+  // Still nothing: a symbol on a busy background. A reader takes the first start pattern with a
+  // quiet zone before it, and on a textured or printed background that is often a chance pattern
+  // of the background, after which the reader gives up on the row. The row is read again from
+  // each wide light gap on, the background before the gap cleared.
+  if (auto found = scanRows(image, hints, std::max(1, height >> 5), 15, binarized, {.afterGaps = true}))
+    return found;
+
+  // Last, bars of one or two pixels: binarizing whole pixels makes a 1.5-pixel module one or two
+  // pixels wide, an error no pattern tolerance absorbs. The row interpolated between pixels
+  // places each edge where the grey level crosses the threshold, to a fraction of a pixel.
+  const RowSource interpolated = [this, &image](int y, BitArray& into) {
+    return interpolatedBlackRow(image, y, into);
+  };
+  if (auto found =
+          scanRows(image, hints, std::max(1, height >> 5), 15, interpolated, {.scale = INTERPOLATION}))
+    return found;
+
+  // And last, rows whose bars no single threshold separates from the spaces: light falling off
+  // across the symbol, or blur that leaves a narrow space between two bars darker than a wide bar
+  // on the light side. Each edge is found where the grey level changes most, however far it
+  // changes, and placed to a fraction of a pixel.
+  const RowSource edges = [this, &image](int y, BitArray& into) { return edgeBlackRow(image, y, into); };
+  return scanRows(image, hints, std::max(1, height >> 5), 15, edges, {.scale = INTERPOLATION});
 }
 
 std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep,
-                                             int maxLines, const RowSource& rowAt) {
-  const int width = image.Width();
+                                             int maxLines, const RowSource& rowAt, RowReading reading) {
   const int height = image.Height();
   const int middle = height >> 1;
   for (int x = 0; x < maxLines; ++x) {
@@ -216,19 +247,56 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
         if (hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK))
           hints = withoutPointCallback(hints);
       }
-      auto result = decodeRow(rowNumber, *row, hints);
+      auto result =
+          reading.afterGaps ? decodeAfterGaps(rowNumber, *row, hints) : decodeRow(rowNumber, *row, hints);
       if (!result) continue;
-      if (screensRowsAndResults() && needsAnotherRow(result->BarcodeFormat()) &&
-          !confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, rowAt))
-        continue;
+      if (screensRowsAndResults() && needsAnotherRow(result->BarcodeFormat())) {
+        bool confirmed = false;
+        if (reading.afterGaps) {
+          // The rows above and below are cut to the symbol and its quiet zones as well: the
+          // background that hid it on this row hides it there too.
+          const auto box = Multi::boxOf(*result);
+          if (box) {
+            const float rowEnd = static_cast<float>(row->Size()) - 1.0f;
+            const float lo = attempt == 1 ? rowEnd - box->maxX : box->minX;
+            const float hi = attempt == 1 ? rowEnd - box->minX : box->maxX;
+            const float margin = 0.15f * (hi - lo) + 4.0f;
+            const int from = saturatingToInt(std::floor(lo - margin));
+            const int to = saturatingToInt(std::ceil(hi + margin)) + 1;
+            const RowSource cut = [&rowAt, from, to](int y, BitArray& into) -> BitArray* {
+              BitArray* line = rowAt(y, into);
+              if (line == nullptr) return nullptr;
+              clearSpan(*line, 0, from);
+              clearSpan(*line, to, line->Size());
+              return line;
+            };
+            confirmed =
+                confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, cut, reading.scale);
+          }
+        } else {
+          confirmed =
+              confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, rowAt, reading.scale);
+        }
+        if (!confirmed ||
+            !believableWhenTilted(image, rowNumber, attempt == 1, *result, rowAt, reading.scale))
+          continue;
+      }
       if (attempt == 1) {
         // Found reading right to left: the symbol is upside down, and its ends were measured
         // on the reversed row.
         result->putMetadata(ResultMetadataType::ORIENTATION, 180);
         if (auto points = result->ResultPoints()) {
-          const auto w = static_cast<float>(width);
+          const auto w = static_cast<float>(row->Size());
           for (std::size_t i = 0; i < std::min<std::size_t>(2, points->size()); ++i)
             (*points)[i] = ResultPoint(w - (*points)[i].X() - 1.0f, (*points)[i].Y());
+          result->setResultPoints(std::move(points));
+        }
+      }
+      if (reading.scale > 1) {
+        // Positions along an interpolated row are in fractions of a pixel.
+        if (auto points = result->ResultPoints()) {
+          const auto scale = static_cast<float>(reading.scale);
+          for (auto& p : *points) p = ResultPoint(p.X() / scale, p.Y());
           result->setResultPoints(std::move(points));
         }
       }
@@ -258,8 +326,114 @@ BitArray* OneDReader::averagedBlackRow(const BinaryBitmap& image, int y, BitArra
   return binarizer.getBlackRow(0, into);
 }
 
+std::shared_ptr<Result> OneDReader::decodeAfterGaps(int rowNumber, const BitArray& row,
+                                                    const DecodeHintsPtr& hints) {
+  auto gaps = wideGapsOf(row);
+  if (gaps.size() > MAX_GAPS_TRIED) {
+    // A quiet zone is among the widest gaps of its row; a busy background has many narrow ones.
+    std::nth_element(gaps.begin(), gaps.begin() + MAX_GAPS_TRIED - 1, gaps.end(),
+                     [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
+    gaps.resize(MAX_GAPS_TRIED);
+    std::sort(gaps.begin(), gaps.end());
+  }
+  for (const auto& [gapStart, gapEnd] : gaps) {
+    // Cleared up to the gap, save the last pixel of the bar before it: a reader sees the gap as
+    // wide as it is, not widened by the cleared stretch.
+    piece_ = row;
+    clearSpan(piece_, 0, gapStart - 1);
+    if (!hasEdges(piece_, MIN_ROW_EDGES)) break;  // too few bars left for any symbology
+    if (auto result = decodeRow(rowNumber, piece_, hints)) return result;
+  }
+  return nullptr;
+}
+
+BitArray* OneDReader::interpolatedBlackRow(const BinaryBitmap& image, int y, BitArray& into) {
+  const auto& source = image.Source();
+  const int width = source->Width();
+  if (width < 2 || std::int64_t{width} * INTERPOLATION > MAX_ELEMENTS) return nullptr;
+  const std::vector<std::uint8_t>& grey = source->getRow(y, greyRow_);
+  if (grey.size() < static_cast<std::size_t>(width)) return nullptr;
+  // Linear between pixel centres, sample k of pixel x standing at x + k / INTERPOLATION; the last
+  // pixel is repeated.
+  interpolatedRow_.resize(static_cast<std::size_t>(width) * INTERPOLATION);
+  for (std::size_t x = 0; x + 1 < static_cast<std::size_t>(width); ++x)
+    for (int k = 0; k < INTERPOLATION; ++k)
+      interpolatedRow_[x * INTERPOLATION + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(
+          (grey[x] * (INTERPOLATION - k) + grey[x + 1] * k + INTERPOLATION / 2) / INTERPOLATION);
+  std::fill(interpolatedRow_.end() - INTERPOLATION, interpolatedRow_.end(),
+            grey[static_cast<std::size_t>(width) - 1]);
+  // Thresholded by its own histogram, as any row is.
+  GlobalHistogramBinarizer binarizer(
+      std::make_shared<RGBLuminanceSource>(interpolatedRow_, width * INTERPOLATION, 1, true));
+  return binarizer.getBlackRow(0, into);
+}
+
+BitArray* OneDReader::edgeBlackRow(const BinaryBitmap& image, int y, BitArray& into) {
+  const auto& source = image.Source();
+  const int width = source->Width();
+  if (width < 3 || std::int64_t{width} * INTERPOLATION > MAX_ELEMENTS) return nullptr;
+  const std::vector<std::uint8_t>& grey = source->getRow(y, greyRow_);
+  if (grey.size() < static_cast<std::size_t>(width)) return nullptr;
+  const auto n = static_cast<std::size_t>(width) - 1;
+
+  // The steps between neighbouring pixels; step x lies at x + 0.5.
+  steps_.resize(n);
+  for (std::size_t x = 0; x < n; ++x) steps_[x] = grey[x + 1] - grey[x];
+  // An edge rises above the noise of the row: four times its median step, within limits that
+  // keep a clean row's faint shading out and a noisy row's bars in.
+  magnitudes_.resize(n);
+  for (std::size_t x = 0; x < n; ++x) magnitudes_[x] = std::abs(steps_[x]);
+  auto middle = magnitudes_.begin() + static_cast<std::ptrdiff_t>(n / 2);
+  std::nth_element(magnitudes_.begin(), middle, magnitudes_.end());
+  const int median = *middle;
+  // A blurred row's narrow bars change far less than its wide ones: a third of the steps of the
+  // wide bars (the 95th percentile) is enough, where that is below the noise bound.
+  auto high = magnitudes_.begin() + static_cast<std::ptrdiff_t>(n * 19 / 20);
+  std::nth_element(middle, high, magnitudes_.end());
+  const int strong = std::clamp(std::min(4 * median, *high / 3), MIN_EDGE_STEP, 4 * MIN_EDGE_STEP);
+
+  const int size = width * INTERPOLATION;
+  if (into.Size() != size)
+    into = BitArray(size);
+  else
+    into.clear();
+  // An edge is a run of steps of one sign, each at least half `strong` and one at least
+  // `strong`, placed at the centroid of its steps. Light to dark starts a bar, dark to light ends
+  // it; a second edge of the same sign (a narrow space or bar blurred away) changes nothing.
+  bool dark = false;
+  bool any = false;
+  int barStart = 0;
+  for (std::size_t x = 0; x < n;) {
+    const int sign = steps_[x] < 0 ? -1 : 1;
+    if (2 * std::abs(steps_[x]) < strong) {
+      ++x;
+      continue;
+    }
+    double weighted = 0, total = 0;
+    int peak = 0;
+    for (; x < n && 2 * std::abs(steps_[x]) >= strong && (steps_[x] < 0 ? -1 : 1) == sign; ++x) {
+      const int m = std::abs(steps_[x]);
+      weighted += (static_cast<double>(x) + 0.5) * m;
+      total += m;
+      peak = std::max(peak, m);
+    }
+    if (peak < strong) continue;
+    const int at = std::clamp(static_cast<int>(std::lround(weighted / total * INTERPOLATION)), 0, size);
+    if (sign < 0 && !dark) {
+      dark = true;
+      barStart = at;
+    } else if (sign > 0 && dark) {
+      dark = false;
+      if (at > barStart) into.setRange(barStart, at);
+      any = true;
+    }
+  }
+  if (dark && size > barStart) into.setRange(barStart, size);
+  return any ? &into : nullptr;
+}
+
 bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
-                                       const DecodeHintsPtr& hints, const RowSource& rowAt) {
+                                       const DecodeHintsPtr& hints, const RowSource& rowAt, int scale) {
   // A printed barcode is tall: the rows above and below cross the same bars. A text read off one
   // row of a 2D symbol, a photo or printed text seldom repeats on another. The rows tried lie a
   // quarter, a half, one and two thirty-seconds of the symbol's width away (at least 2 pixels),
@@ -268,7 +442,7 @@ bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool 
   float symbolWidth = 0.0f;
   if (const auto& points = found.ResultPoints(); points && points->size() >= 2)
     symbolWidth = std::abs((*points)[1].X() - (*points)[0].X());
-  const float unit = symbolWidth / 32.0f;
+  const float unit = symbolWidth / static_cast<float>(scale) / 32.0f;
   const DecodeHintsPtr quietHints =
       hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
   bool anyRowInside = false;
@@ -287,6 +461,111 @@ bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool 
   }
   // An image too low for another row (a single scanned line) has only the one reading.
   return !anyRowInside;
+}
+
+bool OneDReader::believableWhenTilted(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+                                      const RowSource& rowAt, int scale) {
+  const auto& points = found.ResultPoints();
+  if (!points || points->size() < 2) return true;
+  float lo = (*points)[0].X(), hi = lo;
+  for (const auto& p : *points) {
+    lo = std::min(lo, p.X());
+    hi = std::max(hi, p.X());
+  }
+  // This row and others, as the read saw them (reversed for a right-to-left read).
+  auto rowOf = [&](int y, BitArray& into) -> BitArray* {
+    if (y < 0 || y >= image.Height()) return nullptr;
+    BitArray* other = rowAt(y, into);
+    if (other != nullptr && reversed) other->reverse();
+    return other;
+  };
+  if (rowOf(rowNumber, tiltRow_) == nullptr) return true;
+  const BitArray& row = tiltRow_;
+  const int size = row.Size();
+  const int from = std::clamp(saturatingToInt(std::floor(lo)), 0, size);
+  const int to = std::clamp(saturatingToInt(std::ceil(hi)) + 1, 0, size);
+  if (to - from < 16) return true;
+
+  // The module: a quarter of the runs across the symbol are at most this long, and every
+  // symbology here has at least that share of one-module (narrow) runs.
+  std::vector<int> runs;
+  for (int x = from; x < to;) {
+    const int next = std::min(to, row.get(x) ? row.getNextUnset(x) : row.getNextSet(x));
+    runs.push_back(next - x);
+    x = next;
+  }
+  auto quarter = runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 4);
+  std::nth_element(runs.begin(), quarter, runs.end());
+  const int module = std::max(1, *quarter);
+
+  // The tilt of the bars, in row positions per image row: the shift that best lays the rows
+  // TILT_ROWS above and below onto this one across the symbol.
+  const int reach = 2 * TILT_ROWS * scale;
+  auto shiftTo = [&](int dy) -> std::optional<int> {
+    if (rowOf(rowNumber + dy, otherRow_) == nullptr) return std::nullopt;
+    int best = 0, bestAgreeing = -1;
+    for (int shift = -reach; shift <= reach; ++shift) {
+      int agreeing = 0;
+      for (int x = std::max(from, -shift); x < std::min(to, size - shift); ++x)
+        agreeing += row.get(x) == otherRow_.get(x + shift) ? 1 : 0;
+      if (agreeing > bestAgreeing) {
+        bestAgreeing = agreeing;
+        best = shift;
+      }
+    }
+    return best;
+  };
+  const auto below = shiftTo(TILT_ROWS);
+  const auto above = shiftTo(-TILT_ROWS);
+  if (!below && !above) return true;
+  const float tilt = below && above ? static_cast<float>(*below - *above) / (2.0f * TILT_ROWS)
+                     : below        ? static_cast<float>(*below) / TILT_ROWS
+                                    : -static_cast<float>(*above) / TILT_ROWS;
+  // Bars within 20 degrees of upright: the symbology's own checks stand.
+  if (std::abs(tilt) < 0.36f * static_cast<float>(scale)) return true;
+
+  // Turned further, a row can cross the bars of a symbol diagonally, or leave a symbol through
+  // its top or bottom edge: what it reads there passes the checks of one row. Each end of the
+  // read (its last bar, within three and a half modules of its outer point) must be followed by
+  // five modules of light: all light on this row, and mostly light along the bars on the rows
+  // around, which the bars of a symbol left through its edge reach into.
+  const int firstDark = row.getNextSet(from);
+  int lastDark = to - 1;
+  while (lastDark > from && !row.get(lastDark)) --lastDark;
+  if (firstDark >= to || lastDark <= firstDark) return true;
+  // The outer points may stand inside a guard (EAN/UPC's are its middle): its bars are taken in.
+  auto outer = [&](int x, int step) {
+    int last = x;
+    for (int light = 0, i = x + step; i >= 0 && i < size; i += step) {
+      if (row.get(i)) {
+        last = i;
+        light = 0;
+      } else if (++light >= 3 * module / 2 + 1) {
+        break;
+      }
+    }
+    return last;
+  };
+  const int start = outer(firstDark, -1);
+  const int end = outer(lastDark, 1);
+  if (firstDark - start > 7 * module / 2 || end - lastDark > 7 * module / 2) return false;
+  const int quiet = 5 * module;
+  const int rows = std::max(2, std::min(3 * module / scale, 8));
+  for (int dy = -rows; dy <= rows; ++dy) {
+    BitArray* other = dy == 0 ? &tiltRow_ : rowOf(rowNumber + dy, otherRow_);
+    if (other == nullptr) continue;
+    const int shift = saturatingToInt(std::lround(tilt * static_cast<float>(dy)));
+    for (const int zoneFrom : {start - quiet, end + 1}) {
+      // A quiet zone beyond the image's edge cannot be seen to be light.
+      if (zoneFrom + shift < 0 || zoneFrom + quiet + shift > size) return false;
+      int dark = 0;
+      for (int x = zoneFrom; x < zoneFrom + quiet; ++x) dark += other->get(x + shift) ? 1 : 0;
+      // On this row all light, as the symbology's own check wants; on the others bars of the
+      // symbol reaching in, not a speck of noise, fail it.
+      if (dy == 0 ? dark > 0 : 4 * dark > quiet) return false;
+    }
+  }
+  return true;
 }
 
 bool OneDReader::recordPattern(const BitArray& row, int start, std::span<int> counters) {

@@ -20,6 +20,13 @@
 
 namespace Kodrin::OneD {
 
+// How a row search reads its rows: `scale` row positions to a pixel (an interpolated row), and
+// whether the row is read again from each wide light gap on (see decodeAfterGaps).
+struct RowReading {
+  int scale = 1;
+  bool afterGaps = false;
+};
+
 class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
  public:
   // Variances are integers in units of 1/256 of a module.
@@ -129,9 +136,19 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   // A binarized row y of the image (or of some view of it), nullptr when it has too little contrast.
   using RowSource = std::function<BitArray*(int y, BitArray& into)>;
 
+  static constexpr std::size_t MAX_GAPS_TRIED = 4;
+  // The samples per pixel of an interpolated row.
+  static constexpr int INTERPOLATION = 2;
+
   // The middle-out search over up to maxLines rows rowStep apart, each read both ways.
   std::shared_ptr<Result> scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep, int maxLines,
-                                   const RowSource& rowAt);
+                                   const RowSource& rowAt, RowReading reading = {});
+  // The first symbol read from the row with everything before one of its wide light gaps cleared,
+  // the gaps taken left to right; of many gaps only the MAX_GAPS_TRIED widest.
+  std::shared_ptr<Result> decodeAfterGaps(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints);
+  // Row y interpolated to INTERPOLATION samples a pixel and binarized by its own histogram;
+  // nullptr when it has too little contrast or would be too long.
+  BitArray* interpolatedBlackRow(const BinaryBitmap& image, int y, BitArray& into);
   // Row y as the average of AVERAGED_ROWS lines around it, binarized by its own histogram.
   BitArray* averagedBlackRow(const BinaryBitmap& image, int y, BitArray& into);
   // RSS symbols are confirmed by their own checks: a result already joins characters found on
@@ -142,14 +159,33 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   }
   // Whether a row some way above or below `rowNumber` reads the same text and format (read
   // reversed when `reversed`); true when no such row lies inside the image.
+  // Row y as the edges of its grey levels place its bars, INTERPOLATION positions a pixel;
+  // nullptr when it has no bar.
+  BitArray* edgeBlackRow(const BinaryBitmap& image, int y, BitArray& into);
+  // The least step between neighbouring pixels that can make an edge.
+  static constexpr int MIN_EDGE_STEP = 12;
+  // A read off bars turned more than 20 degrees from upright counts when its quiet zones, five
+  // modules wide, are light on its row and along its bars on the rows around; a read of upright
+  // bars always counts. `scale` is the row positions to a pixel of the rows rowAt gives.
+  bool believableWhenTilted(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+                            const RowSource& rowAt, int scale);
+  // The rows above and below whose shift measures the tilt of the bars.
+  static constexpr int TILT_ROWS = 3;
+  // `scale` is the row positions to a pixel of the rows rowAt gives.
   bool confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
-                             const DecodeHintsPtr& hints, const RowSource& rowAt);
+                             const DecodeHintsPtr& hints, const RowSource& rowAt, int scale = 1);
 
   BitArray row_;  // reused from row to row, and sized afresh for each image
   BitArray confirmRow_;
   std::vector<std::uint32_t> sums_;
   std::vector<std::uint8_t> greyRow_;
   std::vector<std::uint8_t> averagedRow_;
+  std::vector<std::uint8_t> interpolatedRow_;
+  BitArray piece_;
+  std::vector<int> steps_;
+  std::vector<int> magnitudes_;
+  BitArray tiltRow_;
+  BitArray otherRow_;
 };
 
 }  // namespace Kodrin::OneD

@@ -1,6 +1,7 @@
 // Reading of the EAN/UPC add-ons and the metadata they carry.
 #include "kodrin/oned/UPCEANExtensionSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kodrin/oned/UPCEANReader.h"
@@ -56,7 +57,14 @@ int UPCEANExtension2Support::decodeMiddle(const BitArray& row, const std::array<
   const int end = readAddOnDigits(row, decodeMiddleCounters_, startRange[1], 2, result, parity);
   if (end < 0) return -1;
   const int value = (result[0] - '0') * 10 + (result[1] - '0');
-  return value % 4 == parity ? end : -1;
+  if (value % 4 != parity) return -1;
+  // Light after the second digit, three modules at least: the first two digits of a 5-digit
+  // add-on, read with a bar lost, would otherwise pass as a 2-digit one (its parity check holds
+  // for one in four digit pairs). The next digit of a 5-digit add-on follows after one module.
+  const int digitWidth = end - startRange[1];  // two digits and a separator: 16 modules
+  const std::int64_t quietEnd = std::int64_t{end} + (3 * std::int64_t{digitWidth} + 15) / 16;
+  if (row.getNextSet(end) < std::min<std::int64_t>(quietEnd, row.Size())) return -1;
+  return end;
 }
 
 std::shared_ptr<Result> UPCEANExtension2Support::decodeRow(int rowNumber, const BitArray& row,
