@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // In block mode the grid may be turned by a multiple of 15 degrees.
   const double degrees = 15.0 * (flags >> 5);
-  BinaryBitmap bitmap = KodrinFuzz::fuzzBitmap(
-      KodrinFuzz::fuzzPixels(body, width, height, flags & 0x10, block, block, degrees), width, height,
-      flags & 1);
+  BinaryBitmap bitmap =
+      KodrinFuzz::fuzzBitmap(KodrinFuzz::fuzzPixels(body, width, height, flags & 0x10, block, block, degrees),
+                             width, height, flags & 1);
   auto hints = std::make_shared<DecodeHints>();
   if (flags & 2) hints->set(DecodeHintType::TRY_HARDER, true);
   if (flags & 4) hints->set(DecodeHintType::PURE_BARCODE, true);

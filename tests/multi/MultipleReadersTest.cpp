@@ -18,8 +18,10 @@
 #include "kodrin/multi/qrcode/QRCodeMultiReader.h"
 #include "kodrin/multi/qrcode/detector/MultiFinderPatternFinder.h"
 #include "kodrin/reader/BarcodeReader.h"
+#include "support/ImageDegradation.h"
 #include "support/ImageFile.h"
 #include "support/ImageOps.h"
+#include "support/LinearSymbols.h"
 #include "support/PeerTools.h"
 
 namespace Kodrin::Multi {
@@ -326,6 +328,37 @@ TEST(LinearMultipleReading, EachPrintedSymbolIsOneResult) {
         for (const auto& r : *results) texts.push_back(*r->Text());
         EXPECT_EQ(texts, std::vector<std::string>{c.text});
       }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Kodrin::Multi
+
+namespace Kodrin::Multi {
+namespace {
+
+TEST(LinearMultipleReading, WhatOnlyTheSingleReadsLastPassesFindIsReported) {
+  // Bars 1.5 pixels wide come out of whole-pixel binarizing 1 or 2 pixels wide, which no row of
+  // the many-symbol scan reads; the single read's rows between pixels do, and reading many
+  // symbols (what kodrin read does) reports that read too.
+  const std::pair<const char*, std::string> symbols[] = {{"20", "Hello-1.5"}, {"13", "590123412345"}};
+  for (const auto& [type, data] : symbols) {
+    SCOPED_TRACE(type);
+    const GreyImage wide = Testing::drawModules(Testing::zintModules(type, data), 3, 12, 40);
+    const double w = wide.width / 2.0, h = wide.height / 2.0;
+    const GreyImage image = Testing::withMargin(Testing::warpImage(wide, {{{0, 0}, {w, 0}, {w, h}, {0, h}}},
+                                                                   static_cast<int>(w), static_cast<int>(h)),
+                                                10);
+    for (bool tryHarder : {false, true}) {
+      BarcodeReader reader;
+      reader.setTryHarder(tryHarder);
+      const auto single = reader.Decode(image.pixels, image.width, image.height, BitmapFormat::Gray8);
+      const auto many = reader.DecodeMultiple(image.pixels, image.width, image.height, BitmapFormat::Gray8);
+      ASSERT_TRUE(single);
+      ASSERT_TRUE(many);
+      ASSERT_EQ(many->size(), 1u);
+      EXPECT_EQ(*many->front()->Text(), *single->Text());
     }
   }
 }

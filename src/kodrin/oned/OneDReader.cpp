@@ -756,6 +756,11 @@ std::optional<Multi::Results> OneDReader::decodeMultiple(BinaryBitmap& image, co
       Multi::appendIfNew(results, result, image);
     }
   }
+  // Nothing on any row: the single read's last passes (rows read between pixels, by their grey
+  // edges, past background that looks like a guard) may still find one symbol.
+  if (results.empty()) {
+    if (auto single = decode(image, hints)) results.push_back(std::move(single));
+  }
   if (results.empty()) return std::nullopt;
   return results;
 }
