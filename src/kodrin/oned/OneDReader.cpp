@@ -757,9 +757,17 @@ std::optional<Multi::Results> OneDReader::decodeMultiple(BinaryBitmap& image, co
     }
   }
   // Nothing on any row: the single read's last passes (rows read between pixels, by their grey
-  // edges, past background that looks like a guard) may still find one symbol.
+  // edges, past background that looks like a guard) may still find one symbol. They run over the
+  // default search's rows: with try-harder the single read would scan every row and the turned
+  // image again, which the scan above has just done.
   if (results.empty()) {
-    if (auto single = decode(image, hints)) results.push_back(std::move(single));
+    DecodeHintsPtr quick = hints;
+    if (hints && hints->has(DecodeHintType::TRY_HARDER)) {
+      auto copy = std::make_shared<DecodeHints>(*hints);
+      copy->remove(DecodeHintType::TRY_HARDER);
+      quick = std::move(copy);
+    }
+    if (auto single = decode(image, quick)) results.push_back(std::move(single));
   }
   if (results.empty()) return std::nullopt;
   return results;
