@@ -145,11 +145,6 @@ bool hasEdges(const BitArray& row, int wanted) {
   return true;
 }
 
-bool isEanUpc(BarcodeFormat format) noexcept {
-  return format == BarcodeFormat::EAN_13 || format == BarcodeFormat::EAN_8 ||
-         format == BarcodeFormat::UPC_A || format == BarcodeFormat::UPC_E;
-}
-
 // Bar, space, bar from `side` into the row (step +1 from the left side, -1 from the right); zeros
 // past the row's end.
 std::array<int, 3> runsFrom(const BitArray& row, int side, int step) {
@@ -193,6 +188,28 @@ bool guardsWholeAtTheSides(const BitArray& row, int left, int right, const Resul
     if (std::abs(runs[0] - runs[2]) > 1 + runs[2] / 5) return false;
   }
   return true;
+}
+
+// Whether a read of a row set inside a white margin counts. Code 128, Code 39, Code 93 and Codabar
+// start and stop with characters that stand nowhere else in a symbol, so a symbol cut by the
+// image's side leaves no stop to read. An EAN/UPC's guards stand inside it as well (its middle guard
+// and the bars around it), so its guards at the sides must be whole. ITF's end pattern is two bars
+// a digit pair can end with, and an ITF is not read so.
+bool countsInsideAMargin(const BitArray& row, int left, int right, const Result& found) {
+  switch (found.BarcodeFormat()) {
+    case BarcodeFormat::CODE_128:
+    case BarcodeFormat::CODE_39:
+    case BarcodeFormat::CODE_93:
+    case BarcodeFormat::CODABAR:
+      return true;
+    case BarcodeFormat::EAN_13:
+    case BarcodeFormat::EAN_8:
+    case BarcodeFormat::UPC_A:
+    case BarcodeFormat::UPC_E:
+      return guardsWholeAtTheSides(row, left, right, found);
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -251,11 +268,13 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   setQuietZonesMayBeCut(false);
   if (result) return result;
 
-  // Renderers that leave the quiet zone to the page draw an EAN/UPC's first guard bar in the
-  // image's first column, and the guards need a quiet zone. The rows that meet a side with a bar
-  // are read again inside a white margin wider than any guard of a symbol the row holds whole (an
-  // eighth of the row). An EAN/UPC read so counts when its guard bars at the sides are whole, and
-  // its check digit and another row agree. (The other symbologies read without the margin.)
+  // Renderers that leave the quiet zone to the page draw a symbol's first bar in the image's first
+  // column, where the readers find no quiet zone (and the binarizer leaves the first and last
+  // pixels light), or where a sliver of white is less than they ask for. Rows with a bar near a
+  // side are read again
+  // inside a white margin wider than the start or stop pattern of any symbol the row holds whole
+  // (an eighth of the row). What is read so must show it is not a piece of a symbol cut by the
+  // side, and another row must agree.
   const int marginWords = (width / 8 + 31) / 32 + 1;
   const RowSource margined = [this, &image, marginWords](int y, BitArray& into) {
     return marginedBlackRow(image, y, into, marginWords);
@@ -317,8 +336,7 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
           reading.afterGaps ? decodeAfterGaps(rowNumber, *row, hints) : decodeRow(rowNumber, *row, hints);
       if (!result) continue;
       if (reading.margin > 0 &&
-          (!isEanUpc(result->BarcodeFormat()) ||
-           !guardsWholeAtTheSides(*row, reading.margin, row->Size() - 1 - reading.margin, *result)))
+          !countsInsideAMargin(*row, reading.margin, row->Size() - 1 - reading.margin, *result))
         continue;
       if (screensRowsAndResults() && needsAnotherRow(result->BarcodeFormat())) {
         bool confirmed = false;
@@ -425,14 +443,22 @@ BitArray* OneDReader::marginedBlackRow(const BinaryBitmap& image, int y, BitArra
   if (width < 3) return nullptr;
   BitArray* line = image.getBlackRow(y, unmarginedRow_);
   if (line == nullptr) return nullptr;
-  // The binarizer's sharpening leaves a row's first and last pixels light; here they take their
-  // neighbour's colour, so that a bar drawn in the first column keeps its width.
-  const bool darkFirst = line->get(1);
-  const bool darkLast = line->get(width - 2);
-  // A row with light at both ends was read as it is.
-  if (!darkFirst && !darkLast) return nullptr;
-  if (darkFirst) line->set(0);
-  if (darkLast) line->set(width - 1);
+  // The binarizer's sharpening leaves a row's first and last pixels light. Here each is dark when
+  // it lies below the middle of the darkest and lightest of the EDGE_PIXELS pixels at its end,
+  // so that a bar drawn in the first column keeps its width.
+  const std::vector<std::uint8_t>& grey = image.Source()->getRow(y, greyRow_);
+  if (grey.size() < static_cast<std::size_t>(width)) return nullptr;
+  const auto darkAt = [&grey, width](int from) {
+    const auto first = grey.begin() + std::min(from, std::max(0, width - EDGE_PIXELS));
+    const auto [lo, hi] = std::minmax_element(first, first + std::min(width, EDGE_PIXELS));
+    return *hi - *lo >= MIN_EDGE_STEP && 2 * grey[static_cast<std::size_t>(from)] < *lo + *hi;
+  };
+  if (darkAt(0)) line->set(0);
+  if (darkAt(width - 1)) line->set(width - 1);
+  // A row with EDGE_PIXELS of light at both ends was read as it is.
+  if (line->getNextSet(0) >= std::min(width, EDGE_PIXELS) &&
+      line->isRange(std::max(0, width - EDGE_PIXELS), width, false))
+    return nullptr;
   const std::int64_t size = std::int64_t{width} + 64 * std::int64_t{marginWords};
   if (size > MAX_ELEMENTS) return nullptr;
   if (into.Size() != size) into = BitArray(static_cast<int>(size));
