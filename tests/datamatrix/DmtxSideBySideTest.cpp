@@ -161,12 +161,9 @@ std::vector<Cell> cells() {
 }
 
 // The cells where dmtxread read a symbol we did not when this test was written, with what we
-// read then: symbols at 1.5 and 2.5 pixels per module (resampled edges binarize a pixel off, and
-// the corner refinement does not always recover the grid), rectangles turned by 105, 120 and 300
-// degrees, and a small rectangle on a blurred busy page.
+// read then: a small rectangle on a blurred busy page.
 const std::map<std::string, int> KNOWN_GAPS = {
-    {"scale 1.5 px/module", 1}, {"scale 2.5 px/module", 5}, {"rotated 105", 5},
-    {"rotated 120", 5},         {"rotated 300", 4},         {"busy page, blur and noise", 5},
+    {"busy page, blur and noise", 5},
 };
 
 TEST(DmtxSideBySideTest, EveryCellReadsAtLeastAsManyAsDmtxreadAndNothingWrong) {

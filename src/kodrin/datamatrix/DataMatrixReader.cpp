@@ -124,8 +124,9 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
     }
     if (!decoderResult) {
       // Nothing found the standard way: search wider (and, for a pure image, as a general one).
-      Internal::Detector(*blackMatrix)
-          .search([&](const Common::DetectorResult& c) { return tryCandidate(c, 0); }, hints.get());
+      Internal::Detector wide(*blackMatrix);
+      wide.useGrey(image.Source().get());
+      wide.search([&](const Common::DetectorResult& c) { return tryCandidate(c, 0); }, hints.get());
     }
     // The wider search inside the margin only where the picture looks like a symbol alone drawn
     // without a quiet zone: no larger than a megapixel, with a solid L along an edge. A texture
@@ -133,8 +134,9 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
     if (!decoderResult && padded &&
         static_cast<long long>(blackMatrix->Width()) * blackMatrix->Height() <= (1 << 20) &&
         darkLineAlongAnEdge(*blackMatrix)) {
-      Internal::Detector(*padded).search(
-          [&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); }, hints.get());
+      Internal::Detector wide(*padded);
+      wide.useGrey(image.Source().get(), MARGIN);
+      wide.search([&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); }, hints.get());
     }
   } catch (const ReaderException&) {
     return nullptr;

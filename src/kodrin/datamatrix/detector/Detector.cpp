@@ -43,7 +43,7 @@ Detector::Detector(const BitMatrix& image)
     : image_(&image), rectangleDetector_(WhiteRectangleDetector::Create(image)) {}
 
 std::optional<std::array<ResultPoint, 4>> Detector::orientCorners(
-    const std::array<ResultPoint, 4>& cornerPoints) const {
+    const std::array<ResultPoint, 4>& cornerPoints, bool anyMeetingSides) const {
   const ResultPoint& pointA = cornerPoints[0];
   const ResultPoint& pointB = cornerPoints[1];
   const ResultPoint& pointC = cornerPoints[2];
@@ -57,10 +57,30 @@ std::optional<std::array<ResultPoint, 4>> Detector::orientCorners(
       {pointB, pointD, transitionsBetween(pointB, pointD)},
       {pointC, pointD, transitionsBetween(pointC, pointD)},
   }};
+  // Sides 0 and 3 (A-B and C-D), and 1 and 2 (A-C and B-D), are opposite; the others meet.
+  const std::array<ResultPointsAndTransitions, 4> sides = transitions;
   std::stable_sort(transitions.begin(), transitions.end(),
                    [](const auto& a, const auto& b) { return a.Transitions < b.Transitions; });
-  const auto& lSideOne = transitions[0];
-  const auto& lSideTwo = transitions[1];
+  ResultPointsAndTransitions lSideOne = transitions[0];
+  ResultPointsAndTransitions lSideTwo = transitions[1];
+  const auto meet = [](const ResultPointsAndTransitions& a, const ResultPointsAndTransitions& b) {
+    return a.From == b.From || a.From == b.To || a.To == b.From || a.To == b.To;
+  };
+  if (anyMeetingSides && !meet(lSideOne, lSideTwo)) {
+    // A turned symbol whose found corners lie off its true ones: a walk along the solid side may
+    // stray into the quiet zone and count changes a walk along the other solid side does not.
+    // The two meeting sides with the fewest changes between them are then the likeliest L.
+    int fewest = -1;
+    for (const auto& [i, j] : {std::pair{0, 1}, {0, 2}, {1, 3}, {2, 3}}) {
+      const int count =
+          sides[static_cast<std::size_t>(i)].Transitions + sides[static_cast<std::size_t>(j)].Transitions;
+      if (fewest < 0 || count < fewest) {
+        fewest = count;
+        lSideOne = sides[static_cast<std::size_t>(i)];
+        lSideTwo = sides[static_cast<std::size_t>(j)];
+      }
+    }
+  }
 
   // The corner the two L sides share is the bottom-left one.
   std::vector<std::pair<ResultPoint, int>> pointCount;
@@ -263,20 +283,27 @@ bool Detector::searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
   // The rectangle's corners are its outermost dark pixels moved one pixel inwards. The grid is
   // mapped to the symbol's outer edges, so each corner is pushed back out to its pixel's outer
   // corner; half a pixel inside that lies the outermost dark pixel itself.
+  // The push is away from both sides that meet at the corner (their bisector, scaled so that its
+  // larger step is a whole pixel): out by a pixel in x and in y at the corner of an upright
+  // square or rectangle, straight out at a tip of a symbol turned by 45 degrees. (The direction
+  // from the centre would push the corners of a long rectangle out mostly along its length.)
   std::array<ResultPoint, 4> outer = cornerPoints;
   std::array<ResultPoint, 4> edgePixels = cornerPoints;
-  float cx = 0, cy = 0;
-  for (const auto& p : cornerPoints) {
-    cx += p.X() / 4.0f;
-    cy += p.Y() / 4.0f;
-  }
+  // The sides are A-B, A-C, B-D and C-D: each corner's two neighbours.
+  constexpr std::array<std::array<std::size_t, 2>, 4> NEIGHBOURS = {{{1, 2}, {0, 3}, {0, 3}, {1, 2}}};
   for (std::size_t i = 0; i < 4; i++) {
-    const float px = cornerPoints[i].X() + 0.5f;
-    const float py = cornerPoints[i].Y() + 0.5f;
-    const float vx = px - cx;
-    const float vy = py - cy;
+    const ResultPoint& p = cornerPoints[i];
+    float vx = 0, vy = 0;
+    for (const std::size_t n : NEIGHBOURS[i]) {
+      const float length = ResultPoint::distance(p, cornerPoints[n]);
+      if (!(length > 0.0f)) return false;
+      vx -= (cornerPoints[n].X() - p.X()) / length;
+      vy -= (cornerPoints[n].Y() - p.Y()) / length;
+    }
     const float norm = std::max(std::abs(vx), std::abs(vy));
     if (!(norm > 0.0f)) return false;
+    const float px = p.X() + 0.5f;
+    const float py = p.Y() + 0.5f;
     outer[i] = ResultPoint(px + 1.5f * vx / norm, py + 1.5f * vy / norm);
     edgePixels[i] = ResultPoint(px + 1.0f * vx / norm, py + 1.0f * vy / norm);
   }
@@ -287,13 +314,15 @@ bool Detector::searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
   std::optional<std::array<ResultPoint, 4>> tried;
   const std::array<const std::array<ResultPoint, 4>*, 2> walks = {&cornerPoints, &edgePixels};
   for (const std::array<ResultPoint, 4>* walkPoints : walks) {
-    const auto found = orientCorners(*walkPoints);
-    if (!found || found == tried) continue;
-    tried = found;
+    const auto found = orientCorners(*walkPoints, true);
+    if (!found) continue;
     std::array<ResultPoint, 4> oriented{};
     for (std::size_t k = 0; k < 4; k++)
       for (std::size_t i = 0; i < 4; i++)
         if ((*walkPoints)[i] == (*found)[k]) oriented[k] = outer[i];
+    // Both walks often see the same L: the same grids need not be sampled twice.
+    if (oriented == tried) continue;
+    tried = oriented;
     if (sampleCandidates(oriented, accept)) return true;
   }
   return false;
@@ -360,6 +389,12 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
   std::sort(sizes.begin(), sizes.end(), [](const Size& a, const Size& b) { return a.score < b.score; });
   if (sizes.size() > 8) sizes.resize(8);
 
+  struct Refinable {
+    double fit;
+    std::array<ResultPoint, 4> corners;
+    const Size* size;
+  };
+  std::vector<Refinable> refinable;
   for (const Size& size : sizes) {
     for (const auto& tr : topRights) {
       std::array<ResultPoint, 4> corners = {topLeft, tr, bottomRight, bottomLeft};
@@ -386,19 +421,38 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
       }
       if (!first || *first < MIN_PATTERN_FIT) continue;
       if (trySample(corners, size.cols, size.rows, accept)) return true;
-      // A grid with a clear L that still does not decode may sit a pixel off: edges resampled at
-      // a fractional number of pixels per module binarize a pixel wider or narrower. The corners
-      // move, a pixel and then half a pixel at a time, while the fixed patterns fit better: first
-      // as seen near the modules' edges (sharp where modules span a few pixels), then at their
-      // centres (all that is left of them at a pixel and a half).
-      if (*first < MIN_REFINED_FIT || refinementsLeft_ <= 0) continue;
-      refinementsLeft_--;
-      for (const bool nearEdges : {true, false})
-        if (const auto refined =
-                refineCorners(corners, size.cols, size.rows, size.regionCols, size.regionRows, nearEdges);
-            refined && trySample(*refined, size.cols, size.rows, accept))
-          return true;
+      if (*first >= MIN_REFINED_FIT) refinable.push_back({*first, corners, &size});
     }
+  }
+  // A grid with a clear L that still does not decode may sit a pixel off: edges resampled at a
+  // fractional number of pixels per module binarize a pixel wider or narrower. The best-fitting
+  // grids first (at a pixel and a half per module a wrong size can fit almost as well as the
+  // right one, so the order of the size estimate is no guide here): the corners move, a pixel and
+  // then half a pixel at a time, while the fixed patterns fit better, first as seen near the
+  // modules' edges (sharp where modules span a few pixels), then at their centres (all that is
+  // left of them at a pixel and a half).
+  std::stable_sort(refinable.begin(), refinable.end(),
+                   [](const Refinable& a, const Refinable& b) { return a.fit > b.fit; });
+  for (const Refinable& candidate : refinable) {
+    if (refinementsLeft_ <= 0) break;
+    refinementsLeft_--;
+    const Size& size = *candidate.size;
+    std::array<ResultPoint, 4> climbed = candidate.corners;
+    for (const bool nearEdges : {true, false}) {
+      const auto refined =
+          refineCorners(candidate.corners, size.cols, size.rows, size.regionCols, size.regionRows, nearEdges);
+      if (!refined) continue;
+      if (trySample(*refined, size.cols, size.rows, accept)) return true;
+      climbed = *refined;
+    }
+    // Moving one corner at a time stalls where modules span a pixel and a half: every pixel on a
+    // module's edge is a mix of two modules, the grid must sit within a quarter pixel, and no
+    // single corner's move shows. Whole edges then move along their normals, all four at once.
+    const auto shifted = shiftEdges(climbed, size.cols, size.rows, size.regionCols, size.regionRows);
+    if (shifted && trySample(*shifted, size.cols, size.rows, accept)) return true;
+    // Where the binarizer split mixed pixels badly, the grey picture still shows each module's
+    // centre darker or lighter than the levels the L and the timing set.
+    if (trySampleGrey(shifted.value_or(climbed), size.cols, size.rows, accept)) return true;
   }
   return false;
 }
@@ -435,12 +489,141 @@ std::optional<std::array<ResultPoint, 4>> Detector::refineCorners(std::array<Res
   return corners;
 }
 
+std::optional<std::array<ResultPoint, 4>> Detector::shiftEdges(const std::array<ResultPoint, 4>& start,
+                                                               int columns, int rows, int regionColumns,
+                                                               int regionRows) const {
+  const auto fit = [&](const std::array<ResultPoint, 4>& q) {
+    return patternFit(toImageOf(q, columns, rows), columns, rows, regionColumns, regionRows);
+  };
+  const auto startFit = fit(start);
+  if (!startFit) return std::nullopt;
+  double best = *startFit;
+  std::array<ResultPoint, 4> corners = start;
+  bool moved = false;
+  for (const float step : {0.5f, 0.25f}) {
+    // The outward unit normal of each edge (top, right, bottom, left: corners k and k + 1).
+    float cx = 0, cy = 0;
+    for (const auto& p : corners) {
+      cx += p.X() / 4.0f;
+      cy += p.Y() / 4.0f;
+    }
+    std::array<std::pair<float, float>, 4> normals{};
+    for (std::size_t k = 0; k < 4; k++) {
+      const ResultPoint& a = corners[k];
+      const ResultPoint& b = corners[(k + 1) % 4];
+      float nx = b.Y() - a.Y(), ny = a.X() - b.X();
+      const float length = std::hypot(nx, ny);
+      if (!(length > 0.0f)) return std::nullopt;
+      nx /= length;
+      ny /= length;
+      if (nx * ((a.X() + b.X()) / 2 - cx) + ny * ((a.Y() + b.Y()) / 2 - cy) < 0) {
+        nx = -nx;
+        ny = -ny;
+      }
+      normals[k] = {nx * step, ny * step};
+    }
+    // Every edge in, out or kept: 3^4 grids around the current one, which is kept on a tie.
+    const std::array<ResultPoint, 4> around = corners;
+    for (int combination = 1; combination < 81; combination++) {
+      std::array<int, 4> shift{};
+      for (int k = 0, rest = combination; k < 4; k++, rest /= 3)
+        shift[static_cast<std::size_t>(k)] = rest % 3 - (rest % 3 == 2 ? 3 : 0);
+      std::array<ResultPoint, 4> q = around;
+      for (std::size_t k = 0; k < 4; k++) {
+        // Corner k lies on edges k and k - 1.
+        const std::size_t before = (k + 3) % 4;
+        const float dx = static_cast<float>(shift[k]) * normals[k].first +
+                         static_cast<float>(shift[before]) * normals[before].first;
+        const float dy = static_cast<float>(shift[k]) * normals[k].second +
+                         static_cast<float>(shift[before]) * normals[before].second;
+        q[k] = ResultPoint(around[k].X() + dx, around[k].Y() + dy);
+      }
+      if (const auto f = fit(q); f && *f > best) {
+        best = *f;
+        corners = q;
+        moved = true;
+      }
+    }
+  }
+  if (!moved) return std::nullopt;
+  return corners;
+}
+
 PerspectiveTransform Detector::toImageOf(const std::array<ResultPoint, 4>& corners, int columns, int rows) {
   const float cols = static_cast<float>(columns);
   const float rowsF = static_cast<float>(rows);
   return PerspectiveTransform::quadrilateralToQuadrilateral(
       0.0f, 0.0f, cols, 0.0f, cols, rowsF, 0.0f, rowsF, corners[0].X(), corners[0].Y(), corners[1].X(),
       corners[1].Y(), corners[2].X(), corners[2].Y(), corners[3].X(), corners[3].Y());
+}
+
+void Detector::useGrey(const LuminanceSource* source, int offset) {
+  grey_ = source;
+  greyOffset_ = offset;
+}
+
+bool Detector::trySampleGrey(const std::array<ResultPoint, 4>& corners, int columns, int rows,
+                             const std::function<bool(const DetectorResult&)>& accept) const {
+  if (grey_ == nullptr || columns <= 0 || rows <= 0) return false;
+  const int width = grey_->Width(), height = grey_->Height();
+  if (width != image_->Width() - 2 * greyOffset_ || height != image_->Height() - 2 * greyOffset_)
+    return false;
+  const std::span<const std::uint8_t> pixels = grey_->Matrix();
+  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return false;
+
+  // Module centres in the picture's pixel coordinates, where pixel (x, y) covers x..x+1.
+  std::vector<float>& points = greyPoints_;
+  points.resize(2 * static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  for (int y = 0, i = 0; y < rows; y++)
+    for (int x = 0; x < columns; x++, i += 2) {
+      points[static_cast<std::size_t>(i)] = static_cast<float>(x) + 0.5f;
+      points[static_cast<std::size_t>(i) + 1] = static_cast<float>(y) + 0.5f;
+    }
+  toImageOf(corners, columns, rows).transformPoints(points);
+  // Bilinear between the four pixel centres around the point; outside the picture is paper.
+  auto at = [&](int x, int y) -> float {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 255.0f;
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  };
+  std::vector<float> level(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  for (std::size_t m = 0; m < level.size(); m++) {
+    const float px = points[2 * m] - static_cast<float>(greyOffset_) - 0.5f;
+    const float py = points[2 * m + 1] - static_cast<float>(greyOffset_) - 0.5f;
+    if (!(px > -2.0f && py > -2.0f && px < static_cast<float>(width) + 1 &&
+          py < static_cast<float>(height) + 1))
+      return false;  // the grid leaves the picture (or the transform gave no number)
+    const int x0 = static_cast<int>(std::floor(px)), y0 = static_cast<int>(std::floor(py));
+    const float fx = px - static_cast<float>(x0), fy = py - static_cast<float>(y0);
+    level[m] = (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+               (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+  }
+  auto levelAt = [&](int x, int y) {
+    return level[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
+                 static_cast<std::size_t>(x)];
+  };
+  // The outer L (left column, bottom row) is dark; the light modules of the outer timing are the
+  // odd columns of the top row and the even rows of the right column.
+  float dark = 0, light = 0;
+  int darkCount = 0, lightCount = 0;
+  for (int y = 0; y < rows; y++, darkCount++) dark += levelAt(0, y);
+  for (int x = 1; x < columns; x++, darkCount++) dark += levelAt(x, rows - 1);
+  for (int x = 1; x < columns; x += 2, lightCount++) light += levelAt(x, 0);
+  for (int y = 2; y < rows - 1; y += 2, lightCount++) light += levelAt(columns - 1, y);
+  if (darkCount == 0 || lightCount == 0) return false;
+  dark /= static_cast<float>(darkCount);
+  light /= static_cast<float>(lightCount);
+  // Too little contrast to tell modules apart: a blank patch, not a symbol.
+  constexpr float MIN_CONTRAST = 24.0f;
+  if (!(light - dark >= MIN_CONTRAST)) return false;
+  const float threshold = (dark + light) / 2.0f;
+  BitMatrix bits(columns, rows);
+  for (int y = 0; y < rows; y++)
+    for (int x = 0; x < columns; x++)
+      if (levelAt(x, y) < threshold) bits.set(x, y);
+  const DetectorResult result(std::make_shared<BitMatrix>(std::move(bits)),
+                              std::vector<ResultPoint>{corners[0], corners[3], corners[2], corners[1]});
+  return accept(result);
 }
 
 bool Detector::trySample(const std::array<ResultPoint, 4>& corners, int columns, int rows,

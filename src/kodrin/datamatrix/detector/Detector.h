@@ -14,6 +14,7 @@
 #include "kodrin/core/BitMatrix.h"
 #include "kodrin/core/HintMap.h"
 #include "kodrin/core/ResultPoint.h"
+#include "kodrin/image/LuminanceSource.h"
 
 namespace Kodrin::DataMatrix::Internal {
 
@@ -21,6 +22,12 @@ class Detector {
  public:
   // The image must outlive the detector.
   explicit Detector(const BitMatrix& image);
+
+  // The grey picture the binary image was made from (it must outlive the detector), which the
+  // wider search samples where the binary grid of a well-fitting candidate does not decode. Its
+  // pixel (x, y) is the binary image's (x + offset, y + offset); a picture of another size than
+  // the binary image less twice the offset is not used.
+  void useGrey(const LuminanceSource* source, int offset = 0);
 
   // The sampled grid and the corners top-left, bottom-left, bottom-right, top-right; nullptr when
   // no symbol is found.
@@ -61,8 +68,10 @@ class Detector {
                                       int dimensionX, int dimensionY) const;
 
   // The L analysis of four rectangle corners: top-left, bottom-left, bottom-right, top-right.
-  std::optional<std::array<ResultPoint, 4>> orientCorners(
-      const std::array<ResultPoint, 4>& cornerPoints) const;
+  // The two sides with the fewest colour changes are the L; where those two do not meet, nullopt,
+  // or (anyMeetingSides) the two meeting sides with the fewest changes between them.
+  std::optional<std::array<ResultPoint, 4>> orientCorners(const std::array<ResultPoint, 4>& cornerPoints,
+                                                          bool anyMeetingSides = false) const;
   bool searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
                   const std::function<bool(const Common::DetectorResult&)>& accept) const;
   // Samples every nearby table size at the oriented outer corners (top-left, bottom-left,
@@ -92,6 +101,16 @@ class Detector {
   std::optional<std::array<ResultPoint, 4>> refineCorners(std::array<ResultPoint, 4> corners, int columns,
                                                           int rows, int regionColumns, int regionRows,
                                                           bool nearEdges) const;
+  // The corners moved by whole edges, each a half and then a quarter pixel in or out along its
+  // normal, to where patternFit (at the module centres) is best; nullopt when no move improves it.
+  std::optional<std::array<ResultPoint, 4>> shiftEdges(const std::array<ResultPoint, 4>& start, int columns,
+                                                       int rows, int regionColumns, int regionRows) const;
+  // The grid at those corners sampled in the grey picture, each module's centre interpolated
+  // between its four nearest pixels and set dark below the level halfway between the outer L's
+  // mean and the mean of the timing's light modules, and handed to `accept`. False without a
+  // grey picture or where the L is not clearly darker than the timing's light modules.
+  bool trySampleGrey(const std::array<ResultPoint, 4>& corners, int columns, int rows,
+                     const std::function<bool(const Common::DetectorResult&)>& accept) const;
   // Samples the grid at those corners and hands it to `accept`.
   bool trySample(const std::array<ResultPoint, 4>& corners, int columns, int rows,
                  const std::function<bool(const Common::DetectorResult&)>& accept) const;
@@ -99,6 +118,10 @@ class Detector {
       const std::array<ResultPoint, 4>& cornerPoints) const;
 
   const BitMatrix* image_;
+  const LuminanceSource* grey_ = nullptr;
+  int greyOffset_ = 0;
+  // Scratch space of trySampleGrey.
+  mutable std::vector<float> greyPoints_;
   std::optional<Common::Detector::WhiteRectangleDetector> rectangleDetector_;
   // Scratch space of patternFit, kept between its many calls.
   mutable std::vector<float> patternPoints_;
