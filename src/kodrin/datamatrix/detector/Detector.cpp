@@ -817,6 +817,12 @@ bool Detector::search(const std::function<bool(const DetectorResult&)>& accept,
     return false;
   };
 
+  auto rectangleAt = [&](int initSize, int x, int y) -> std::optional<std::array<ResultPoint, 4>> {
+    const auto rectangle = WhiteRectangleDetector::Create(*image_, initSize, x, y);
+    if (!rectangle) return std::nullopt;
+    return rectangle->detect();
+  };
+
   int starts = 0;
   // Starting points on ever finer grids: the centre, then 2 x 2, 3 x 3, ... cells.
   for (int n = 1; n <= 20 && starts < MAX_SEARCH_STARTS; n++) {
@@ -829,10 +835,13 @@ bool Detector::search(const std::function<bool(const DetectorResult&)>& accept,
         const int y = cellH * j + cellH / 2;
         if (deadlineReached(hints)) return false;
         starts++;
-        const auto rectangle =
-            WhiteRectangleDetector::Create(*image_, WhiteRectangleDetector::INIT_SIZE, x, y);
-        if (!rectangle) continue;
-        const auto corners = rectangle->detect();
+        auto corners = rectangleAt(WhiteRectangleDetector::INIT_SIZE, x, y);
+        // The start box, taller or wider than a symbol of 8 or 10 modules drawn at a pixel or
+        // two a module, holds that symbol's edge from the start and grows past it to the
+        // image's edge. Such symbols fill only small pictures, where a box of a few pixels is
+        // tried as well.
+        if (!corners && std::min(width, height) <= SMALL_PICTURE)
+          corners = rectangleAt(SMALL_INIT_SIZE, x, y);
         if (!corners || alreadySeen(*corners)) continue;
         if (searchQuad(*corners, accept)) return true;
         if (const auto diamond = extremeCorners(*corners))

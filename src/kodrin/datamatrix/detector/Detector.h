@@ -40,6 +40,10 @@ class Detector {
   // whose finder L and timing do not show is not handed over. No new starting point is taken
   // once the deadline in `hints` (if any) has passed.
   static constexpr int MAX_SEARCH_STARTS = 400;
+  // Pictures no larger than this on their smaller side also grow a small box at each starting
+  // point where the usual one finds nothing.
+  static constexpr int SMALL_PICTURE = 160;
+  static constexpr int SMALL_INIT_SIZE = 2;
   bool search(const std::function<bool(const Common::DetectorResult&)>& accept,
               const DecodeHints* hints = nullptr) const;
 
