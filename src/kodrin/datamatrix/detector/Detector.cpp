@@ -453,6 +453,12 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
     // Where the binarizer split mixed pixels badly, the grey picture still shows each module's
     // centre darker or lighter than the levels the L and the timing set.
     if (trySampleGrey(shifted.value_or(climbed), size.cols, size.rows, accept)) return true;
+    // Where the binary fit is already full, it no longer tells a grid a pixel off from the right
+    // one; the contrast of the fixed patterns in the grey picture does.
+    if (const auto fine = climbGrey(shifted.value_or(climbed), size.cols, size.rows);
+        fine && (trySampleGrey(*fine, size.cols, size.rows, accept) ||
+                 trySample(*fine, size.cols, size.rows, accept)))
+      return true;
   }
   return false;
 }
@@ -560,18 +566,120 @@ PerspectiveTransform Detector::toImageOf(const std::array<ResultPoint, 4>& corne
 void Detector::useGrey(const LuminanceSource* source, int offset) {
   grey_ = source;
   greyOffset_ = offset;
+  greyChecked_ = false;
+  greyPixels_ = {};
+}
+
+bool Detector::hasGrey() const {
+  if (grey_ == nullptr) return false;
+  if (!greyChecked_) {
+    greyChecked_ = true;
+    const int width = grey_->Width(), height = grey_->Height();
+    if (width == image_->Width() - 2 * greyOffset_ && height == image_->Height() - 2 * greyOffset_) {
+      const std::span<const std::uint8_t> pixels = grey_->Matrix();
+      if (pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        greyPixels_ = pixels;
+    }
+  }
+  return !greyPixels_.empty();
+}
+
+std::optional<float> Detector::greyAt(float x, float y) const {
+  // Pixel (x, y) of the picture covers x..x+1 of the binary image's coordinates less the offset;
+  // between the four pixel centres around the point the level is interpolated, and outside the
+  // picture is paper. A point far outside, or no number at all, is no level.
+  const int width = grey_->Width(), height = grey_->Height();
+  const float px = x - static_cast<float>(greyOffset_) - 0.5f;
+  const float py = y - static_cast<float>(greyOffset_) - 0.5f;
+  if (!(px > -2.0f && py > -2.0f && px < static_cast<float>(width) + 1 &&
+        py < static_cast<float>(height) + 1))
+    return std::nullopt;
+  const int x0 = static_cast<int>(std::floor(px)), y0 = static_cast<int>(std::floor(py));
+  const float fx = px - static_cast<float>(x0), fy = py - static_cast<float>(y0);
+  auto at = [&](int ix, int iy) -> float {
+    if (ix < 0 || iy < 0 || ix >= width || iy >= height) return 255.0f;
+    return greyPixels_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(ix)];
+  };
+  return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+         (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+}
+
+std::optional<std::pair<float, float>> Detector::outerLevels(const std::array<ResultPoint, 4>& corners,
+                                                             int columns, int rows) const {
+  if (columns < 4 || rows < 4) return std::nullopt;
+  // The outer L (left column, bottom row) and the timing's dark modules (even columns of the top
+  // row, odd rows of the right column) against the timing's light ones.
+  std::vector<float>& points = greyPoints_;
+  points.clear();
+  for (int y = 0; y < rows; y++) points.insert(points.end(), {0.5f, static_cast<float>(y) + 0.5f});
+  for (int x = 1; x < columns; x++) points.insert(points.end(), {static_cast<float>(x) + 0.5f, rows - 0.5f});
+  for (int x = 0; x < columns; x++) points.insert(points.end(), {static_cast<float>(x) + 0.5f, 0.5f});
+  for (int y = 1; y < rows - 1; y++)
+    points.insert(points.end(), {columns - 0.5f, static_cast<float>(y) + 0.5f});
+  toImageOf(corners, columns, rows).transformPoints(points);
+  const std::size_t solid = static_cast<std::size_t>(rows + columns - 1);
+  float dark = 0, light = 0;
+  int darkCount = 0, lightCount = 0;
+  for (std::size_t i = 0; 2 * i + 1 < points.size(); i++) {
+    const auto level = greyAt(points[2 * i], points[2 * i + 1]);
+    if (!level) return std::nullopt;
+    bool isDark = true;
+    if (i >= solid) {
+      const std::size_t k = i - solid;
+      isDark = k < static_cast<std::size_t>(columns) ? k % 2 == 0
+                                                     : (k - static_cast<std::size_t>(columns)) % 2 == 0;
+    }
+    (isDark ? dark : light) += *level;
+    (isDark ? darkCount : lightCount)++;
+  }
+  return std::pair{dark / static_cast<float>(darkCount), light / static_cast<float>(lightCount)};
+}
+
+std::optional<std::array<ResultPoint, 4>> Detector::climbGrey(std::array<ResultPoint, 4> corners, int columns,
+                                                              int rows) const {
+  if (!hasGrey()) return std::nullopt;
+  const auto contrast = [&](const std::array<ResultPoint, 4>& q) -> std::optional<float> {
+    const auto levels = outerLevels(q, columns, rows);
+    if (!levels) return std::nullopt;
+    return levels->second - levels->first;
+  };
+  const auto start = contrast(corners);
+  if (!start) return std::nullopt;
+  float best = *start;
+  // The interpolated levels change smoothly as a corner moves, where the binary fit has
+  // plateaus: the corners climb to the quarter pixel. At most 3 x 4 rounds of 16 looks.
+  for (const float step : {1.0f, 0.5f, 0.25f}) {
+    for (int round = 0; round < 4; round++) {
+      bool improved = false;
+      for (std::size_t k = 0; k < 4; k++) {
+        for (const auto& [dx, dy] : {std::pair{step, 0.0f}, {-step, 0.0f}, {0.0f, step}, {0.0f, -step}}) {
+          auto q = corners;
+          q[k] = ResultPoint(q[k].X() + dx, q[k].Y() + dy);
+          if (const auto c = contrast(q); c && *c > best) {
+            best = *c;
+            corners = q;
+            improved = true;
+          }
+        }
+      }
+      if (!improved) break;
+    }
+  }
+  return corners;
 }
 
 bool Detector::trySampleGrey(const std::array<ResultPoint, 4>& corners, int columns, int rows,
                              const std::function<bool(const DetectorResult&)>& accept) const {
-  if (grey_ == nullptr || columns <= 0 || rows <= 0) return false;
-  const int width = grey_->Width(), height = grey_->Height();
-  if (width != image_->Width() - 2 * greyOffset_ || height != image_->Height() - 2 * greyOffset_)
-    return false;
-  const std::span<const std::uint8_t> pixels = grey_->Matrix();
-  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return false;
+  if (!hasGrey() || columns <= 0 || rows <= 0) return false;
+  const auto levels = outerLevels(corners, columns, rows);
+  if (!levels) return false;
+  const auto [dark, light] = *levels;
+  // Too little contrast to tell modules apart: a blank patch, not a symbol.
+  constexpr float MIN_CONTRAST = 24.0f;
+  if (!(light - dark >= MIN_CONTRAST)) return false;
+  const float threshold = (dark + light) / 2.0f;
 
-  // Module centres in the picture's pixel coordinates, where pixel (x, y) covers x..x+1.
   std::vector<float>& points = greyPoints_;
   points.resize(2 * static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
   for (int y = 0, i = 0; y < rows; y++)
@@ -580,47 +688,13 @@ bool Detector::trySampleGrey(const std::array<ResultPoint, 4>& corners, int colu
       points[static_cast<std::size_t>(i) + 1] = static_cast<float>(y) + 0.5f;
     }
   toImageOf(corners, columns, rows).transformPoints(points);
-  // Bilinear between the four pixel centres around the point; outside the picture is paper.
-  auto at = [&](int x, int y) -> float {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 255.0f;
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)];
-  };
-  std::vector<float> level(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-  for (std::size_t m = 0; m < level.size(); m++) {
-    const float px = points[2 * m] - static_cast<float>(greyOffset_) - 0.5f;
-    const float py = points[2 * m + 1] - static_cast<float>(greyOffset_) - 0.5f;
-    if (!(px > -2.0f && py > -2.0f && px < static_cast<float>(width) + 1 &&
-          py < static_cast<float>(height) + 1))
-      return false;  // the grid leaves the picture (or the transform gave no number)
-    const int x0 = static_cast<int>(std::floor(px)), y0 = static_cast<int>(std::floor(py));
-    const float fx = px - static_cast<float>(x0), fy = py - static_cast<float>(y0);
-    level[m] = (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
-               (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
-  }
-  auto levelAt = [&](int x, int y) {
-    return level[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
-                 static_cast<std::size_t>(x)];
-  };
-  // The outer L (left column, bottom row) is dark; the light modules of the outer timing are the
-  // odd columns of the top row and the even rows of the right column.
-  float dark = 0, light = 0;
-  int darkCount = 0, lightCount = 0;
-  for (int y = 0; y < rows; y++, darkCount++) dark += levelAt(0, y);
-  for (int x = 1; x < columns; x++, darkCount++) dark += levelAt(x, rows - 1);
-  for (int x = 1; x < columns; x += 2, lightCount++) light += levelAt(x, 0);
-  for (int y = 2; y < rows - 1; y += 2, lightCount++) light += levelAt(columns - 1, y);
-  if (darkCount == 0 || lightCount == 0) return false;
-  dark /= static_cast<float>(darkCount);
-  light /= static_cast<float>(lightCount);
-  // Too little contrast to tell modules apart: a blank patch, not a symbol.
-  constexpr float MIN_CONTRAST = 24.0f;
-  if (!(light - dark >= MIN_CONTRAST)) return false;
-  const float threshold = (dark + light) / 2.0f;
   BitMatrix bits(columns, rows);
-  for (int y = 0; y < rows; y++)
-    for (int x = 0; x < columns; x++)
-      if (levelAt(x, y) < threshold) bits.set(x, y);
+  for (int y = 0, i = 0; y < rows; y++)
+    for (int x = 0; x < columns; x++, i += 2) {
+      const auto level = greyAt(points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(i) + 1]);
+      if (!level) return false;  // the grid leaves the picture
+      if (*level < threshold) bits.set(x, y);
+    }
   const DetectorResult result(std::make_shared<BitMatrix>(std::move(bits)),
                               std::vector<ResultPoint>{corners[0], corners[3], corners[2], corners[1]});
   return accept(result);

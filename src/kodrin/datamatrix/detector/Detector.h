@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "kodrin/common/DetectorResult.h"
@@ -115,6 +117,18 @@ class Detector {
   // grey picture or where the L is not clearly darker than the timing's light modules.
   bool trySampleGrey(const std::array<ResultPoint, 4>& corners, int columns, int rows,
                      const std::function<bool(const Common::DetectorResult&)>& accept) const;
+  // Whether a grey picture of the binary image's size is at hand (its pixels fetched once).
+  bool hasGrey() const;
+  // The grey level at (x, y) in the binary image's coordinates; nullopt far outside the picture.
+  std::optional<float> greyAt(float x, float y) const;
+  // The mean grey level of the outer L and dark timing modules, and of the timing's light ones,
+  // at the grid's module centres; nullopt where the grid leaves the picture.
+  std::optional<std::pair<float, float>> outerLevels(const std::array<ResultPoint, 4>& corners, int columns,
+                                                     int rows) const;
+  // The corners moved, a pixel, a half and a quarter at a time, while the contrast between those
+  // two levels grows; nullopt without a grey picture or where the grid leaves it.
+  std::optional<std::array<ResultPoint, 4>> climbGrey(std::array<ResultPoint, 4> corners, int columns,
+                                                      int rows) const;
   // Samples the grid at those corners and hands it to `accept`.
   bool trySample(const std::array<ResultPoint, 4>& corners, int columns, int rows,
                  const std::function<bool(const Common::DetectorResult&)>& accept) const;
@@ -124,7 +138,9 @@ class Detector {
   const BitMatrix* image_;
   const LuminanceSource* grey_ = nullptr;
   int greyOffset_ = 0;
-  // Scratch space of trySampleGrey.
+  mutable bool greyChecked_ = false;
+  mutable std::span<const std::uint8_t> greyPixels_;
+  // Scratch space of the grey sampling.
   mutable std::vector<float> greyPoints_;
   std::optional<Common::Detector::WhiteRectangleDetector> rectangleDetector_;
   // Scratch space of patternFit, kept between its many calls.
