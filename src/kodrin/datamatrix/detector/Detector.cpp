@@ -395,6 +395,8 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
     const Size* size;
   };
   std::vector<Refinable> refinable;
+  // The best of the grids whose fixed patterns show only roughly.
+  std::optional<Refinable> roughBest;
   for (const Size& size : sizes) {
     for (const auto& tr : topRights) {
       std::array<ResultPoint, 4> corners = {topLeft, tr, bottomRight, bottomLeft};
@@ -421,7 +423,11 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
       }
       if (!first || *first < MIN_PATTERN_FIT) continue;
       if (trySample(corners, size.cols, size.rows, accept)) return true;
-      if (*first >= MIN_REFINED_FIT) refinable.push_back({*first, corners, &size});
+      if (*first >= MIN_REFINED_FIT) {
+        refinable.push_back({*first, corners, &size});
+      } else if (!roughBest || *first > roughBest->fit) {
+        roughBest = Refinable{*first, corners, &size};
+      }
     }
   }
   // A grid with a clear L that still does not decode may sit a pixel off: edges resampled at a
@@ -433,6 +439,16 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
   // left of them at a pixel and a half).
   std::stable_sort(refinable.begin(), refinable.end(),
                    [](const Refinable& a, const Refinable& b) { return a.fit > b.fit; });
+  // Where no grid fits well, a turned symbol's corners may each lie a pixel or two off: the
+  // roughly fitting grid closest to right climbs on the grey contrast of its fixed patterns.
+  if (refinable.empty() && roughBest && refinementsLeft_ > 0) {
+    refinementsLeft_--;
+    const Size& size = *roughBest->size;
+    if (const auto fine = climbGrey(roughBest->corners, size.cols, size.rows);
+        fine && (trySample(*fine, size.cols, size.rows, accept) ||
+                 trySampleGrey(*fine, size.cols, size.rows, accept)))
+      return true;
+  }
   for (const Refinable& candidate : refinable) {
     if (refinementsLeft_ <= 0) break;
     refinementsLeft_--;
@@ -810,9 +826,10 @@ std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
     minY = std::min(minY, p.Y());
     maxY = std::max(maxY, p.Y());
   }
-  // The found points may all lie on two sides; a square around their centre, three quarters of
-  // their largest extent to each side, holds the whole symbol.
-  const float half = std::max(maxX - minX, maxY - minY) * 0.75f + 2.0f;
+  // The found points may all lie on two sides, or at the middles of the four, where they span a
+  // square half the symbol's diagonal: a square around their centre, their largest extent to
+  // each side, holds the whole symbol.
+  const float half = std::max(maxX - minX, maxY - minY) + 2.0f;
   const float midX = (minX + maxX) / 2.0f;
   const float midY = (minY + maxY) / 2.0f;
   const int left = std::max(0, saturatingToInt(midX - half));
