@@ -395,8 +395,6 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
     const Size* size;
   };
   std::vector<Refinable> refinable;
-  // The best of the grids whose fixed patterns show only roughly.
-  std::optional<Refinable> roughBest;
   for (const Size& size : sizes) {
     for (const auto& tr : topRights) {
       std::array<ResultPoint, 4> corners = {topLeft, tr, bottomRight, bottomLeft};
@@ -423,11 +421,7 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
       }
       if (!first || *first < MIN_PATTERN_FIT) continue;
       if (trySample(corners, size.cols, size.rows, accept)) return true;
-      if (*first >= MIN_REFINED_FIT) {
-        refinable.push_back({*first, corners, &size});
-      } else if (!roughBest || *first > roughBest->fit) {
-        roughBest = Refinable{*first, corners, &size};
-      }
+      if (*first >= MIN_REFINED_FIT) refinable.push_back({*first, corners, &size});
     }
   }
   // A grid with a clear L that still does not decode may sit a pixel off: edges resampled at a
@@ -439,16 +433,6 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
   // left of them at a pixel and a half).
   std::stable_sort(refinable.begin(), refinable.end(),
                    [](const Refinable& a, const Refinable& b) { return a.fit > b.fit; });
-  // Where no grid fits well, a turned symbol's corners may each lie a pixel or two off: the
-  // roughly fitting grid closest to right climbs on the grey contrast of its fixed patterns.
-  if (refinable.empty() && roughBest && refinementsLeft_ > 0) {
-    refinementsLeft_--;
-    const Size& size = *roughBest->size;
-    if (const auto fine = climbGrey(roughBest->corners, size.cols, size.rows);
-        fine && (trySample(*fine, size.cols, size.rows, accept) ||
-                 trySampleGrey(*fine, size.cols, size.rows, accept)))
-      return true;
-  }
   for (const Refinable& candidate : refinable) {
     if (refinementsLeft_ <= 0) break;
     refinementsLeft_--;
