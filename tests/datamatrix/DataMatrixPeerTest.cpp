@@ -69,11 +69,12 @@ std::vector<const DmPeerSymbol*> sample(std::size_t step) {
 
 TEST(DataMatrixPeerTest, SymbolsDrawnWithoutAQuietZoneRead) {
   // Writers draw Data Matrix without a quiet zone unless asked, so the symbol fills the image up
-  // to its edges and the search for white around it runs off the image. (dmtxread reads few of
-  // these: it is no yardstick here.)
+  // to its edges and the search for white around it runs off the image. At a pixel per module
+  // the smallest symbols (8 and 10 rows) are shorter than the box the search for white starts
+  // from. (dmtxread reads few of these: it is no yardstick here.)
   int read = 0, total = 0;
   for (const auto& s : peerSymbols()) {
-    for (int scale : {2, 3, 5}) {
+    for (int scale : {1, 2, 3, 5}) {
       SCOPED_TRACE(s.name() + " at " + std::to_string(scale) + " px");
       const auto text = readDm(render(s, scale, 0));
       EXPECT_EQ(text, s.text);

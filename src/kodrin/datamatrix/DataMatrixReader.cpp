@@ -200,8 +200,9 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
     }
     if (!decoderResult) {
       // Nothing found the standard way: search wider (and, for a pure image, as a general one).
-      Internal::Detector(*blackMatrix)
-          .search([&](const Common::DetectorResult& c) { return tryCandidate(c, 0); }, hints.get());
+      Internal::Detector wide(*blackMatrix);
+      wide.useGrey(image.Source().get());
+      wide.search([&](const Common::DetectorResult& c) { return tryCandidate(c, 0); }, hints.get());
     }
     if (!decoderResult) {
       // And from every blot of ink a symbol could be, for a small symbol far from the grid of
@@ -217,8 +218,9 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
     if (!decoderResult && padded &&
         static_cast<long long>(blackMatrix->Width()) * blackMatrix->Height() <= (1 << 20) &&
         darkLineAlongAnEdge(*blackMatrix)) {
-      Internal::Detector(*padded).search(
-          [&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); }, hints.get());
+      Internal::Detector wide(*padded);
+      wide.useGrey(image.Source().get(), MARGIN);
+      wide.search([&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); }, hints.get());
     }
   } catch (const ReaderException&) {
     return nullptr;
