@@ -156,14 +156,6 @@ BitMatrix wornFinder(const BitMatrix& modules, int side) {
   return out;
 }
 
-// Cells where zbar still reads a symbol more than we do, and by how many at most. At 1.5 pixels
-// per module drawn with grey edges, two module centres in three fall between pixels and on a
-// grey one: the binarized image (at this size, and doubled) loses modules that zbar's reading of
-// the grey values keeps. Every other cell may not lose a single symbol.
-int knownLoss(const std::string& cell) {
-  return cell == "scale 1.5" ? 1 : 0;
-}
-
 struct Cell {
   std::string name;
   std::vector<const Symbol*> symbols;
@@ -387,7 +379,7 @@ TEST(QrZbarComparisonTest, DegradedPeerSymbolsSideBySide) {
     std::printf("%-30s %3d/%-3d %5d/%-3d %3d/%-3d%s%s\n", list[c].name.c_str(), t.fast, t.symbols, t.thorough,
                 t.symbols, t.zbar, t.symbols, t.thorough < t.zbar ? "  zbar wins" : "",
                 t.missed.empty() ? "" : ("  missed:" + t.missed).c_str());
-    EXPECT_GE(t.thorough + knownLoss(list[c].name), t.zbar) << list[c].name << " missed:" << t.missed;
+    EXPECT_GE(t.thorough, t.zbar) << list[c].name << " missed:" << t.missed;
     if (list[c].clean) {
       cleanSymbols += t.symbols;
       cleanRead += t.thorough;

@@ -108,14 +108,17 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeGrid(const Common::De
 
 std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeMatrix(
     const BitMatrix& matrix, const DecodeHints* hints, bool runFinderDetector, int rowStep,
-    std::size_t maxTriples, std::vector<ResultPoint>& points, bool* smallConfirmed) {
+    std::size_t maxTriples, std::vector<ResultPoint>& points, bool* smallConfirmed,
+    const BitMatrix* moduleMatrix) {
   std::shared_ptr<Common::DecoderResult> decoded;
   if (runFinderDetector) {
     Internal::Detector detector(matrix);
+    if (moduleMatrix != nullptr) detector.readModulesFrom(*moduleMatrix);
     if (auto grid = detector.detect(hints)) decoded = decodeGrid(*grid, hints, points);
     if (decoded) return decoded;
   }
   Internal::FallbackDetector fallback(matrix);
+  if (moduleMatrix != nullptr) fallback.readModulesFrom(*moduleMatrix);
   const auto candidates = fallback.candidates(rowStep);
   if (smallConfirmed != nullptr)
     // Grain on a plain or textured page gives small candidates seen on one or two rows. The centre
@@ -193,6 +196,28 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeWithExtraPasses(const
       if (auto decoded = decodeMatrix(meanThreshold(scaled.pixels, scaled.width, scaled.height), hints, true,
                                       1, maxTriples, points, nullptr)) {
         toThisImage();
+        return decoded;
+      }
+    }
+  }
+  // 5. Four times finer, for modules of one to two pixels, where a small finder candidate was seen
+  //    and the image is small enough. Interpolation puts each edge within a fraction of a pixel,
+  //    so the finder patterns, found in the block binarization of the fine image, lie within a
+  //    tenth of a module. The modules are read from a threshold against the mean of a window
+  //    about two pixels wide: at such sizes every pixel mixes a module with its neighbours, and
+  //    measuring each against its neighbourhood undoes much of that mixing, where a threshold
+  //    over a wider window leaves a module between two of the other colour on the wrong side.
+  if (smallConfirmed && area <= MAX_FINE_SOURCE_AREA) {
+    GreyPixels fine = upscaleByTwo(grey, width, height);
+    fine = upscaleByTwo(fine.pixels, fine.width, fine.height);
+    HybridBinarizer binarizer(
+        std::make_shared<RGBLuminanceSource>(fine.pixels, fine.width, fine.height, true));
+    if (const auto matrix = binarizer.BlackMatrix()) {
+      const BitMatrix modules =
+          localMeanThreshold(fine.pixels, fine.width, fine.height, FINE_MODULE_RADIUS, 0);
+      if (auto decoded = decodeMatrix(*matrix, hints, true, 1, maxTriples, points, nullptr, &modules)) {
+        // A fine pixel's centre lies at (x + 0.5) / 4 - 0.5 in this image.
+        for (auto& p : points) p = ResultPoint((p.X() + 0.5f) * 0.25f - 0.5f, (p.Y() + 0.5f) * 0.25f - 0.5f);
         return decoded;
       }
     }
