@@ -203,22 +203,37 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeWithExtraPasses(const
   // 5. Four times finer, for modules of one to two pixels, where a small finder candidate was seen
   //    and the image is small enough. Interpolation puts each edge within a fraction of a pixel,
   //    so the finder patterns, found in the block binarization of the fine image, lie within a
-  //    tenth of a module. The modules are read from a threshold against the mean of a window
-  //    about two pixels wide: at such sizes every pixel mixes a module with its neighbours, and
-  //    measuring each against its neighbourhood undoes much of that mixing, where a threshold
-  //    over a wider window leaves a module between two of the other colour on the wrong side.
+  //    tenth of a module. The modules are read first from a threshold against the mean of a
+  //    window about three modules wide: at such sizes every pixel mixes a module with its
+  //    neighbours, and measuring each against its neighbourhood undoes much of that mixing, where
+  //    a wider window leaves a module between two of the other colour on the wrong side. Then
+  //    from the block binarization itself, which keeps the larger dark areas of modules near two
+  //    pixels that so narrow a window hollows out.
   if (smallConfirmed && area <= MAX_FINE_SOURCE_AREA) {
     GreyPixels fine = upscaleByTwo(grey, width, height);
     fine = upscaleByTwo(fine.pixels, fine.width, fine.height);
     HybridBinarizer binarizer(
         std::make_shared<RGBLuminanceSource>(fine.pixels, fine.width, fine.height, true));
-    if (const auto matrix = binarizer.BlackMatrix()) {
-      const BitMatrix modules =
-          localMeanThreshold(fine.pixels, fine.width, fine.height, FINE_MODULE_RADIUS, 0);
-      if (auto decoded = decodeMatrix(*matrix, hints, true, 1, maxTriples, points, nullptr, &modules)) {
-        // A fine pixel's centre lies at (x + 0.5) / 4 - 0.5 in this image.
-        for (auto& p : points) p = ResultPoint((p.X() + 0.5f) * 0.25f - 0.5f, (p.Y() + 0.5f) * 0.25f - 0.5f);
-        return decoded;
+    const auto matrix = binarizer.BlackMatrix();
+    // Only where three finder candidates could be one symbol's corners.
+    const auto best =
+        matrix ? Internal::FallbackDetector::rankTriples(Internal::FallbackDetector(*matrix).candidates(1), 1)
+               : std::vector<Internal::FinderPatternInfo>{};
+    if (!best.empty()) {
+      const float moduleSize =
+          (best[0].TopLeft().EstimatedModuleSize() + best[0].TopRight().EstimatedModuleSize() +
+           best[0].BottomLeft().EstimatedModuleSize()) /
+          3.0f;
+      const int radius =
+          std::clamp(saturatingToInt(std::nearbyint(1.5f * moduleSize)), MIN_FINE_RADIUS, MAX_FINE_RADIUS);
+      const BitMatrix modules = localMeanThreshold(fine.pixels, fine.width, fine.height, radius, 0);
+      for (const BitMatrix* read : {&modules, matrix.get()}) {
+        if (auto decoded = decodeMatrix(*matrix, hints, true, 1, maxTriples, points, nullptr, read)) {
+          // A fine pixel's centre lies at (x + 0.5) / 4 - 0.5 in this image.
+          for (auto& p : points)
+            p = ResultPoint((p.X() + 0.5f) * 0.25f - 0.5f, (p.Y() + 0.5f) * 0.25f - 0.5f);
+          return decoded;
+        }
       }
     }
   }

@@ -49,10 +49,11 @@ class QRCodeReader : public Reader {
   static constexpr float SMALL_MODULE = 4.0f;
   static constexpr int SMALL_MODULE_SIGHTINGS = 3;
   // The largest image interpolated four times for modules of one to two pixels (16 times the
-  // pixels), and the radius in fine pixels (two source pixels) of the window its modules are
-  // measured against.
+  // pixels), and the bounds of the radius (fine pixels, a module and a half) of the window its
+  // modules are measured against.
   static constexpr std::int64_t MAX_FINE_SOURCE_AREA = 250'000;
-  static constexpr int FINE_MODULE_RADIUS = 8;
+  static constexpr int MIN_FINE_RADIUS = 4;
+  static constexpr int MAX_FINE_RADIUS = 16;
 
   // The passes that run only when the finder search read nothing: other finder combinations,
   // another binarization, half and double size. `points` receives the result's points.
