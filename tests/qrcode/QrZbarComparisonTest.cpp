@@ -74,13 +74,17 @@ std::vector<const Symbol*> pick(std::uint32_t seed, int count, int minVersion, i
   return eligible;
 }
 
-// The symbol drawn at a fractional number of pixels per module (bilinear, so edges are grey).
-GreyImage atScale(const BitMatrix& modules, double pixelsPerModule) {
+// The symbol drawn at a fractional number of pixels per module (bilinear, so edges are grey),
+// its corner `shift` pixels past the fourth pixel: the shift moves the module edges across the
+// pixels, and at these sizes which modules fall on a pixel and which between two depends on it.
+GreyImage atScale(const BitMatrix& modules, double pixelsPerModule, double shift = 0) {
   const GreyImage one = renderMatrix(modules, 1, 4);
   const double size = one.width * pixelsPerModule;
-  const int canvas = static_cast<int>(std::ceil(size)) + 8;
-  return warpImage(one, {Point2{4, 4}, Point2{4 + size, 4}, Point2{4 + size, 4 + size}, Point2{4, 4 + size}},
-                   canvas, canvas);
+  const double at = 4 + shift;
+  const int canvas = static_cast<int>(std::ceil(size + shift)) + 8;
+  return warpImage(
+      one, {Point2{at, at}, Point2{at + size, at}, Point2{at + size, at + size}, Point2{at, at + size}},
+      canvas, canvas);
 }
 
 // A page of `width` x `height` of smooth light and shade, as a photograph has, with fine grain;
@@ -289,6 +293,15 @@ std::vector<Cell> cells() {
                },
                false, 3};
   list.push_back(std::move(several));
+  // More fractional scales, with the module edges at other places on the pixels (added last, so
+  // the cells above keep their symbols).
+  for (const auto& [scale, shift] : {std::pair{1.3, 0.4}, std::pair{1.4, 0.25}, std::pair{1.5, 0.25},
+                                     std::pair{1.7, 0.6}, std::pair{1.9, 0.3}, std::pair{2.2, 0.1}})
+    list.push_back(single("scale " + std::to_string(scale).substr(0, 3) + " shifted " +
+                              std::to_string(shift).substr(0, 4) + " px",
+                          pick(seed++, 8, 1, 40), [scale, shift](const Symbol& s, std::mt19937&) {
+                            return atScale(s.modules, scale, shift);
+                          }));
   return list;
 }
 
