@@ -46,6 +46,8 @@ class QRCodeReader : public Reader {
   // and the finder module size (pixels) below which it is: when a finder candidate that small
   // was confirmed on SMALL_MODULE_SIGHTINGS rows.
   static constexpr std::int64_t MAX_UPSCALED_AREA = 3'000'000;
+  // Images up to this many pixels are doubled without a confirmed small candidate.
+  static constexpr std::int64_t MAX_UNCONFIRMED_UPSCALED_AREA = 40'000;
   static constexpr float SMALL_MODULE = 4.0f;
   static constexpr int SMALL_MODULE_SIGHTINGS = 3;
   // The largest image interpolated four times for modules of one to two pixels (16 times the
@@ -54,6 +56,7 @@ class QRCodeReader : public Reader {
   static constexpr std::int64_t MAX_FINE_SOURCE_AREA = 250'000;
   static constexpr int MIN_FINE_RADIUS = 4;
   static constexpr int MAX_FINE_RADIUS = 16;
+  static constexpr std::size_t FINE_MAX_TRIPLES = 8;
 
   // The passes that run only when the finder search read nothing: other finder combinations,
   // another binarization, half and double size. `points` receives the result's points.
