@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
@@ -21,6 +22,7 @@
 #include <stdexcept>
 
 #include "support/ImageFile.h"
+#include "support/Parallel.h"
 
 namespace Kodrin::Testing {
 
@@ -75,7 +77,11 @@ TempDir::~TempDir() {
 CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input) {
   if (argv.empty()) throw std::runtime_error("runCommand: no program");
   int inPipe[2], outPipe[2], errPipe[2], execPipe[2];
-  if (::pipe(inPipe) || ::pipe(outPipe) || ::pipe(errPipe) || ::pipe2(execPipe, O_CLOEXEC))
+  // Every end is close-on-exec (the child's dup2 copies onto 0, 1 and 2 are not): a child that
+  // another thread starts meanwhile must not inherit this command's pipes, or this command's
+  // standard input and output would stay open until that child ends too.
+  if (::pipe2(inPipe, O_CLOEXEC) || ::pipe2(outPipe, O_CLOEXEC) || ::pipe2(errPipe, O_CLOEXEC) ||
+      ::pipe2(execPipe, O_CLOEXEC))
     throw std::runtime_error("runCommand: pipe failed");
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -168,8 +174,8 @@ bool haveProgram(const std::string& program) {
 
 std::vector<std::string> zbarRead(const GreyImage& image, const std::vector<std::string>& extraArgs) {
   TempDir dir;
-  const auto file = dir.file("symbol.png");
-  writePng(image, file);
+  const auto file = dir.file("symbol.pgm");
+  writePgm(image, file);
   std::vector<std::string> argv = {"zbarimg", "--raw", "-q", "--nodbus"};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   argv.push_back(file.string());
@@ -188,32 +194,43 @@ std::vector<std::vector<std::string>> zbarReadAll(const std::vector<GreyImage>& 
   std::vector<std::vector<std::string>> symbols(images.size());
   if (images.empty()) return symbols;
   TempDir dir;
-  std::vector<std::string> argv = {"zbarimg", "--xml", "-q", "--nodbus"};
-  argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  // PGM rather than PNG: zbar reads both the same, and compressing hundreds of large pages was a
+  // good part of a side-by-side test's time.
+  std::vector<std::string> files;
   for (std::size_t i = 0; i < images.size(); i++) {
-    const auto file = dir.file("image" + std::to_string(i) + ".png");
-    writePng(images[i], file);
-    argv.push_back(file.string());
+    files.push_back(dir.file("image" + std::to_string(i) + ".pgm").string());
+    writePgm(images[i], files.back());
   }
-  const CommandResult r = runCommand(argv);
-  if (r.exitCode != 0 && r.exitCode != 4) throw std::runtime_error("zbarimg failed: " + r.err);
-  // <source href='.../imageN.png'> ... <data><![CDATA[text]]></data> ... </source>
+  // A few zbarimg runs side by side, each over a share of the images (still many per process, so
+  // its start-up stays a small part).
+  constexpr std::size_t IMAGES_PER_RUN_AT_LEAST = 24;
+  const std::size_t runs = std::clamp<std::size_t>(images.size() / IMAGES_PER_RUN_AT_LEAST, 1, testThreads());
+  const auto outputs = parallelMap(runs, [&](std::size_t run) {
+    std::vector<std::string> argv = {"zbarimg", "--xml", "-q", "--nodbus"};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    for (std::size_t i = run; i < files.size(); i += runs) argv.push_back(files[i]);
+    CommandResult r = runCommand(argv);
+    if (r.exitCode != 0 && r.exitCode != 4) throw std::runtime_error("zbarimg failed: " + r.err);
+    return std::move(r.out);
+  });
+  // <source href='.../imageN.pgm'> ... <data><![CDATA[text]]></data> ... </source>
   const std::string sourceTag = "<source href='";
-  for (std::size_t at = r.out.find(sourceTag); at != std::string::npos;) {
-    const std::size_t next = r.out.find(sourceTag, at + 1);
-    const std::string source = r.out.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    const std::size_t hrefEnd = source.find('\'', sourceTag.size());
-    const std::string stem =
-        std::filesystem::path(source.substr(sourceTag.size(), hrefEnd - sourceTag.size())).stem();
-    const std::size_t index = std::stoul(stem.substr(5));  // "imageN"
+  for (const std::string& out : outputs)
+    for (std::size_t at = out.find(sourceTag); at != std::string::npos;) {
+      const std::size_t next = out.find(sourceTag, at + 1);
+      const std::string source = out.substr(at, next == std::string::npos ? std::string::npos : next - at);
+      const std::size_t hrefEnd = source.find('\'', sourceTag.size());
+      const std::string stem =
+          std::filesystem::path(source.substr(sourceTag.size(), hrefEnd - sourceTag.size())).stem();
+      const std::size_t index = std::stoul(stem.substr(5));  // "imageN"
 
-    const std::string open = "<![CDATA[", close = "]]>";
-    for (std::size_t d = source.find(open); d != std::string::npos; d = source.find(open, d + 1)) {
-      const std::size_t end = source.find(close, d);
-      symbols.at(index).push_back(source.substr(d + open.size(), end - d - open.size()));
+      const std::string open = "<![CDATA[", close = "]]>";
+      for (std::size_t d = source.find(open); d != std::string::npos; d = source.find(open, d + 1)) {
+        const std::size_t end = source.find(close, d);
+        symbols.at(index).push_back(source.substr(d + open.size(), end - d - open.size()));
+      }
+      at = next;
     }
-    at = next;
-  }
   return symbols;
 }
 

@@ -44,6 +44,7 @@ struct CommandResult {
 
 // Runs argv[0] (looked up in PATH) with the arguments, feeding `input` to its standard input and
 // capturing standard output and error. Throws std::runtime_error when the program cannot start.
+// Several threads may run commands at once.
 CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input = "");
 
 // True when `program` is found in PATH. A missing peer also records a test failure that names
@@ -55,8 +56,9 @@ bool haveProgram(const std::string& program);
 // std::runtime_error when zbarimg fails otherwise (a bad setting, say).
 std::vector<std::string> zbarRead(const GreyImage& image, const std::vector<std::string>& extraArgs = {});
 
-// zbarRead for many images in one zbarimg run (much faster than one run each): entry i holds the
-// symbols read in images[i]. Reads zbar's XML report, so the texts are what zbar prints without
+// zbarRead for many images in a few zbarimg runs side by side, each over many images (much faster
+// than one run each): entry i holds the symbols read in images[i]. Reads zbar's XML report, so the texts are
+// what zbar prints without
 // --raw (the same for ASCII).
 std::vector<std::vector<std::string>> zbarReadAll(const std::vector<GreyImage>& images,
                                                   const std::vector<std::string>& extraArgs = {});
