@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
@@ -22,7 +21,6 @@
 #include <stdexcept>
 
 #include "support/ImageFile.h"
-#include "support/Parallel.h"
 
 namespace Kodrin::Testing {
 
@@ -201,36 +199,31 @@ std::vector<std::vector<std::string>> zbarReadAll(const std::vector<GreyImage>& 
     files.push_back(dir.file("image" + std::to_string(i) + ".pgm").string());
     writePgm(images[i], files.back());
   }
-  // A few zbarimg runs side by side, each over a share of the images (still many per process, so
-  // its start-up stays a small part).
-  constexpr std::size_t IMAGES_PER_RUN_AT_LEAST = 24;
-  const std::size_t runs = std::clamp<std::size_t>(images.size() / IMAGES_PER_RUN_AT_LEAST, 1, testThreads());
-  const auto outputs = parallelMap(runs, [&](std::size_t run) {
-    std::vector<std::string> argv = {"zbarimg", "--xml", "-q", "--nodbus"};
-    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
-    for (std::size_t i = run; i < files.size(); i += runs) argv.push_back(files[i]);
-    CommandResult r = runCommand(argv);
-    if (r.exitCode != 0 && r.exitCode != 4) throw std::runtime_error("zbarimg failed: " + r.err);
-    return std::move(r.out);
-  });
+  // One zbarimg run over every image, in order: what zbar reads in an image can depend on the
+  // images it read before in the same run (the DataBar sweep's counts change when its images are
+  // split between runs), so the images are not shared out between processes.
+  std::vector<std::string> argv = {"zbarimg", "--xml", "-q", "--nodbus"};
+  argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  argv.insert(argv.end(), files.begin(), files.end());
+  const CommandResult r = runCommand(argv);
+  if (r.exitCode != 0 && r.exitCode != 4) throw std::runtime_error("zbarimg failed: " + r.err);
   // <source href='.../imageN.pgm'> ... <data><![CDATA[text]]></data> ... </source>
   const std::string sourceTag = "<source href='";
-  for (const std::string& out : outputs)
-    for (std::size_t at = out.find(sourceTag); at != std::string::npos;) {
-      const std::size_t next = out.find(sourceTag, at + 1);
-      const std::string source = out.substr(at, next == std::string::npos ? std::string::npos : next - at);
-      const std::size_t hrefEnd = source.find('\'', sourceTag.size());
-      const std::string stem =
-          std::filesystem::path(source.substr(sourceTag.size(), hrefEnd - sourceTag.size())).stem();
-      const std::size_t index = std::stoul(stem.substr(5));  // "imageN"
+  for (std::size_t at = r.out.find(sourceTag); at != std::string::npos;) {
+    const std::size_t next = r.out.find(sourceTag, at + 1);
+    const std::string source = r.out.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    const std::size_t hrefEnd = source.find('\'', sourceTag.size());
+    const std::string stem =
+        std::filesystem::path(source.substr(sourceTag.size(), hrefEnd - sourceTag.size())).stem();
+    const std::size_t index = std::stoul(stem.substr(5));  // "imageN"
 
-      const std::string open = "<![CDATA[", close = "]]>";
-      for (std::size_t d = source.find(open); d != std::string::npos; d = source.find(open, d + 1)) {
-        const std::size_t end = source.find(close, d);
-        symbols.at(index).push_back(source.substr(d + open.size(), end - d - open.size()));
-      }
-      at = next;
+    const std::string open = "<![CDATA[", close = "]]>";
+    for (std::size_t d = source.find(open); d != std::string::npos; d = source.find(open, d + 1)) {
+      const std::size_t end = source.find(close, d);
+      symbols.at(index).push_back(source.substr(d + open.size(), end - d - open.size()));
     }
+    at = next;
+  }
   return symbols;
 }
 

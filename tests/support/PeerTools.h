@@ -56,9 +56,8 @@ bool haveProgram(const std::string& program);
 // std::runtime_error when zbarimg fails otherwise (a bad setting, say).
 std::vector<std::string> zbarRead(const GreyImage& image, const std::vector<std::string>& extraArgs = {});
 
-// zbarRead for many images in a few zbarimg runs side by side, each over many images (much faster
-// than one run each): entry i holds the symbols read in images[i]. Reads zbar's XML report, so the texts are
-// what zbar prints without
+// zbarRead for many images in one zbarimg run (much faster than one run each): entry i holds the
+// symbols read in images[i]. Reads zbar's XML report, so the texts are what zbar prints without
 // --raw (the same for ASCII).
 std::vector<std::vector<std::string>> zbarReadAll(const std::vector<GreyImage>& images,
                                                   const std::vector<std::string>& extraArgs = {});
