@@ -660,4 +660,23 @@ bool Detector::search(const std::function<bool(const DetectorResult&)>& accept,
   return false;
 }
 
+bool Detector::searchFrom(const std::vector<std::array<int, 2>>& starts,
+                          const std::function<bool(const DetectorResult&)>& accept,
+                          const DecodeHints* hints) const {
+  std::vector<std::array<ResultPoint, 4>> seen;  // rectangles already tried
+  int tried = 0;
+  for (const auto& [x, y] : starts) {
+    if (tried++ >= MAX_SEARCH_STARTS || deadlineReached(hints)) return false;
+    const auto rectangle = WhiteRectangleDetector::Create(*image_, WhiteRectangleDetector::INIT_SIZE, x, y);
+    if (!rectangle) continue;
+    const auto corners = rectangle->detect();
+    if (!corners || std::find(seen.begin(), seen.end(), *corners) != seen.end()) continue;
+    seen.push_back(*corners);
+    if (searchQuad(*corners, accept)) return true;
+    if (const auto diamond = extremeCorners(*corners))
+      if (searchQuad(*diamond, accept)) return true;
+  }
+  return false;
+}
+
 }  // namespace Kodrin::DataMatrix::Internal

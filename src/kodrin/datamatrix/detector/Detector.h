@@ -3,6 +3,7 @@
 // the number of modules, and the grid is sampled through a perspective transform.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +36,13 @@ class Detector {
   static constexpr int MAX_SEARCH_STARTS = 400;
   bool search(const std::function<bool(const Common::DetectorResult&)>& accept,
               const DecodeHints* hints = nullptr) const;
+
+  // The same search from the given starting points (in order, at most MAX_SEARCH_STARTS): the
+  // places the caller found ink a symbol could be, where the grid of starting points is too coarse
+  // for a small symbol on a large page.
+  bool searchFrom(const std::vector<std::array<int, 2>>& starts,
+                  const std::function<bool(const Common::DetectorResult&)>& accept,
+                  const DecodeHints* hints = nullptr) const;
 
   // The number of colour changes on the straight walk from `from` to `to`, clipped to the image.
   int transitionsBetween(const ResultPoint& from, const ResultPoint& to) const;
