@@ -3,10 +3,11 @@
 // picture under its +-12 noise (it needs +-3 or less here), so both time the picture with noise +-3
 // and half the shading, which both read; BM_*_AsIs records who reads the original.
 #include <benchmark/benchmark.h>
-#include <zbar.h>
 
+#include <string>
 #include <vector>
 
+#include "BenchZbar.h"
 #include "kodrin/reader/BarcodeReader.h"
 #include "support/Code128Scene.h"
 
@@ -24,14 +25,17 @@ bool oursRead(BarcodeReader& reader, const std::vector<std::uint8_t>& grey) {
   return result && *result->Text() == Testing::CODE128_SCENE_TEXT;
 }
 
-bool zbarRead(zbar::ImageScanner& scanner, std::vector<std::uint8_t>& grey) {
-  zbar::Image image(W, H, "Y800", grey.data(), grey.size());
-  return scanner.scan(image) > 0 && image.symbol_begin()->get_data() == Testing::CODE128_SCENE_TEXT;
+bool zbarRead(zbar::ImageScanner& scanner, const std::vector<std::uint8_t>& grey) {
+  bool first = true, read = false;
+  Bench::zbarScan(scanner, W, H, grey.data(), grey.size(), [&](const std::string& text) {
+    if (first) read = text == Testing::CODE128_SCENE_TEXT;
+    first = false;
+  });
+  return read;
 }
 
 void onlyCode128(zbar::ImageScanner& scanner) {
-  scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-  scanner.set_config(zbar::ZBAR_CODE128, zbar::ZBAR_CFG_ENABLE, 1);
+  Bench::zbarEnableOnly(scanner, zbar::ZBAR_CODE128);
 }
 
 void BM_Ours_Code128(benchmark::State& state) {
@@ -44,7 +48,7 @@ void BM_Ours_Code128(benchmark::State& state) {
 BENCHMARK(BM_Ours_Code128)->Unit(benchmark::kMicrosecond);
 
 void BM_Zbar_Code128(benchmark::State& state) {
-  auto grey = picture(true);
+  const auto grey = picture(true);
   zbar::ImageScanner scanner;
   onlyCode128(scanner);
   for (auto _ : state)
@@ -64,7 +68,7 @@ void BM_Ours_AsIs(benchmark::State& state) {
 BENCHMARK(BM_Ours_AsIs)->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 void BM_Zbar_AsIs(benchmark::State& state) {
-  auto grey = picture(false);
+  const auto grey = picture(false);
   zbar::ImageScanner scanner;
   onlyCode128(scanner);
   bool read = false;

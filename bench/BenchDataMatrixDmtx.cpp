@@ -21,7 +21,6 @@
 #include "BenchImages.h"
 #include "BenchReads.h"
 #include "kodrin/datamatrix/DataMatrixWriter.h"
-#include "kodrin/reader/BarcodeReader.h"
 
 namespace {
 
@@ -90,16 +89,7 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
     const float angle = variant == Variant::Turned
                             ? (10.0f + static_cast<float>(random() % 70)) * 3.14159265f / 180.0f
                             : 0.0f;
-    std::vector<float> q;
-    for (auto [u, v] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
-      float px = u * side, py = v * side;
-      if (variant == Variant::Perspective) {
-        px *= 1.0f - 0.25f * (v + 0.5f);
-        py *= 1.0f - 0.1f * (u + 0.5f);
-      }
-      q.push_back(cx + px * std::cos(angle) - py * std::sin(angle));
-      q.push_back(cy + px * std::sin(angle) + py * std::cos(angle));
-    }
+    const std::vector<float> q = placedSquare(cx, cy, side, angle, variant == Variant::Perspective);
     // A light quiet zone: the page is cleared around the symbol's bounding box, two modules wide.
     const float margin = 2.0f * side / n;
     float minX = q[0], maxX = q[0], minY = q[1], maxY = q[1];
@@ -113,8 +103,7 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
            x < std::min(width, static_cast<int>(maxX + margin)); ++x)
         g.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                  static_cast<std::size_t>(x)] = 230;
-    const auto toPage = Common::PerspectiveTransform::quadrilateralToQuadrilateral(
-        0, 0, n, 0, n, n, 0, n, q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+    const auto toPage = modulesToPage(n, q);
     const bool low = variant == Variant::LowContrast;
     draw(g, symbol, toPage, low ? 100 : 30, low ? 180 : 230);
     if (variant == Variant::BlurNoise) blurAndNoise(g, random());
@@ -123,27 +112,10 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
   return set;
 }
 
-struct Ours {
-  BarcodeReader reader;
-  Ours() { reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::DATA_MATRIX}); }
-  bool read(const Grey& g) {
-    auto result = reader.Decode(g.pixels, g.width, g.height, BitmapFormat::Gray8);
-    if (!result || !result->Text()) return false;
-    // The reader decodes bytes as ISO-8859-1; the texts here are ASCII.
-    return *result->Text() == g.text;
-  }
-};
-
+using Ours = OurReader<false, BarcodeFormat::DATA_MATRIX>;
 // Every format with try-harder, as `kodrin read` reads a file: what a page costs when any
 // symbol may be on it.
-struct OursEveryFormat {
-  BarcodeReader reader;
-  OursEveryFormat() { reader.setTryHarder(true); }
-  bool read(const Grey& g) {
-    auto result = reader.Decode(g.pixels, g.width, g.height, BitmapFormat::Gray8);
-    return result && result->Text() && *result->Text() == g.text;
-  }
-};
+using OursEveryFormat = OurReader<true>;
 
 // libdmtx: the first symbol it finds, within two seconds (it scans a page until it finds one).
 struct Dmtx {
@@ -189,15 +161,7 @@ constexpr Variant LARGE_VARIANTS[] = {Variant::Plain, Variant::NoneText, Variant
 
 template <class R>
 void BM_Read(benchmark::State& state) {
-  const auto& set = images(static_cast<int>(state.range(0)), VARIANTS[state.range(1)]);
-  R reader;
-  int read = 0, tried = 0;
-  for (auto _ : state) {
-    for (const auto& g : set) read += reader.read(g) ? 1 : 0;
-    tried += static_cast<int>(set.size());
-  }
-  state.counters["read_rate"] = tried > 0 ? static_cast<double>(read) / tried : 0.0;
-  state.SetItemsProcessed(tried);
+  readEachPage<R>(state, images(static_cast<int>(state.range(0)), VARIANTS[state.range(1)]), "");
 }
 
 void readArgs(benchmark::internal::Benchmark* b) {
@@ -265,16 +229,10 @@ void printSummary() {
   for (int width : {640, 1920})
     for (Variant v : VARIANTS) summarise(width, v);
   for (Variant v : LARGE_VARIANTS) summarise(4000, v);
-  std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  printSummary();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runWithSummary(argc, argv, printSummary);
 }

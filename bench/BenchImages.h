@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kodrin/common/PerspectiveTransform.h"
@@ -91,6 +92,29 @@ inline Grey plainPage(int width, int height, std::uint32_t seed) {
                           grain(random)),
               0L, 255L));
   return g;
+}
+
+// The corners on the page (top-left, top-right, bottom-right, bottom-left; x then y) of a square
+// `side` pixels wide centred at (cx, cy) and turned by `angle` radians; in perspective, the bottom
+// edge is shorter, as a symbol seen from below.
+inline std::vector<float> placedSquare(float cx, float cy, float side, float angle, bool perspective) {
+  std::vector<float> q;
+  for (auto [u, v] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
+    float px = u * side, py = v * side;
+    if (perspective) {
+      px *= 1.0f - 0.25f * (v + 0.5f);
+      py *= 1.0f - 0.1f * (u + 0.5f);
+    }
+    q.push_back(cx + px * std::cos(angle) - py * std::sin(angle));
+    q.push_back(cy + px * std::sin(angle) + py * std::cos(angle));
+  }
+  return q;
+}
+
+// Module coordinates of an n x n symbol -> the page, its corners at `q` (as placedSquare gives them).
+inline Common::PerspectiveTransform modulesToPage(float n, const std::vector<float>& q) {
+  return Common::PerspectiveTransform::quadrilateralToQuadrilateral(0, 0, n, 0, n, n, 0, n, q[0], q[1], q[2],
+                                                                    q[3], q[4], q[5], q[6], q[7]);
 }
 
 // The symbol drawn on the page through `transform` (module coordinates -> page pixels, inverse

@@ -5,7 +5,6 @@
 // benchmarks a summary prints, per image set, each reader's read rate and the time ratios (ours /
 // zbar, and ours with TRY_HARDER / zbar).
 #include <benchmark/benchmark.h>
-#include <zbar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +15,9 @@
 
 #include "BenchImages.h"
 #include "BenchReads.h"
+#include "BenchZbar.h"
 #include "kodrin/oned/Code128Writer.h"
 #include "kodrin/oned/EAN13Writer.h"
-#include "kodrin/reader/BarcodeReader.h"
 
 namespace {
 
@@ -119,111 +118,59 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
   return set;
 }
 
-struct Ours {
-  BarcodeReader reader;
-  explicit Ours(bool tryHarder = false) {
-    reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::EAN_13, BarcodeFormat::CODE_128});
-    reader.setTryHarder(tryHarder);
-  }
-  bool read(const Grey& g) {
-    auto result = reader.Decode(g.pixels, g.width, g.height, BitmapFormat::Gray8);
-    return result && result->Text() == g.text;
-  }
-};
+using Ours = OurReader<false, BarcodeFormat::EAN_13, BarcodeFormat::CODE_128>;
+using OursHarder = OurReader<true, BarcodeFormat::EAN_13, BarcodeFormat::CODE_128>;
+using Zbar = ZbarReader<zbar::ZBAR_EAN13, zbar::ZBAR_CODE128>;
 
-struct OursHarder : Ours {
-  OursHarder() : Ours(true) {}
-};
-
-struct Zbar {
-  zbar::ImageScanner scanner;
-  Zbar() {
-    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    scanner.set_config(zbar::ZBAR_EAN13, zbar::ZBAR_CFG_ENABLE, 1);
-    scanner.set_config(zbar::ZBAR_CODE128, zbar::ZBAR_CFG_ENABLE, 1);
-  }
-  bool read(const Grey& g) {
-    zbar::Image image(static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), "Y800",
-                      g.pixels.data(), static_cast<unsigned long>(g.pixels.size()));
-    bool found = false;
-    if (scanner.scan(image) > 0)
-      for (auto s = image.symbol_begin(); s != image.symbol_end(); ++s) found |= s->get_data() == g.text;
-    image.set_data(nullptr, 0);
-    return found;
-  }
-};
-
-struct SetSpec {
-  int width;
-  int height;
-  Variant variant;
-};
-const SetSpec SETS[] = {{1920, 1080, Variant::Clean},         {1920, 1080, Variant::Noise},
-                        {1920, 1080, Variant::Narrow},        {1920, 1080, Variant::Textured},
-                        {1920, 1080, Variant::Empty},         {1920, 1080, Variant::EmptyPlain},
-                        {1920, 1080, Variant::EmptyTextured}, {4000, 3000, Variant::Clean},
-                        {4000, 3000, Variant::Empty},         {4000, 3000, Variant::EmptyTextured}};
-
-const std::vector<Grey>& images(int index) {
-  static std::vector<std::vector<Grey>> cache(std::size(SETS));
-  auto& set = cache[static_cast<std::size_t>(index)];
-  if (set.empty()) set = imageSet(SETS[index].width, SETS[index].height, SETS[index].variant);
-  return set;
-}
-
-template <class R>
-std::pair<double, int> measure(R& reader, const std::vector<Grey>& set, int rounds = 3) {
-  return measureReads(reader, set, rounds);
+ImageSets<Variant>& sets() {
+  static ImageSets<Variant> made({{1920, 1080, Variant::Clean},
+                                  {1920, 1080, Variant::Noise},
+                                  {1920, 1080, Variant::Narrow},
+                                  {1920, 1080, Variant::Textured},
+                                  {1920, 1080, Variant::Empty},
+                                  {1920, 1080, Variant::EmptyPlain},
+                                  {1920, 1080, Variant::EmptyTextured},
+                                  {4000, 3000, Variant::Clean},
+                                  {4000, 3000, Variant::Empty},
+                                  {4000, 3000, Variant::EmptyTextured}},
+                                 imageSet);
+  return made;
 }
 
 void printSummary() {
   std::printf("%-24s %9s %9s %6s %6s %7s %10s %7s %7s\n", "image set (8 each)", "ours ms", "zbar ms", "ours",
               "zbar", "ratio", "harder ms", "harder", "ratio");
-  for (std::size_t i = 0; i < std::size(SETS); ++i) {
-    const auto& set = images(static_cast<int>(i));
+  for (std::size_t i = 0; i < sets().size(); ++i) {
+    const auto& set = sets().images(i);
     Ours ours;
     OursHarder harder;
     Zbar zbar;
-    const auto [oursTime, oursN] = measure(ours, set);
-    const auto [zbarTime, zbarN] = measure(zbar, set);
-    const auto [harderTime, harderN] = measure(harder, set);
-    const std::string label =
-        std::to_string(SETS[i].width) + "x" + std::to_string(SETS[i].height) + " " + name(SETS[i].variant);
+    const auto [oursTime, oursN] = measureReads(ours, set, 3);
+    const auto [zbarTime, zbarN] = measureReads(zbar, set, 3);
+    const auto [harderTime, harderN] = measureReads(harder, set, 3);
     const auto n = static_cast<double>(set.size());
-    std::printf("%-24s %9.2f %9.2f %4d/8 %4d/8 %7.2f %10.2f %5d/8 %7.2f\n", label.c_str(), 1e3 * oursTime / n,
-                1e3 * zbarTime / n, oursN, zbarN, oursTime / zbarTime, 1e3 * harderTime / n, harderN,
-                harderTime / zbarTime);
+    std::printf("%-24s %9.2f %9.2f %4d/8 %4d/8 %7.2f %10.2f %5d/8 %7.2f\n", sets().label(i).c_str(),
+                1e3 * oursTime / n, 1e3 * zbarTime / n, oursN, zbarN, oursTime / zbarTime,
+                1e3 * harderTime / n, harderN, harderTime / zbarTime);
   }
 }
 
-template <class R>
-void readSet(benchmark::State& state) {
-  const int index = static_cast<int>(state.range(0));
-  readEachPage<R>(state, images(index),
-                  std::to_string(SETS[index].width) + "x" + std::to_string(SETS[index].height) + " " +
-                      name(SETS[index].variant));
-}
-
 void BM_Ours(benchmark::State& state) {
-  readSet<Ours>(state);
+  sets().readSet<Ours>(state);
 }
 void BM_OursHarder(benchmark::State& state) {
-  readSet<OursHarder>(state);
+  sets().readSet<OursHarder>(state);
 }
 void BM_Zbar(benchmark::State& state) {
-  readSet<Zbar>(state);
+  sets().readSet<Zbar>(state);
 }
 
-BENCHMARK(BM_Ours)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OursHarder)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Zbar)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ours)->DenseRange(0, sets().last())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursHarder)->DenseRange(0, sets().last())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zbar)->DenseRange(0, sets().last())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  printSummary();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runWithSummary(argc, argv, printSummary);
 }

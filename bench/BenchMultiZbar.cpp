@@ -3,7 +3,6 @@
 // 100 QR Codes, at 1920x1080 and 4000x3000. Before the timed benchmarks a summary prints, per
 // page, the symbols each reader found and the time ratio (ours / zbar).
 #include <benchmark/benchmark.h>
-#include <zbar.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchReads.h"
+#include "BenchZbar.h"
 #include "kodrin/oned/Code128Writer.h"
 #include "kodrin/qrcode/QRCodeWriter.h"
 #include "kodrin/reader/BarcodeReader.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace Kodrin;
+using namespace Kodrin::Bench;
 using Clock = std::chrono::steady_clock;
 
 struct Page {
@@ -108,12 +110,9 @@ std::set<std::string> ours(const Page& p, bool tryHarder) {
 
 std::set<std::string> zbarAll(const Page& p) {
   zbar::ImageScanner scanner;
-  zbar::Image image(static_cast<unsigned>(p.width), static_cast<unsigned>(p.height), "Y800", p.pixels.data(),
-                    static_cast<unsigned long>(p.pixels.size()));
   std::set<std::string> found;
-  if (scanner.scan(image) > 0)
-    for (auto s = image.symbol_begin(); s != image.symbol_end(); ++s) found.insert(s->get_data());
-  image.set_data(nullptr, 0);
+  zbarScan(scanner, p.width, p.height, p.pixels.data(), p.pixels.size(),
+           [&](const std::string& text) { found.insert(text); });
   return found;
 }
 
@@ -161,8 +160,5 @@ BENCHMARK(BM_Ours)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zbar)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  summary();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return runWithSummary(argc, argv, summary);
 }

@@ -6,7 +6,6 @@
 // summary prints, per image set, each reader's read rate and the time ratios (ours / zbar, and
 // ours with TRY_HARDER / zbar).
 #include <benchmark/benchmark.h>
-#include <zbar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 
 #include "BenchImages.h"
 #include "BenchReads.h"
+#include "BenchZbar.h"
 #include "kodrin/common/PerspectiveTransform.h"
 #include "kodrin/core/EncodingOptions.h"
 #include "kodrin/image/BinaryBitmap.h"
@@ -27,7 +27,6 @@
 #include "kodrin/image/RGBLuminanceSource.h"
 #include "kodrin/qrcode/QRCodeReader.h"
 #include "kodrin/qrcode/QRCodeWriter.h"
-#include "kodrin/reader/BarcodeReader.h"
 
 namespace {
 
@@ -127,18 +126,7 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
     const float angle = variant == Variant::Turned
                             ? (10.0f + static_cast<float>(random() % 70)) * 3.14159265f / 180.0f
                             : 0.0f;
-    std::vector<float> q;  // corners on the page: top-left, top-right, bottom-right, bottom-left
-    for (auto [u, v] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
-      float px = u * side, py = v * side;
-      if (variant == Variant::Perspective) {
-        px *= 1.0f - 0.25f * (v + 0.5f);  // the bottom edge shorter: seen from below
-        py *= 1.0f - 0.1f * (u + 0.5f);
-      }
-      q.push_back(cx + px * std::cos(angle) - py * std::sin(angle));
-      q.push_back(cy + px * std::sin(angle) + py * std::cos(angle));
-    }
-    const auto toPage = Common::PerspectiveTransform::quadrilateralToQuadrilateral(
-        0, 0, n, 0, n, n, 0, n, q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]);
+    const auto toPage = modulesToPage(n, placedSquare(cx, cy, side, angle, variant == Variant::Perspective));
     const bool low = variant == Variant::LowContrast;
     draw(g, symbol, toPage, low ? 120 : 30, low ? 190 : 230);
     if (variant == Variant::BlurNoise) blurAndNoise(g, random());
@@ -148,94 +136,30 @@ std::vector<Grey> imageSet(int width, int height, Variant variant) {
 }
 
 // Our reader through the facade, QR Code only; OursHarder with TRY_HARDER (every third row scanned).
-struct Ours {
-  BarcodeReader reader;
-  explicit Ours(bool tryHarder = false) {
-    reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::QR_CODE});
-    reader.setTryHarder(tryHarder);
-  }
-  bool read(const Grey& g) {
-    auto result = reader.Decode(g.pixels, g.width, g.height, BitmapFormat::Gray8);
-    return result && result->Text() == g.text;
-  }
-};
-
-struct OursHarder : Ours {
-  OursHarder() : Ours(true) {}
-};
-
+using Ours = OurReader<false, BarcodeFormat::QR_CODE>;
+using OursHarder = OurReader<true, BarcodeFormat::QR_CODE>;
 // Every format with TRY_HARDER, as `kodrin read` reads: what a page costs when any symbol may be on it.
-struct OursAllHarder {
-  BarcodeReader reader;
-  OursAllHarder() { reader.setTryHarder(true); }
-  bool read(const Grey& g) {
-    auto result = reader.Decode(g.pixels, g.width, g.height, BitmapFormat::Gray8);
-    return result && result->Text() == g.text;
-  }
-};
+using OursAllHarder = OurReader<true>;
+// zbar's scanner with only QR Code enabled, and with every symbology it knows enabled (its default).
+using Zbar = ZbarReader<zbar::ZBAR_QRCODE>;
+using ZbarAll = ZbarReader<>;
 
-// zbar's scanner with only QR Code enabled.
-struct Zbar {
-  zbar::ImageScanner scanner;
-  Zbar() {
-    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
-  }
-  bool read(const Grey& g) {
-    zbar::Image image(static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), "Y800",
-                      g.pixels.data(), static_cast<unsigned long>(g.pixels.size()));
-    bool found = false;
-    if (scanner.scan(image) > 0)
-      for (auto s = image.symbol_begin(); s != image.symbol_end(); ++s) found |= s->get_data() == g.text;
-    image.set_data(nullptr, 0);
-    return found;
-  }
-};
-
-// zbar with every symbology it knows enabled (its default).
-struct ZbarAll {
-  zbar::ImageScanner scanner;
-  bool read(const Grey& g) {
-    zbar::Image image(static_cast<unsigned>(g.width), static_cast<unsigned>(g.height), "Y800",
-                      g.pixels.data(), static_cast<unsigned long>(g.pixels.size()));
-    bool found = false;
-    if (scanner.scan(image) > 0)
-      for (auto s = image.symbol_begin(); s != image.symbol_end(); ++s) found |= s->get_data() == g.text;
-    image.set_data(nullptr, 0);
-    return found;
-  }
-};
-
-struct SetSpec {
-  int width;
-  int height;
-  Variant variant;
-};
-const SetSpec SETS[] = {{640, 480, Variant::Clean},           {640, 480, Variant::Turned},
-                        {640, 480, Variant::Perspective},     {640, 480, Variant::BlurNoise},
-                        {640, 480, Variant::LowContrast},     {640, 480, Variant::TwoPixels},
-                        {640, 480, Variant::Textured},        {640, 480, Variant::Empty},
-                        {640, 480, Variant::EmptyPlain},      {640, 480, Variant::EmptyTextured},
-                        {1920, 1080, Variant::Clean},         {1920, 1080, Variant::Turned},
-                        {1920, 1080, Variant::Perspective},   {1920, 1080, Variant::BlurNoise},
-                        {1920, 1080, Variant::LowContrast},   {1920, 1080, Variant::TwoPixels},
-                        {1920, 1080, Variant::Dense},         {1920, 1080, Variant::Textured},
-                        {1920, 1080, Variant::Empty},         {1920, 1080, Variant::EmptyPlain},
-                        {1920, 1080, Variant::EmptyTextured}, {4000, 3000, Variant::Clean},
-                        {4000, 3000, Variant::Textured},      {4000, 3000, Variant::Empty},
-                        {4000, 3000, Variant::EmptyTextured}};
-
-const std::vector<Grey>& images(int index) {
-  static std::vector<std::vector<Grey>> cache(std::size(SETS));
-  auto& set = cache[static_cast<std::size_t>(index)];
-  if (set.empty()) set = imageSet(SETS[index].width, SETS[index].height, SETS[index].variant);
-  return set;
-}
-
-// Seconds for one pass over the set (best of `rounds`) and the number read.
-template <class R>
-std::pair<double, int> measure(R& reader, const std::vector<Grey>& set, int rounds = 5) {
-  return measureReads(reader, set, rounds);
+ImageSets<Variant>& sets() {
+  static ImageSets<Variant> made({{640, 480, Variant::Clean},           {640, 480, Variant::Turned},
+                                  {640, 480, Variant::Perspective},     {640, 480, Variant::BlurNoise},
+                                  {640, 480, Variant::LowContrast},     {640, 480, Variant::TwoPixels},
+                                  {640, 480, Variant::Textured},        {640, 480, Variant::Empty},
+                                  {640, 480, Variant::EmptyPlain},      {640, 480, Variant::EmptyTextured},
+                                  {1920, 1080, Variant::Clean},         {1920, 1080, Variant::Turned},
+                                  {1920, 1080, Variant::Perspective},   {1920, 1080, Variant::BlurNoise},
+                                  {1920, 1080, Variant::LowContrast},   {1920, 1080, Variant::TwoPixels},
+                                  {1920, 1080, Variant::Dense},         {1920, 1080, Variant::Textured},
+                                  {1920, 1080, Variant::Empty},         {1920, 1080, Variant::EmptyPlain},
+                                  {1920, 1080, Variant::EmptyTextured}, {4000, 3000, Variant::Clean},
+                                  {4000, 3000, Variant::Textured},      {4000, 3000, Variant::Empty},
+                                  {4000, 3000, Variant::EmptyTextured}},
+                                 imageSet);
+  return made;
 }
 
 // With KODRIN_QR_BENCH_DUMP=<dir>, every image that one reader reads and the other misses is
@@ -267,21 +191,20 @@ void printSummary() {
   int oursRead = 0, zbarRead = 0, harderRead = 0, count = 0;
   // KODRIN_QR_BENCH_SETS=<text> limits the summary to the sets whose label contains it.
   const char* only = std::getenv("KODRIN_QR_BENCH_SETS");
-  for (std::size_t i = 0; i < std::size(SETS); ++i) {
-    const std::string label =
-        std::to_string(SETS[i].width) + "x" + std::to_string(SETS[i].height) + " " + name(SETS[i].variant);
+  for (std::size_t i = 0; i < sets().size(); ++i) {
+    const std::string label = sets().label(i);
     if (only != nullptr && label.find(only) == std::string::npos) continue;
-    const auto& set = images(static_cast<int>(i));
+    const auto& set = sets().images(i);
     Ours ours;
     OursHarder harder;
     Zbar zbar;
-    const auto [oursTime, oursN] = measure(ours, set);
-    const auto [zbarTime, zbarN] = measure(zbar, set);
-    const auto [harderTime, harderN] = measure(harder, set);
+    const auto [oursTime, oursN] = measureReads(ours, set, 5);
+    const auto [zbarTime, zbarN] = measureReads(zbar, set, 5);
+    const auto [harderTime, harderN] = measureReads(harder, set, 5);
     OursAllHarder all;
     ZbarAll zbarAll;
-    const auto [allTime, allN] = measure(all, set, 1);
-    const auto [zbarAllTime, zbarAllN] = measure(zbarAll, set, 1);
+    const auto [allTime, allN] = measureReads(all, set, 1);
+    const auto [zbarAllTime, zbarAllN] = measureReads(zbarAll, set, 1);
     std::printf("%-24s %10.2f %10.2f %5d/%-2zu %5d/%-2zu %7.2f %11.2f %5d/%-2zu %7.2f %11.2f %11.2f\n",
                 label.c_str(), 1e3 * oursTime / static_cast<double>(set.size()),
                 1e3 * zbarTime / static_cast<double>(set.size()), oursN, set.size(), zbarN, set.size(),
@@ -299,31 +222,18 @@ void printSummary() {
               oursTotal / zbarTotal, 1e3 * harderTotal / count, harderRead, count, harderTotal / zbarTotal);
 }
 
-// One pass over image set state.range(0) per iteration, with its read rate as a counter.
-template <class R>
-void readSet(benchmark::State& state) {
-  const int index = static_cast<int>(state.range(0));
-  readEachPage<R>(state, images(index),
-                  std::to_string(SETS[index].width) + "x" + std::to_string(SETS[index].height) + " " +
-                      name(SETS[index].variant));
-}
-
 void BM_Ours(benchmark::State& state) {
-  readSet<Ours>(state);
+  sets().readSet<Ours>(state);
 }
 void BM_Zbar(benchmark::State& state) {
-  readSet<Zbar>(state);
+  sets().readSet<Zbar>(state);
 }
 
-BENCHMARK(BM_Ours)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Zbar)->DenseRange(0, static_cast<int>(std::size(SETS)) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ours)->DenseRange(0, sets().last())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zbar)->DenseRange(0, sets().last())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  printSummary();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runWithSummary(argc, argv, printSummary);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "support/ImageDegradation.h"
 #include "support/ImageOps.h"
 #include "support/LinearSymbols.h"
+#include "support/Parallel.h"
 #include "support/PeerTools.h"
 #include "support/QrPeerSymbols.h"
 
@@ -108,11 +110,11 @@ const ImageSet& imageSet() {
       images.push_back(i % 2 ? addNoise(blank, 120, static_cast<std::uint32_t>(i))
                              : pasteIntoBusy(blank, 400, 300, 100, 90, static_cast<std::uint32_t>(i)));
     }
-    for (std::size_t i = 0; i < images.size(); ++i) {
+    set->files = parallelMap(images.size(), [&](std::size_t i) {
       auto path = set->dir.file("image-" + std::to_string(1000 + i) + ".png");
       writePng(images[i], path);
-      set->files.push_back(path.string());
-    }
+      return path.string();
+    });
     set->images = std::move(images);
     return set;
   }();
@@ -149,16 +151,36 @@ TEST(ReadBatchOrder, ResultsDoNotDependOnWhatWasReadBefore) {
     SCOPED_TRACE(tryHarder ? "thorough" : "--fast");
     const std::vector<std::string> options =
         tryHarder ? std::vector<std::string>{"--json"} : std::vector<std::string>{"--json", "--fast"};
+    auto forward = set.files;
+    auto backward = forward;
+    std::reverse(backward.begin(), backward.end());
+    auto shuffled = forward;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(20));
+    const std::vector<std::tuple<const char*, std::vector<std::string>, const char*>> runs = {
+        {"forward", forward, "1"}, {"backward", backward, "1"}, {"shuffled", shuffled, "8"}};
+    // The runs of the tool are processes of their own: they run while the images are read alone.
+    auto batchRuns = std::async(std::launch::async, [&] {
+      return parallelMap(runs.size(), [&](std::size_t r) {
+        const auto& [name, order, jobs] = runs[r];
+        auto args = options;
+        args.insert(args.end(), {"-j", jobs});
+        args.insert(args.end(), order.begin(), order.end());
+        return kodrinRead(args);
+      });
+    });
+
     // Alone: each image through a reader of its own, as the tool configures one.
-    std::map<std::string, std::vector<nlohmann::json>> alone;
-    std::size_t found = 0;
-    for (std::size_t i = 0; i < set.files.size(); ++i) {
+    const auto aloneResults = parallelMap(set.files.size(), [&](std::size_t i) {
       Kodrin::BarcodeReader reader;
       reader.setTryHarder(tryHarder);
       reader.setTryInverted(tryHarder);
       const auto& image = set.images[i];
-      auto results =
-          reader.DecodeMultiple(image.pixels, image.width, image.height, Kodrin::BitmapFormat::Gray8);
+      return reader.DecodeMultiple(image.pixels, image.width, image.height, Kodrin::BitmapFormat::Gray8);
+    });
+    std::map<std::string, std::vector<nlohmann::json>> alone;
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < set.files.size(); ++i) {
+      const auto& results = aloneResults[i];
       auto& expected = alone[set.files[i]];
       if (results)
         for (const auto& result : *results) expected.push_back(essentials(*result));
@@ -174,20 +196,12 @@ TEST(ReadBatchOrder, ResultsDoNotDependOnWhatWasReadBefore) {
     // Turned linear symbols need try-harder.
     EXPECT_GE(found, set.files.size() * (tryHarder ? 85 : 65) / 100);
 
-    auto forward = set.files;
-    auto backward = forward;
-    std::reverse(backward.begin(), backward.end());
-    auto shuffled = forward;
-    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(20));
+    const auto batches = batchRuns.get();
     std::optional<std::map<std::string, std::vector<std::string>>> reference;
-    const std::vector<std::tuple<const char*, std::vector<std::string>, const char*>> runs = {
-        {"forward", forward, "1"}, {"backward", backward, "1"}, {"shuffled", shuffled, "8"}};
-    for (const auto& [name, order, jobs] : runs) {
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const auto& [name, order, jobs] = runs[r];
       {
-        auto args = options;
-        args.insert(args.end(), {"-j", jobs});
-        args.insert(args.end(), order.begin(), order.end());
-        const auto batch = byFile(kodrinRead(args).out);
+        const auto batch = byFile(batches[r].out);
         ASSERT_EQ(batch.size(), set.files.size());
         // The same lines, byte for byte, in every order and with -j 8 ...
         if (!reference) reference = batch;

@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "datamatrix/DmPeerSymbols.h"
 #include "kodrin/qrcode/QRCodeWriter.h"
 #include "support/ImageDegradation.h"
 #include "support/ImageOps.h"
+#include "support/Parallel.h"
 
 namespace Kodrin::Testing {
 namespace {
@@ -36,14 +39,18 @@ TEST(DataMatrixPeerTest, EveryPeerSizeAndEncodationReadsExactlyPureAndGeneral) {
   const auto& symbols = peerSymbols();
   // dmtxwrite: 30 sizes x 6 encodations; zint and bwip-js: 30 sizes each, plus zint's GS1 and Latin-1.
   EXPECT_EQ(symbols.size(), 30u * 6u + 32u + 30u);
+  const auto reads = parallelMap(symbols.size(), [&](std::size_t i) {
+    const GreyImage image = render(symbols[i], 3);
+    return std::pair{readDm(image, {.pure = true}), readDm(image)};
+  });
   std::map<std::string, int> perPeer;
-  for (const auto& s : symbols) {
+  for (std::size_t i = 0; i < symbols.size(); i++) {
+    const auto& s = symbols[i];
     SCOPED_TRACE(s.name());
     ASSERT_EQ(s.modules.Height(), s.rows);
     ASSERT_EQ(s.modules.Width(), s.columns);
-    const GreyImage image = render(s, 3);
-    EXPECT_EQ(readDm(image, {.pure = true}), s.text) << "pure";
-    EXPECT_EQ(readDm(image), s.text) << "general";
+    EXPECT_EQ(reads[i].first, s.text) << "pure";
+    EXPECT_EQ(reads[i].second, s.text) << "general";
     perPeer[s.peer]++;
   }
   EXPECT_EQ(perPeer["dmtxwrite"], 180);
@@ -73,10 +80,16 @@ TEST(DataMatrixPeerTest, SymbolsDrawnWithoutAQuietZoneRead) {
   // the smallest symbols (8 and 10 rows) are shorter than the box the search for white starts
   // from. (dmtxread reads few of these: it is no yardstick here.)
   int read = 0, total = 0;
-  for (const auto& s : peerSymbols()) {
-    for (int scale : {1, 2, 3, 5}) {
-      SCOPED_TRACE(s.name() + " at " + std::to_string(scale) + " px");
-      const auto text = readDm(render(s, scale, 0));
+  constexpr int SCALES[] = {1, 2, 3, 5};
+  const auto& symbols = peerSymbols();
+  const auto texts = parallelMap(symbols.size() * std::size(SCALES), [&](std::size_t k) {
+    return readDm(render(symbols[k / std::size(SCALES)], SCALES[k % std::size(SCALES)], 0));
+  });
+  for (std::size_t i = 0; i < symbols.size(); i++) {
+    const auto& s = symbols[i];
+    for (std::size_t j = 0; j < std::size(SCALES); j++) {
+      SCOPED_TRACE(s.name() + " at " + std::to_string(SCALES[j]) + " px");
+      const auto& text = texts[i * std::size(SCALES) + j];
       EXPECT_EQ(text, s.text);
       read += text == s.text;
       total++;
@@ -184,11 +197,21 @@ TEST(DataMatrixPeerTest, DegradedImagesReadSideBySideWithDmtxread) {
   int peerTurn = 0;
   std::string report;
   for (const auto& d : degradations) {
+    // Each image is made and read on its own (the degradations are seeded by the index alone).
+    auto made = parallelMap(symbols.size(), [&](std::size_t i) {
+      GreyImage image = d.make(*symbols[i], static_cast<int>(i));
+      auto text = readDm(image, d.options);
+      return std::pair{std::move(image), std::move(text)};
+    });
     std::vector<GreyImage> images;
+    std::vector<std::optional<std::string>> read;
+    for (auto& [image, text] : made) {
+      images.push_back(std::move(image));
+      read.push_back(std::move(text));
+    }
     int ours = 0;
     for (std::size_t i = 0; i < symbols.size(); i++) {
-      images.push_back(d.make(*symbols[i], static_cast<int>(i)));
-      const auto got = readDm(images.back(), d.options);
+      const auto& got = read[i];
       if (got) {
         EXPECT_EQ(*got, symbols[i]->text) << d.name << ": wrong text for " << symbols[i]->name();
         if (*got == symbols[i]->text) ours++;
@@ -212,7 +235,7 @@ TEST(DataMatrixPeerTest, DegradedImagesReadSideBySideWithDmtxread) {
     report += line;
     if (!theirs.empty()) {
       int oursOnThose = 0;
-      for (std::size_t k : peerIndex) oursOnThose += readDm(images[k], d.options) == symbols[k]->text ? 1 : 0;
+      for (std::size_t k : peerIndex) oursOnThose += read[k] == symbols[k]->text ? 1 : 0;
       std::snprintf(line, sizeof line, "   on %zu of them: kodrin %zu, dmtxread %d", theirs.size(),
                     static_cast<std::size_t>(oursOnThose), peerRead);
     } else {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "support/ImageDegradation.h"
 #include "support/ImageOps.h"
 #include "support/LinearSymbols.h"
+#include "support/Parallel.h"
 #include "support/PeerTools.h"
 #include "support/QrPeerSymbols.h"
 #include "support/ZintImage.h"
@@ -215,16 +217,21 @@ TEST(MultiPage, ReadsAtLeastWhatZbarReadsAndNothingWrong) {
   const auto& all = pages();
   std::vector<GreyImage> images;
   for (const auto& p : all) images.push_back(p.image);
-  const auto zbar = zbarReadAll(images);
+  // zbar reads the pages in processes of its own while we read them, a few pages at a time.
+  auto zbarRun = std::async(std::launch::async, [&] { return zbarReadAll(images); });
+  const auto read = parallelMap(all.size(), [&](std::size_t i) {
+    BarcodeReader reader;
+    reader.setTryHarder(all[i].tryHarder);
+    return reader.DecodeMultiple(all[i].image.pixels, all[i].image.width, all[i].image.height,
+                                 BitmapFormat::Gray8);
+  });
+  const auto zbar = zbarRun.get();
   ASSERT_EQ(zbar.size(), all.size());
 
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Page& page = all[i];
     SCOPED_TRACE(page.name);
-    BarcodeReader reader;
-    reader.setTryHarder(page.tryHarder);
-    auto results =
-        reader.DecodeMultiple(page.image.pixels, page.image.width, page.image.height, BitmapFormat::Gray8);
+    const auto& results = read[i];
     std::vector<std::string> ours;
     if (results)
       for (const auto& r : *results) {

@@ -14,11 +14,13 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <random>
 
 #include "qrcode/QrTestSupport.h"
 #include "support/ImageDegradation.h"
 #include "support/ImageOps.h"
+#include "support/Parallel.h"
 #include "support/PeerTools.h"
 #include "support/QrPeerSymbols.h"
 
@@ -333,53 +335,83 @@ TEST(QrZbarComparisonTest, DegradedPeerSymbolsSideBySide) {
   const QrReadOptions thoroughOptions{.tryHarder = true, .tryInverted = true};
   const auto list = cells();
   std::vector<Tally> tallies(list.size());
-  std::vector<GreyImage> images;
   struct Owner {
     std::size_t cell;
     std::vector<const Symbol*> symbols;
   };
-  std::vector<Owner> owners;
-  for (std::size_t c = 0; c < list.size(); ++c) {
+  // Each cell makes its images from a random source of its own, so the cells are made side by
+  // side; then the images are read side by side, while zbar reads them all in its own process.
+  struct Made {
+    std::vector<GreyImage> images;
+    std::vector<std::vector<const Symbol*>> groups;
+  };
+  auto made = parallelMap(list.size(), [&](std::size_t c) {
     std::mt19937 random(static_cast<std::uint32_t>(c * 7919 + 17));
     const auto& cell = list[c];
+    Made out;
     for (std::size_t first = 0; first + static_cast<std::size_t>(cell.perImage) <= cell.symbols.size();
          first += static_cast<std::size_t>(cell.perImage)) {
       std::vector<const Symbol*> group(
           cell.symbols.begin() + static_cast<std::ptrdiff_t>(first),
           cell.symbols.begin() + static_cast<std::ptrdiff_t>(first) + cell.perImage);
-      images.push_back(cell.make(group, random));
-      owners.push_back({c, group});
-      // One symbol: the reader's one result; several: every result of one pass over the page.
-      auto readAll = [&](const QrReadOptions& options) {
-        if (cell.perImage > 1) return readQrAll(images.back(), options);
-        const auto text = readQr(images.back(), options);
-        return text ? std::vector<std::string>{*text} : std::vector<std::string>{};
-      };
-      const auto fast = readAll({});
-      bool fastComplete = true;
-      for (const Symbol* s : group)
-        fastComplete &= std::find(fast.begin(), fast.end(), s->request.text) != fast.end();
-      const auto thorough = fastComplete ? fast : readAll(thoroughOptions);
-      Tally& t = tallies[c];
-      for (const auto* texts : {&fast, &thorough})
-        for (const auto& text : *texts)
-          if (std::none_of(group.begin(), group.end(),
-                           [&](const Symbol* s) { return s->request.text == text; }))
-            ADD_FAILURE() << cell.name << ": wrong text \"" << text << "\"";
-      for (const Symbol* s : group) {
-        ++t.symbols;
-        t.fast += std::find(fast.begin(), fast.end(), s->request.text) != fast.end();
-        const bool read = std::find(thorough.begin(), thorough.end(), s->request.text) != thorough.end();
-        t.thorough += read;
-        if (!read)
-          t.missed += std::string(" ") + toString(s->request.peer) + "-v" +
-                      std::to_string(s->request.version) + s->request.level;
-      }
+      out.images.push_back(cell.make(group, random));
+      out.groups.push_back(std::move(group));
+    }
+    return out;
+  });
+  std::vector<GreyImage> images;
+  std::vector<Owner> owners;
+  for (std::size_t c = 0; c < list.size(); ++c)
+    for (std::size_t k = 0; k < made[c].images.size(); ++k) {
+      images.push_back(std::move(made[c].images[k]));
+      owners.push_back({c, std::move(made[c].groups[k])});
+    }
+  // zbar looks for QR Codes only, as we do.
+  auto zbarRun = std::async(std::launch::async, [&] {
+    return zbarReadAll(images, {"-Sdisable", "-Sqrcode.enable"});
+  });
+  struct Reads {
+    std::vector<std::string> fast, thorough;
+  };
+  const auto reads = parallelMap(images.size(), [&](std::size_t i) {
+    const auto& cell = list[owners[i].cell];
+    const auto& group = owners[i].symbols;
+    // One symbol: the reader's one result; several: every result of one pass over the page.
+    auto readAll = [&](const QrReadOptions& options) {
+      if (cell.perImage > 1) return readQrAll(images[i], options);
+      const auto text = readQr(images[i], options);
+      return text ? std::vector<std::string>{*text} : std::vector<std::string>{};
+    };
+    Reads r;
+    r.fast = readAll({});
+    bool fastComplete = true;
+    for (const Symbol* s : group)
+      fastComplete &= std::find(r.fast.begin(), r.fast.end(), s->request.text) != r.fast.end();
+    r.thorough = fastComplete ? r.fast : readAll(thoroughOptions);
+    return r;
+  });
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const auto& cell = list[owners[i].cell];
+    const auto& group = owners[i].symbols;
+    const auto& [fast, thorough] = reads[i];
+    Tally& t = tallies[owners[i].cell];
+    for (const auto* texts : {&fast, &thorough})
+      for (const auto& text : *texts)
+        if (std::none_of(group.begin(), group.end(),
+                         [&](const Symbol* s) { return s->request.text == text; }))
+          ADD_FAILURE() << cell.name << ": wrong text \"" << text << "\"";
+    for (const Symbol* s : group) {
+      ++t.symbols;
+      t.fast += std::find(fast.begin(), fast.end(), s->request.text) != fast.end();
+      const bool read = std::find(thorough.begin(), thorough.end(), s->request.text) != thorough.end();
+      t.thorough += read;
+      if (!read)
+        t.missed += std::string(" ") + toString(s->request.peer) + "-v" + std::to_string(s->request.version) +
+                    s->request.level;
     }
   }
   const auto empty = pagesWithoutASymbol();
-  // zbar looks for QR Codes only, as we do.
-  const auto zbar = zbarReadAll(images, {"-Sdisable", "-Sqrcode.enable"});
+  const auto zbar = zbarRun.get();
   for (std::size_t i = 0; i < images.size(); ++i)
     for (const Symbol* s : owners[i].symbols)
       tallies[owners[i].cell].zbar +=
@@ -401,9 +433,12 @@ TEST(QrZbarComparisonTest, DegradedPeerSymbolsSideBySide) {
   EXPECT_GE(cleanRead * 100, cleanSymbols * 99) << cleanRead << " of " << cleanSymbols << " clean symbols";
 
   ASSERT_GE(empty.size(), 10u);
+  const auto emptyReads = parallelMap(empty.size(), [&](std::size_t k) {
+    return std::vector{readQrAll(empty[k], {}), readQrAll(empty[k], thoroughOptions)};
+  });
   for (std::size_t k = 0; k < empty.size(); ++k)
-    for (const QrReadOptions& options : {QrReadOptions{}, thoroughOptions})
-      EXPECT_TRUE(readQrAll(empty[k], options).empty()) << "a QR Code read on page " << k << " without one";
+    for (const auto& texts : emptyReads[k])
+      EXPECT_TRUE(texts.empty()) << "a QR Code read on page " << k << " without one";
 }
 
 }  // namespace

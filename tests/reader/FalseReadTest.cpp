@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "qrcode/QrTestSupport.h"
 #include "support/FalseReadSet.h"
+#include "support/Parallel.h"
 #include "support/PeerTools.h"
 #include "support/ZintImage.h"
 
@@ -39,15 +43,28 @@ constexpr Mode MODES[] = {
 TEST(FalseReadTest, NoLinearOrQrResultThatIsNotInTheImage) {
   const auto& set = falseReadSet();
   ASSERT_GT(set.size(), 280u);
+  // Every image in every mode read on a few threads; the results are checked below in order.
+  struct Reads {
+    std::shared_ptr<Result> linear;
+    std::optional<std::string> qr;
+  };
+  const auto reads = parallelMap(set.size() * std::size(MODES), [&](std::size_t k) {
+    const auto& image = set[k / std::size(MODES)].image;
+    const Mode& mode = MODES[k % std::size(MODES)];
+    return Reads{readAnyLinear(image, mode.tryHarder, mode.tryInverted),
+                 readQr(image, {.tryHarder = mode.tryHarder, .tryInverted = mode.tryInverted})};
+  });
   int falseReads = 0, qrRead = 0, qrImages = 0;
-  for (const auto& image : set) {
-    for (const Mode& mode : MODES) {
-      if (auto result = readAnyLinear(image.image, mode.tryHarder, mode.tryInverted)) {
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    const auto& image = set[i];
+    for (std::size_t m = 0; m < std::size(MODES); ++m) {
+      const Mode& mode = MODES[m];
+      const auto& [linear, qr] = reads[i * std::size(MODES) + m];
+      if (linear) {
         ++falseReads;
-        ADD_FAILURE() << image.name << " (" << mode.name << "): read \"" << *result->Text() << "\" as "
-                      << toString(result->BarcodeFormat());
+        ADD_FAILURE() << image.name << " (" << mode.name << "): read \"" << *linear->Text() << "\" as "
+                      << toString(linear->BarcodeFormat());
       }
-      const auto qr = readQr(image.image, {.tryHarder = mode.tryHarder, .tryInverted = mode.tryInverted});
       if (image.qrText) {
         ++qrImages;
         qrRead += qr == image.qrText;

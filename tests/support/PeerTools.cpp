@@ -75,7 +75,11 @@ TempDir::~TempDir() {
 CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input) {
   if (argv.empty()) throw std::runtime_error("runCommand: no program");
   int inPipe[2], outPipe[2], errPipe[2], execPipe[2];
-  if (::pipe(inPipe) || ::pipe(outPipe) || ::pipe(errPipe) || ::pipe2(execPipe, O_CLOEXEC))
+  // Every end is close-on-exec (the child's dup2 copies onto 0, 1 and 2 are not): a child that
+  // another thread starts meanwhile must not inherit this command's pipes, or this command's
+  // standard input and output would stay open until that child ends too.
+  if (::pipe2(inPipe, O_CLOEXEC) || ::pipe2(outPipe, O_CLOEXEC) || ::pipe2(errPipe, O_CLOEXEC) ||
+      ::pipe2(execPipe, O_CLOEXEC))
     throw std::runtime_error("runCommand: pipe failed");
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -168,8 +172,8 @@ bool haveProgram(const std::string& program) {
 
 std::vector<std::string> zbarRead(const GreyImage& image, const std::vector<std::string>& extraArgs) {
   TempDir dir;
-  const auto file = dir.file("symbol.png");
-  writePng(image, file);
+  const auto file = dir.file("symbol.pgm");
+  writePgm(image, file);
   std::vector<std::string> argv = {"zbarimg", "--raw", "-q", "--nodbus"};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   argv.push_back(file.string());
@@ -188,16 +192,22 @@ std::vector<std::vector<std::string>> zbarReadAll(const std::vector<GreyImage>& 
   std::vector<std::vector<std::string>> symbols(images.size());
   if (images.empty()) return symbols;
   TempDir dir;
+  // PGM rather than PNG: zbar reads both the same, and compressing hundreds of large pages was a
+  // good part of a side-by-side test's time.
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < images.size(); i++) {
+    files.push_back(dir.file("image" + std::to_string(i) + ".pgm").string());
+    writePgm(images[i], files.back());
+  }
+  // One zbarimg run over every image, in order: what zbar reads in an image can depend on the
+  // images it read before in the same run (the DataBar sweep's counts change when its images are
+  // split between runs), so the images are not shared out between processes.
   std::vector<std::string> argv = {"zbarimg", "--xml", "-q", "--nodbus"};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
-  for (std::size_t i = 0; i < images.size(); i++) {
-    const auto file = dir.file("image" + std::to_string(i) + ".png");
-    writePng(images[i], file);
-    argv.push_back(file.string());
-  }
+  argv.insert(argv.end(), files.begin(), files.end());
   const CommandResult r = runCommand(argv);
   if (r.exitCode != 0 && r.exitCode != 4) throw std::runtime_error("zbarimg failed: " + r.err);
-  // <source href='.../imageN.png'> ... <data><![CDATA[text]]></data> ... </source>
+  // <source href='.../imageN.pgm'> ... <data><![CDATA[text]]></data> ... </source>
   const std::string sourceTag = "<source href='";
   for (std::size_t at = r.out.find(sourceTag); at != std::string::npos;) {
     const std::size_t next = r.out.find(sourceTag, at + 1);

@@ -44,6 +44,7 @@ struct CommandResult {
 
 // Runs argv[0] (looked up in PATH) with the arguments, feeding `input` to its standard input and
 // capturing standard output and error. Throws std::runtime_error when the program cannot start.
+// Several threads may run commands at once.
 CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input = "");
 
 // True when `program` is found in PATH. A missing peer also records a test failure that names

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 
 #include "kodrin/reader/BarcodeReader.h"
 #include "support/ImageDegradation.h"
 #include "support/ImageOps.h"
+#include "support/Parallel.h"
 
 namespace Kodrin::Testing {
 
@@ -219,12 +221,38 @@ std::vector<SweepTally> runSweep(const std::string& title, const std::vector<Swe
   std::vector<SweepTally> tallies(cells.size());
   std::vector<GreyImage> peerImages;
   std::vector<std::pair<std::size_t, std::vector<std::string>>> peerOwners;
+  // Each cell makes its images from a random source of its own, so the cells are made and read on
+  // a few threads; the reads are tallied (and wrong ones printed) below in the cells' order.
+  struct Read {
+    SweepImage made;
+    std::vector<std::string> fast;
+    std::optional<std::vector<std::string>> harder;  // read again with TRY_HARDER when fast missed one
+  };
+  auto reads = parallelMap(cells.size(), [&](std::size_t c) {
+    std::mt19937 random(static_cast<std::uint32_t>(c * 7919 + 17));
+    std::vector<Read> out;
+    for (std::size_t symbol : cells[c].symbols) {
+      Read r{cells[c].make(all, symbol, random), {}, std::nullopt};
+      const SweepOptions options{false, cells[c].tryInverted, cells[c].several};
+      r.fast = reader(r.made.image, options);
+      const auto found =
+          std::count_if(r.made.texts.begin(), r.made.texts.end(), [&](const std::string& text) {
+            return std::find(r.fast.begin(), r.fast.end(), text) != r.fast.end();
+          });
+      if (found < static_cast<std::ptrdiff_t>(r.made.texts.size())) {
+        SweepOptions harder = options;
+        harder.tryHarder = true;
+        r.harder = reader(r.made.image, harder);
+      }
+      out.push_back(std::move(r));
+    }
+    return out;
+  });
   for (std::size_t c = 0; c < cells.size(); ++c) {
     SweepTally& tally = tallies[c];
     tally.cell = cells[c].name;
-    std::mt19937 random(static_cast<std::uint32_t>(c * 7919 + 17));
-    for (std::size_t symbol : cells[c].symbols) {
-      SweepImage made = cells[c].make(all, symbol, random);
+    for (Read& r : reads[c]) {
+      SweepImage& made = r.made;
       auto count = [&](const std::vector<std::string>& read, bool countWrong) {
         int found = 0;
         for (const auto& text : made.texts) found += std::find(read.begin(), read.end(), text) != read.end();
@@ -236,14 +264,9 @@ std::vector<SweepTally> runSweep(const std::string& title, const std::vector<Swe
             }
         return found;
       };
-      const SweepOptions options{false, cells[c].tryInverted, cells[c].several};
-      const int fast = count(reader(made.image, options), true);
+      const int fast = count(r.fast, true);
       int thorough = fast;
-      if (fast < static_cast<int>(made.texts.size())) {
-        SweepOptions harder = options;
-        harder.tryHarder = true;
-        thorough = std::max(fast, count(reader(made.image, harder), true));
-      }
+      if (r.harder) thorough = std::max(fast, count(*r.harder, true));
       tally.symbols += static_cast<int>(made.texts.size());
       tally.fast += fast;
       tally.thorough += thorough;

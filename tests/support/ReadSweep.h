@@ -76,8 +76,10 @@ struct SweepTally {
   std::string missed;
 };
 
-// Makes every image once, reads it, lets zbar read them all in one run when `peerMatch` is set,
-// prints the table under `title` and returns one tally per cell.
+// Makes every image once, reads it, lets zbar read them all when `peerMatch` is set, prints the
+// table under `title` and returns one tally per cell. The cells are made and read on a few threads
+// (each cell's images in order, from its own random source), so `make` and `reader` must be safe
+// to call from several threads at once.
 std::vector<SweepTally> runSweep(const std::string& title, const std::vector<SweepSymbol>& symbols,
                                  const std::vector<SweepCell>& cells, const SweepReader& reader,
                                  const std::optional<PeerMatch>& peerMatch = std::nullopt);
