@@ -313,12 +313,10 @@ TEST(LinearSideBySideTest, EveryLinearSymbologyUnderEveryDegradation) {
   std::printf("all %d images: ours %d, zbar %d, our false reads %d\n", total.images, total.ours, total.zbar,
               falseReads);
   EXPECT_EQ(falseReads, 0);
-  // Where zbar still reads more: EAN/UPC turned 30 to 60 degrees (zbar joins the halves of a
-  // symbol read on different lines; a row of ours must cross the whole symbol), and under light
-  // falling off across it, a 5-digit add-on on the dark side. Those are held to what we read
-  // today; every other degradation to at least zbar's count.
-  const std::map<std::string, int> behindZbar = {
-      {"turn 30", 5}, {"turn 45", 0}, {"turn 60", 5}, {"uneven light", 20}};
+  // Where zbar still reads more: under light falling off across the symbol, a 5-digit add-on on
+  // the dark side. That is held to what we read today; every other degradation to at least zbar's
+  // count.
+  const std::map<std::string, int> behindZbar = {{"uneven light", 20}};
   for (const auto& [name, sum] : byDegradation) {
     if (const auto known = behindZbar.find(name); known != behindZbar.end())
       EXPECT_GE(sum.ours, known->second) << name;

@@ -12,6 +12,7 @@
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/GlobalHistogramBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
+#include "kodrin/oned/SlantedRows.h"
 #include "kodrin/reader/ResultPositions.h"
 
 namespace Kodrin::OneD {
@@ -154,7 +155,7 @@ std::shared_ptr<Result> OneDReader::decode(BinaryBitmap& image, const DecodeHint
 
   auto rotated = image.rotateCounterClockwise();
   result = doDecode(*rotated, hints);
-  if (!result) return nullptr;
+  if (!result) return screensRowsAndResults() ? decodeAlongSlants(image, hints) : nullptr;
 
   const int stored = storedOrientation(*result);
   result->putMetadata(ResultMetadataType::ORIENTATION, stored < 0 ? 270 : (stored + 270) % 360);
@@ -181,7 +182,7 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   const int rowStep = std::max(1, height >> (tryHarder ? 8 : 5));
   const int maxLines = tryHarder ? height : 15;
   const RowSource binarized = [&image](int y, BitArray& into) { return image.getBlackRow(y, into); };
-  if (auto result = scanRows(image, hints, rowStep, maxLines, binarized)) return result;
+  if (auto result = scanRows(height, hints, rowStep, maxLines, binarized)) return result;
   if (!screensRowsAndResults()) return nullptr;
 
   // Nothing read: once more over the rows of the default search, each the average of
@@ -189,12 +190,12 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   const RowSource averaged = [this, &image](int y, BitArray& into) {
     return averagedBlackRow(image, y, into);
   };
-  if (auto result = scanRows(image, hints, std::max(1, height >> 5), 15, averaged)) return result;
+  if (auto result = scanRows(height, hints, std::max(1, height >> 5), 15, averaged)) return result;
 
   // And once more letting EAN/UPC quiet zones be cut short by the image's edges: the guards, the
   // check digit and another row must still agree.
   setQuietZonesMayBeCut(true);
-  auto result = scanRows(image, hints, std::max(1, height >> 5), 15, binarized);
+  auto result = scanRows(height, hints, std::max(1, height >> 5), 15, binarized);
   setQuietZonesMayBeCut(false);
   if (result) return result;
 
@@ -202,7 +203,7 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   // quiet zone before it, and on a textured or printed background that is often a chance pattern
   // of the background, after which the reader gives up on the row. The row is read again from
   // each wide light gap on, the background before the gap cleared.
-  if (auto found = scanRows(image, hints, std::max(1, height >> 5), 15, binarized, {.afterGaps = true}))
+  if (auto found = scanRows(height, hints, std::max(1, height >> 5), 15, binarized, {.afterGaps = true}))
     return found;
 
   // Last, bars of one or two pixels: binarizing whole pixels makes a 1.5-pixel module one or two
@@ -212,7 +213,7 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
     return interpolatedBlackRow(image, y, into);
   };
   if (auto found =
-          scanRows(image, hints, std::max(1, height >> 5), 15, interpolated, {.scale = INTERPOLATION}))
+          scanRows(height, hints, std::max(1, height >> 5), 15, interpolated, {.scale = INTERPOLATION}))
     return found;
 
   // And last, rows whose bars no single threshold separates from the spaces: light falling off
@@ -220,12 +221,11 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   // on the light side. Each edge is found where the grey level changes most, however far it
   // changes, and placed to a fraction of a pixel.
   const RowSource edges = [this, &image](int y, BitArray& into) { return edgeBlackRow(image, y, into); };
-  return scanRows(image, hints, std::max(1, height >> 5), 15, edges, {.scale = INTERPOLATION});
+  return scanRows(height, hints, std::max(1, height >> 5), 15, edges, {.scale = INTERPOLATION});
 }
 
-std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep,
-                                             int maxLines, const RowSource& rowAt, RowReading reading) {
-  const int height = image.Height();
+std::shared_ptr<Result> OneDReader::scanRows(int height, DecodeHintsPtr hints, int rowStep, int maxLines,
+                                             const RowSource& rowAt, RowReading reading) {
   const int middle = height >> 1;
   for (int x = 0; x < maxLines; ++x) {
     if (deadlineReached(hints.get())) break;
@@ -271,14 +271,14 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
               return line;
             };
             confirmed =
-                confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, cut, reading.scale);
+                confirmedByAnotherRow(height, rowNumber, attempt == 1, *result, hints, cut, reading.scale);
           }
         } else {
           confirmed =
-              confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, rowAt, reading.scale);
+              confirmedByAnotherRow(height, rowNumber, attempt == 1, *result, hints, rowAt, reading.scale);
         }
         if (!confirmed ||
-            !believableWhenTilted(image, rowNumber, attempt == 1, *result, rowAt, reading.scale))
+            !believableWhenTilted(height, rowNumber, attempt == 1, *result, rowAt, reading.scale))
           continue;
       }
       if (attempt == 1) {
@@ -302,6 +302,53 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
       }
       return result;
     }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Result> OneDReader::decodeAlongSlants(BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  const auto& source = image.Source();
+  const auto grey = source->Matrix();
+  // The readers report points along the lines, not in the image: the callback gets none.
+  const DecodeHintsPtr quietHints =
+      hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
+  for (const int degrees : SLANTS) {
+    if (deadlineReached(hints.get())) break;
+    const SlantedRows lines(grey, source->Width(), source->Height(), degrees);
+    const int frameWidth = lines.Width();
+    // Each line is thresholded by its own histogram over the stretch of it inside the image, and
+    // light beyond: the image's edge is no bar.
+    const RowSource slanted = [&](int line, BitArray& into) -> BitArray* {
+      const auto [first, end] = lines.sample(line, slantedRow_);
+      if (end - first < MIN_SLANTED_LENGTH) return nullptr;
+      GlobalHistogramBinarizer binarizer(std::make_shared<RGBLuminanceSource>(
+          std::span<const std::uint8_t>(slantedRow_.data(), static_cast<std::size_t>(end - first)),
+          end - first, 1, true));
+      const BitArray* piece = binarizer.getBlackRow(0, slantedPiece_);
+      if (piece == nullptr) return nullptr;
+      if (into.Size() != frameWidth)
+        into = BitArray(frameWidth);
+      else
+        into.clear();
+      const int length = end - first;
+      for (int x = piece->getNextSet(0); x < length;) {
+        const int barEnd = std::min(length, piece->getNextUnset(x));
+        into.setRange(first + x, first + barEnd);
+        x = barEnd < length ? piece->getNextSet(barEnd) : length;
+      }
+      return &into;
+    };
+    const int height = lines.Height();
+    auto result = scanRows(height, quietHints, std::max(1, height / SLANT_LINES), height, slanted);
+    if (!result) continue;
+
+    const int stored = storedOrientation(*result);
+    result->putMetadata(ResultMetadataType::ORIENTATION, ((stored < 0 ? 0 : stored) + degrees) % 360);
+    if (auto points = result->ResultPoints()) {
+      for (auto& p : *points) p = lines.toImage(p.X(), p.Y());
+      result->setResultPoints(std::move(points));
+    }
+    return result;
   }
   return nullptr;
 }
@@ -432,7 +479,7 @@ BitArray* OneDReader::edgeBlackRow(const BinaryBitmap& image, int y, BitArray& i
   return any ? &into : nullptr;
 }
 
-bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+bool OneDReader::confirmedByAnotherRow(int height, int rowNumber, bool reversed, const Result& found,
                                        const DecodeHintsPtr& hints, const RowSource& rowAt, int scale) {
   // A printed barcode is tall: the rows above and below cross the same bars. A text read off one
   // row of a 2D symbol, a photo or printed text seldom repeats on another. The rows tried lie a
@@ -450,7 +497,7 @@ bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool 
     const float offset = quarters * unit / 4.0f;
     const std::int64_t y =
         rowNumber + (std::abs(offset) < 2.0f ? (quarters > 0 ? 2 : -2) : saturatingToInt(offset));
-    if (y < 0 || y >= image.Height()) continue;
+    if (y < 0 || y >= height) continue;
     anyRowInside = true;
     BitArray* other = rowAt(static_cast<int>(y), confirmRow_);
     if (other == nullptr) continue;
@@ -463,7 +510,7 @@ bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool 
   return !anyRowInside;
 }
 
-bool OneDReader::believableWhenTilted(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+bool OneDReader::believableWhenTilted(int height, int rowNumber, bool reversed, const Result& found,
                                       const RowSource& rowAt, int scale) {
   const auto& points = found.ResultPoints();
   if (!points || points->size() < 2) return true;
@@ -474,7 +521,7 @@ bool OneDReader::believableWhenTilted(BinaryBitmap& image, int rowNumber, bool r
   }
   // This row and others, as the read saw them (reversed for a right-to-left read).
   auto rowOf = [&](int y, BitArray& into) -> BitArray* {
-    if (y < 0 || y >= image.Height()) return nullptr;
+    if (y < 0 || y >= height) return nullptr;
     BitArray* other = rowAt(y, into);
     if (other != nullptr && reversed) other->reverse();
     return other;
@@ -731,7 +778,7 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
         clearSpan(*line, to, line->Size());
         return line;
       };
-      if (!confirmedByAnotherRow(image, only.row, only.reversed, *only.result, hints, cut)) continue;
+      if (!confirmedByAnotherRow(height, only.row, only.reversed, *only.result, hints, cut)) continue;
     }
     results.push_back(resultOf(track));
   }
@@ -769,6 +816,11 @@ std::optional<Multi::Results> OneDReader::decodeMultiple(BinaryBitmap& image, co
     }
     if (auto single = decode(image, quick)) results.push_back(std::move(single));
   }
+  // Still nothing, and the caller lets us turn: a symbol turned between the rows' reach and the
+  // turned image's may lie along slanted lines.
+  if (results.empty() && screensRowsAndResults() && hints && hints->has(DecodeHintType::TRY_HARDER) &&
+      !hints->has(DecodeHintType::TRY_HARDER_WITHOUT_ROTATION))
+    if (auto slanted = decodeAlongSlants(image, hints)) results.push_back(std::move(slanted));
   if (results.empty()) return std::nullopt;
   return results;
 }
