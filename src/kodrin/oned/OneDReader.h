@@ -25,6 +25,9 @@ namespace Kodrin::OneD {
 struct RowReading {
   int scale = 1;
   bool afterGaps = false;
+  // Pixels of white added before each row (and as many after it): positions on the row lie this
+  // far right of the image's.
+  int margin = 0;
 };
 
 class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
@@ -173,6 +176,11 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   }
   // Whether a row some way above or below `rowNumber` reads the same text and format (read
   // reversed when `reversed`); true when no such row lies inside the image.
+  // Row y binarized as usual inside `marginWords` words of white on either side, its first and
+  // last pixels set by the EDGE_PIXELS at each end; nullptr when it has no bar within EDGE_PIXELS
+  // of either end.
+  static constexpr int EDGE_PIXELS = 16;
+  BitArray* marginedBlackRow(const BinaryBitmap& image, int y, BitArray& into, int marginWords);
   // Row y as the edges of its grey levels place its bars, INTERPOLATION positions a pixel;
   // nullptr when it has no bar.
   BitArray* edgeBlackRow(const BinaryBitmap& image, int y, BitArray& into);
@@ -202,6 +210,7 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   BitArray otherRow_;
   std::vector<std::uint8_t> slantedRow_;
   BitArray slantedPiece_;
+  BitArray unmarginedRow_;
 };
 
 }  // namespace Kodrin::OneD
