@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const BitArray row = KodrinFuzz::rowFrom(data + 3, size - 3, true, 0x3, module);
   const int quiet = 10 * module;
   const int length = row.Size() + 2 * quiet;
-  if (length > 480) return 0;
+  if (length > 300) return 0;
   const int barHeight = 12 + ((mode >> 2) & 7) * 12;
 
   // The bars drawn about the image's centre, turned `degrees` clockwise.

@@ -49,6 +49,6 @@ here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fuzz_oned_slant
 os.makedirs(here, exist_ok=True)
 symbols = {"ean13": ean13("4006381333931"), "itf": itf("12345678")}
 for name, modules in symbols.items():
-    for degrees, mode in [(30, 0x1E), (45, 0x1E), (60, 0x5D), (135, 0x9E), (150, 0x3E)]:
+    for degrees, mode in [(30, 0x1D), (45, 0x1D), (60, 0x5D), (135, 0x9D), (150, 0x3D)]:
         with open(os.path.join(here, f"{name}-{degrees}"), "wb") as f:
             f.write(bytes([degrees & 0xFF, degrees >> 8, mode]) + runs(modules))

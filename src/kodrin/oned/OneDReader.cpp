@@ -252,7 +252,10 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   const int rowStep = std::max(1, height >> (tryHarder ? 8 : 5));
   const int maxLines = tryHarder ? height : 15;
   const RowSource binarized = [&image](int y, BitArray& into) { return image.getBlackRow(y, into); };
-  if (auto result = scanRows(height, hints, rowStep, maxLines, binarized)) return result;
+  if (auto result = scanRows(height, hints, rowStep, maxLines, binarized)) {
+    if (screensRowsAndResults()) addAddOnFromEdges(image, *result, hints);
+    return result;
+  }
   if (!screensRowsAndResults()) return nullptr;
 
   // Nothing read: once more over the rows of the default search, each the average of
@@ -441,6 +444,67 @@ std::shared_ptr<Result> OneDReader::decodeAlongSlants(BinaryBitmap& image, const
     return result;
   }
   return nullptr;
+}
+
+void OneDReader::addAddOnFromEdges(BinaryBitmap& image, Result& found, const DecodeHintsPtr& hints) {
+  const auto format = found.BarcodeFormat();
+  if (format != BarcodeFormat::EAN_13 && format != BarcodeFormat::UPC_A && format != BarcodeFormat::EAN_8 &&
+      format != BarcodeFormat::UPC_E)
+    return;
+  if (found.metadata<std::string>(ResultMetadataType::UPC_EAN_EXTENSION) != nullptr) return;
+  const auto& points = found.ResultPoints();
+  if (!points || points->size() < 2) return;
+  const float y = (*points)[0].Y();
+  if (!(y >= 0.0f && y < static_cast<float>(image.Height()))) return;
+  const int rowNumber = static_cast<int>(y);
+  const bool reversed = storedOrientation(found) == 180;
+  const DecodeHintsPtr quietHints =
+      hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
+  // The symbol and an add-on read on row y's edges, as the symbol was read (reversed or not).
+  auto readEdges = [&](std::int64_t line) -> std::shared_ptr<Result> {
+    if (line < 0 || line >= image.Height()) return nullptr;
+    BitArray* row = edgeBlackRow(image, static_cast<int>(line), addOnRow_);
+    if (row == nullptr) return nullptr;
+    if (reversed) row->reverse();
+    std::shared_ptr<Result> again;
+    try {
+      again = decodeRow(static_cast<int>(line), *row, quietHints);
+    } catch (const ReaderException&) {
+      return nullptr;
+    }
+    if (!again || !sameRead(*again, found) ||
+        again->metadata<std::string>(ResultMetadataType::UPC_EAN_EXTENSION) == nullptr)
+      return nullptr;
+    return again;
+  };
+  const auto withAddOn = readEdges(rowNumber);
+  if (!withAddOn) return;
+  const std::string addOn = *withAddOn->metadata<std::string>(ResultMetadataType::UPC_EAN_EXTENSION);
+  // An add-on's own check is weak (a 2-digit add-on's parity is one in four): another row, a
+  // sixteenth to an eighth of the symbol's width away, must read the same add-on.
+  const float unit = std::abs((*points)[1].X() - (*points)[0].X()) / 16.0f;
+  bool confirmed = false;
+  for (const float share : {1.0f, -1.0f, 2.0f, -2.0f}) {
+    const std::int64_t line =
+        rowNumber + std::max<std::int64_t>(2, saturatingToInt(std::abs(share) * unit)) * (share > 0 ? 1 : -1);
+    const auto again = readEdges(line);
+    if (again && *again->metadata<std::string>(ResultMetadataType::UPC_EAN_EXTENSION) == addOn) {
+      confirmed = true;
+      break;
+    }
+  }
+  if (!confirmed) return;
+  found.putAllMetadata(withAddOn->ResultMetadata());
+  // The add-on's points follow the symbol's two, in the image's columns.
+  if (const auto& edgePoints = withAddOn->ResultPoints(); edgePoints && edgePoints->size() > 2) {
+    const auto last = static_cast<float>(addOnRow_.Size() - 1);
+    ResultPoints addOnPoints;
+    for (std::size_t i = 2; i < edgePoints->size(); ++i) {
+      const float x = (*edgePoints)[i].X();
+      addOnPoints.emplace_back((reversed ? last - x : x) / static_cast<float>(INTERPOLATION), y);
+    }
+    found.addResultPoints(addOnPoints);
+  }
 }
 
 BitArray* OneDReader::averagedBlackRow(const BinaryBitmap& image, int y, BitArray& into) {

@@ -153,6 +153,12 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   // SLANTS degrees, SLANT_LINES of them across the image, read and confirmed as rows are. The
   // result's points are in the image, its orientation the lines' angle.
   std::shared_ptr<Result> decodeAlongSlants(BinaryBitmap& image, const DecodeHintsPtr& hints);
+  // An EAN/UPC symbol read without an add-on, its row thresholded as a whole: where light falls
+  // off across the row, the add-on's spaces on the darker side can fall below the row's
+  // threshold. The row read by its grey edges (edgeBlackRow) may show the add-on; when it reads
+  // the same symbol with one and another row near it reads the same add-on, the add-on's
+  // metadata and points are added to `found`. Its text, format and points stay as they are.
+  void addAddOnFromEdges(BinaryBitmap& image, Result& found, const DecodeHintsPtr& hints);
   // The angles between those the rows and the turned image's rows cover (within about 20 degrees
   // of 0 and of 90 for a common symbol): 15 degrees apart, so that a symbol is never more than
   // 7.5 degrees off the nearest line.
@@ -210,6 +216,7 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   BitArray otherRow_;
   std::vector<std::uint8_t> slantedRow_;
   BitArray slantedPiece_;
+  BitArray addOnRow_;
   BitArray unmarginedRow_;
 };
 
