@@ -132,6 +132,29 @@ std::shared_ptr<Result> resultOf(const Track& track) {
   return track.sightings[agreeing[agreeing.size() / 2]].result;
 }
 
+// How far (in pixels) a row must lie from another to confirm its read: 2 pixels, and for an
+// EAN/UPC a module and a half, its module following from the distance of its guards' middles. A
+// nearer row can lie in the same module row of a matrix symbol whose modules are a little smaller,
+// and a short EAN/UPC's one digit of check passes there one time in ten (a UPC-E across the top
+// rows of a wide Data Matrix). A printed EAN/UPC is many modules tall. `scale` is the row
+// positions to a pixel.
+float nearestConfirmingRow(const Result& found, int scale) {
+  const auto& points = found.ResultPoints();
+  if (!points || points->size() < 2) return 2.0f;
+  const float width = std::abs((*points)[1].X() - (*points)[0].X()) / static_cast<float>(scale);
+  switch (found.BarcodeFormat()) {
+    case BarcodeFormat::EAN_13:
+    case BarcodeFormat::UPC_A:
+      return std::max(2.0f, 1.5f * width / 92.0f);
+    case BarcodeFormat::EAN_8:
+      return std::max(2.0f, 1.5f * width / 64.0f);
+    case BarcodeFormat::UPC_E:
+      return std::max(2.0f, 1.5f * width / 46.5f);
+    default:
+      return 2.0f;
+  }
+}
+
 // Whether the row changes colour at least `wanted` times; counts a run at a time.
 bool hasEdges(const BitArray& row, int wanted) {
   const int size = row.Size();
@@ -680,13 +703,15 @@ bool OneDReader::confirmedByAnotherRow(int height, int rowNumber, bool reversed,
   if (const auto& points = found.ResultPoints(); points && points->size() >= 2)
     symbolWidth = std::abs((*points)[1].X() - (*points)[0].X());
   const float unit = symbolWidth / static_cast<float>(scale) / 32.0f;
+  const float nearest = nearestConfirmingRow(found, scale);
   const DecodeHintsPtr quietHints =
       hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
   bool anyRowInside = false;
   for (float quarters : {1.0f, -1.0f, 2.0f, -2.0f, 4.0f, -4.0f, 8.0f, -8.0f}) {
     const float offset = quarters * unit / 4.0f;
     const std::int64_t y =
-        rowNumber + (std::abs(offset) < 2.0f ? (quarters > 0 ? 2 : -2) : saturatingToInt(offset));
+        rowNumber +
+        saturatingToInt(std::abs(offset) < nearest ? std::ceil(quarters > 0 ? nearest : -nearest) : offset);
     if (y < 0 || y >= height) continue;
     anyRowInside = true;
     BitArray* other = rowAt(static_cast<int>(y), confirmRow_);
@@ -952,11 +977,18 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
 
   results.reserve(tracks.size());
   for (const auto& track : tracks) {
-    if (screensRowsAndResults() && track.sightings.size() == 1 &&
+    // Read on one scan row only, or on rows too close together (within the module row of a
+    // matrix symbol): it counts when a row far enough from it reads the same, as for a single
+    // read.
+    const auto [firstSeen, lastSeen] =
+        std::minmax_element(track.sightings.begin(), track.sightings.end(),
+                            [](const Sighting& a, const Sighting& b) { return a.row < b.row; });
+    const bool closeTogether = static_cast<float>(lastSeen->row - firstSeen->row) <
+                               nearestConfirmingRow(*track.sightings.front().result, 1);
+    if (screensRowsAndResults() && closeTogether &&
         needsAnotherRow(track.sightings.front().result->BarcodeFormat())) {
-      // Read on one scan row only: it counts when a row near it reads the same, as for a single
-      // read. The row is cut to the symbol and its quiet zones, so that the others on it do not
-      // stand in the way.
+      // The row is cut to the symbol and its quiet zones, so that the others on it do not stand
+      // in the way.
       const Sighting& only = track.sightings.front();
       const float margin = 0.15f * (only.hi - only.lo) + 4.0f;
       const int from = saturatingToInt(std::floor(only.lo - margin));
