@@ -4,8 +4,7 @@
 // blur, noise, JPEG, low contrast, uneven light, busy and textured backgrounds, tight quiet zones
 // and short bars. Our reader (try-harder, every linear format) and zbar read the same images in one
 // run; the table of both read counts per symbology and degradation is printed. Our reader makes
-// no false read, and reads at least as many as zbar of every degradation over all symbologies
-// but the few listed below, where it keeps what it reads.
+// no false read, and reads at least as many as zbar of every degradation over all symbologies.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -313,16 +312,6 @@ TEST(LinearSideBySideTest, EveryLinearSymbologyUnderEveryDegradation) {
   std::printf("all %d images: ours %d, zbar %d, our false reads %d\n", total.images, total.ours, total.zbar,
               falseReads);
   EXPECT_EQ(falseReads, 0);
-  // Where zbar still reads more: EAN/UPC turned 30 to 60 degrees (zbar joins the halves of a
-  // symbol read on different lines; a row of ours must cross the whole symbol), and under light
-  // falling off across it, a 5-digit add-on on the dark side. Those are held to what we read
-  // today; every other degradation to at least zbar's count.
-  const std::map<std::string, int> behindZbar = {
-      {"turn 30", 5}, {"turn 45", 0}, {"turn 60", 5}, {"uneven light", 20}};
-  for (const auto& [name, sum] : byDegradation) {
-    if (const auto known = behindZbar.find(name); known != behindZbar.end())
-      EXPECT_GE(sum.ours, known->second) << name;
-    else
-      EXPECT_GE(sum.ours, sum.zbar) << name;
-  }
+  // Of every degradation, at least as many as zbar over all symbologies.
+  for (const auto& [name, sum] : byDegradation) EXPECT_GE(sum.ours, sum.zbar) << name;
 }

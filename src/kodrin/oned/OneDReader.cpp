@@ -14,6 +14,7 @@
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/GlobalHistogramBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
+#include "kodrin/oned/SlantedRows.h"
 #include "kodrin/oned/UPCEANReader.h"
 #include "kodrin/reader/ResultPositions.h"
 
@@ -247,7 +248,7 @@ std::shared_ptr<Result> OneDReader::decode(BinaryBitmap& image, const DecodeHint
 
   auto rotated = image.rotateCounterClockwise();
   result = doDecode(*rotated, hints);
-  if (!result) return nullptr;
+  if (!result) return screensRowsAndResults() ? decodeAlongSlants(image, hints) : nullptr;
 
   const int stored = storedOrientation(*result);
   result->putMetadata(ResultMetadataType::ORIENTATION, stored < 0 ? 270 : (stored + 270) % 360);
@@ -274,7 +275,10 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   const int rowStep = std::max(1, height >> (tryHarder ? 8 : 5));
   const int maxLines = tryHarder ? height : 15;
   const RowSource binarized = [&image](int y, BitArray& into) { return image.getBlackRow(y, into); };
-  if (auto result = scanRows(image, hints, rowStep, maxLines, binarized)) return result;
+  if (auto result = scanRows(height, hints, rowStep, maxLines, binarized)) {
+    if (screensRowsAndResults()) addAddOnFromEdges(image, *result, hints);
+    return result;
+  }
   if (!screensRowsAndResults()) return nullptr;
 
   // Nothing read: once more over the rows of the default search, each the average of
@@ -282,12 +286,12 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   const RowSource averaged = [this, &image](int y, BitArray& into) {
     return averagedBlackRow(image, y, into);
   };
-  if (auto result = scanRows(image, hints, std::max(1, height >> 5), 15, averaged)) return result;
+  if (auto result = scanRows(height, hints, std::max(1, height >> 5), 15, averaged)) return result;
 
   // And once more letting EAN/UPC quiet zones be cut short by the image's edges: the guards, the
   // check digit and another row must still agree.
   setQuietZonesMayBeCut(true);
-  auto result = scanRows(image, hints, std::max(1, height >> 5), 15, binarized);
+  auto result = scanRows(height, hints, std::max(1, height >> 5), 15, binarized);
   setQuietZonesMayBeCut(false);
   if (result) return result;
 
@@ -303,14 +307,14 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
     return marginedBlackRow(image, y, into, marginWords);
   };
   if (auto found =
-          scanRows(image, hints, std::max(1, height >> 5), 15, margined, {.margin = 32 * marginWords}))
+          scanRows(height, hints, std::max(1, height >> 5), 15, margined, {.margin = 32 * marginWords}))
     return found;
 
   // Still nothing: a symbol on a busy background. A reader takes the first start pattern with a
   // quiet zone before it, and on a textured or printed background that is often a chance pattern
   // of the background, after which the reader gives up on the row. The row is read again from
   // each wide light gap on, the background before the gap cleared.
-  if (auto found = scanRows(image, hints, std::max(1, height >> 5), 15, binarized, {.afterGaps = true}))
+  if (auto found = scanRows(height, hints, std::max(1, height >> 5), 15, binarized, {.afterGaps = true}))
     return found;
 
   // Last, bars of one or two pixels: binarizing whole pixels makes a 1.5-pixel module one or two
@@ -320,7 +324,7 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
     return interpolatedBlackRow(image, y, into);
   };
   if (auto found =
-          scanRows(image, hints, std::max(1, height >> 5), 15, interpolated, {.scale = INTERPOLATION}))
+          scanRows(height, hints, std::max(1, height >> 5), 15, interpolated, {.scale = INTERPOLATION}))
     return found;
 
   // And last, rows whose bars no single threshold separates from the spaces: light falling off
@@ -328,12 +332,11 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   // on the light side. Each edge is found where the grey level changes most, however far it
   // changes, and placed to a fraction of a pixel.
   const RowSource edges = [this, &image](int y, BitArray& into) { return edgeBlackRow(image, y, into); };
-  return scanRows(image, hints, std::max(1, height >> 5), 15, edges, {.scale = INTERPOLATION});
+  return scanRows(height, hints, std::max(1, height >> 5), 15, edges, {.scale = INTERPOLATION});
 }
 
-std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep,
-                                             int maxLines, const RowSource& rowAt, RowReading reading) {
-  const int height = image.Height();
+std::shared_ptr<Result> OneDReader::scanRows(int height, DecodeHintsPtr hints, int rowStep, int maxLines,
+                                             const RowSource& rowAt, RowReading reading) {
   const int middle = height >> 1;
   for (int x = 0; x < maxLines; ++x) {
     if (deadlineReached(hints.get())) break;
@@ -382,14 +385,14 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
               return line;
             };
             confirmed =
-                confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, cut, reading.scale);
+                confirmedByAnotherRow(height, rowNumber, attempt == 1, *result, hints, cut, reading.scale);
           }
         } else {
           confirmed =
-              confirmedByAnotherRow(image, rowNumber, attempt == 1, *result, hints, rowAt, reading.scale);
+              confirmedByAnotherRow(height, rowNumber, attempt == 1, *result, hints, rowAt, reading.scale);
         }
         if (!confirmed ||
-            !believableWhenTilted(image, rowNumber, attempt == 1, *result, rowAt, reading.scale))
+            !believableWhenTilted(height, rowNumber, attempt == 1, *result, rowAt, reading.scale))
           continue;
       }
       if (attempt == 1) {
@@ -417,6 +420,114 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
     }
   }
   return nullptr;
+}
+
+std::shared_ptr<Result> OneDReader::decodeAlongSlants(BinaryBitmap& image, const DecodeHintsPtr& hints) {
+  const auto& source = image.Source();
+  const auto grey = source->Matrix();
+  // The readers report points along the lines, not in the image: the callback gets none.
+  const DecodeHintsPtr quietHints =
+      hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
+  for (const int degrees : SLANTS) {
+    if (deadlineReached(hints.get())) break;
+    const SlantedRows lines(grey, source->Width(), source->Height(), degrees);
+    const int frameWidth = lines.Width();
+    // Each line is thresholded by its own histogram over the stretch of it inside the image, and
+    // light beyond: the image's edge is no bar.
+    const RowSource slanted = [&](int line, BitArray& into) -> BitArray* {
+      const auto [first, end] = lines.sample(line, slantedRow_);
+      if (end - first < MIN_SLANTED_LENGTH) return nullptr;
+      GlobalHistogramBinarizer binarizer(std::make_shared<RGBLuminanceSource>(
+          std::span<const std::uint8_t>(slantedRow_.data(), static_cast<std::size_t>(end - first)),
+          end - first, 1, true));
+      const BitArray* piece = binarizer.getBlackRow(0, slantedPiece_);
+      if (piece == nullptr) return nullptr;
+      if (into.Size() != frameWidth)
+        into = BitArray(frameWidth);
+      else
+        into.clear();
+      const int length = end - first;
+      for (int x = piece->getNextSet(0); x < length;) {
+        const int barEnd = std::min(length, piece->getNextUnset(x));
+        into.setRange(first + x, first + barEnd);
+        x = barEnd < length ? piece->getNextSet(barEnd) : length;
+      }
+      return &into;
+    };
+    const int height = lines.Height();
+    auto result = scanRows(height, quietHints, std::max(1, height / SLANT_LINES), height, slanted);
+    if (!result) continue;
+
+    const int stored = storedOrientation(*result);
+    result->putMetadata(ResultMetadataType::ORIENTATION, ((stored < 0 ? 0 : stored) + degrees) % 360);
+    if (auto points = result->ResultPoints()) {
+      for (auto& p : *points) p = lines.toImage(p.X(), p.Y());
+      result->setResultPoints(std::move(points));
+    }
+    return result;
+  }
+  return nullptr;
+}
+
+void OneDReader::addAddOnFromEdges(BinaryBitmap& image, Result& found, const DecodeHintsPtr& hints) {
+  const auto format = found.BarcodeFormat();
+  if (format != BarcodeFormat::EAN_13 && format != BarcodeFormat::UPC_A && format != BarcodeFormat::EAN_8 &&
+      format != BarcodeFormat::UPC_E)
+    return;
+  if (found.metadata<std::string>(ResultMetadataType::UPC_EAN_EXTENSION) != nullptr) return;
+  const auto& points = found.ResultPoints();
+  if (!points || points->size() < 2) return;
+  const float y = (*points)[0].Y();
+  if (!(y >= 0.0f && y < static_cast<float>(image.Height()))) return;
+  const int rowNumber = static_cast<int>(y);
+  const bool reversed = storedOrientation(found) == 180;
+  const DecodeHintsPtr quietHints =
+      hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
+  // The symbol and an add-on read on row y's edges, as the symbol was read (reversed or not).
+  auto readEdges = [&](std::int64_t line) -> std::shared_ptr<Result> {
+    if (line < 0 || line >= image.Height()) return nullptr;
+    BitArray* row = edgeBlackRow(image, static_cast<int>(line), addOnRow_);
+    if (row == nullptr) return nullptr;
+    if (reversed) row->reverse();
+    std::shared_ptr<Result> again;
+    try {
+      again = decodeRow(static_cast<int>(line), *row, quietHints);
+    } catch (const ReaderException&) {
+      return nullptr;
+    }
+    if (!again || !sameRead(*again, found) ||
+        again->metadata<std::string>(ResultMetadataType::UPC_EAN_EXTENSION) == nullptr)
+      return nullptr;
+    return again;
+  };
+  const auto withAddOn = readEdges(rowNumber);
+  if (!withAddOn) return;
+  const std::string addOn = *withAddOn->metadata<std::string>(ResultMetadataType::UPC_EAN_EXTENSION);
+  // An add-on's own check is weak (a 2-digit add-on's parity is one in four): another row, a
+  // sixteenth to an eighth of the symbol's width away, must read the same add-on.
+  const float unit = std::abs((*points)[1].X() - (*points)[0].X()) / 16.0f;
+  bool confirmed = false;
+  for (const float share : {1.0f, -1.0f, 2.0f, -2.0f}) {
+    const std::int64_t line =
+        rowNumber + std::max<std::int64_t>(2, saturatingToInt(std::abs(share) * unit)) * (share > 0 ? 1 : -1);
+    const auto again = readEdges(line);
+    if (again && *again->metadata<std::string>(ResultMetadataType::UPC_EAN_EXTENSION) == addOn) {
+      confirmed = true;
+      break;
+    }
+  }
+  if (!confirmed) return;
+  found.putAllMetadata(withAddOn->ResultMetadata());
+  // The add-on's points follow the symbol's two, in the image's columns.
+  if (const auto& edgePoints = withAddOn->ResultPoints(); edgePoints && edgePoints->size() > 2) {
+    const auto last = static_cast<float>(addOnRow_.Size() - 1);
+    ResultPoints addOnPoints;
+    for (std::size_t i = 2; i < edgePoints->size(); ++i) {
+      const float x = (*edgePoints)[i].X();
+      addOnPoints.emplace_back((reversed ? last - x : x) / static_cast<float>(INTERPOLATION), y);
+    }
+    found.addResultPoints(addOnPoints);
+  }
 }
 
 BitArray* OneDReader::averagedBlackRow(const BinaryBitmap& image, int y, BitArray& into) {
@@ -581,7 +692,7 @@ BitArray* OneDReader::edgeBlackRow(const BinaryBitmap& image, int y, BitArray& i
   return any ? &into : nullptr;
 }
 
-bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+bool OneDReader::confirmedByAnotherRow(int height, int rowNumber, bool reversed, const Result& found,
                                        const DecodeHintsPtr& hints, const RowSource& rowAt, int scale) {
   // A printed barcode is tall: the rows above and below cross the same bars. A text read off one
   // row of a 2D symbol, a photo or printed text seldom repeats on another. The rows tried lie a
@@ -601,7 +712,7 @@ bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool 
     const std::int64_t y =
         rowNumber +
         saturatingToInt(std::abs(offset) < nearest ? std::ceil(quarters > 0 ? nearest : -nearest) : offset);
-    if (y < 0 || y >= image.Height()) continue;
+    if (y < 0 || y >= height) continue;
     anyRowInside = true;
     BitArray* other = rowAt(static_cast<int>(y), confirmRow_);
     if (other == nullptr) continue;
@@ -614,7 +725,7 @@ bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool 
   return !anyRowInside;
 }
 
-bool OneDReader::believableWhenTilted(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+bool OneDReader::believableWhenTilted(int height, int rowNumber, bool reversed, const Result& found,
                                       const RowSource& rowAt, int scale) {
   const auto& points = found.ResultPoints();
   if (!points || points->size() < 2) return true;
@@ -625,7 +736,7 @@ bool OneDReader::believableWhenTilted(BinaryBitmap& image, int rowNumber, bool r
   }
   // This row and others, as the read saw them (reversed for a right-to-left read).
   auto rowOf = [&](int y, BitArray& into) -> BitArray* {
-    if (y < 0 || y >= image.Height()) return nullptr;
+    if (y < 0 || y >= height) return nullptr;
     BitArray* other = rowAt(y, into);
     if (other != nullptr && reversed) other->reverse();
     return other;
@@ -889,7 +1000,7 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
         clearSpan(*line, to, line->Size());
         return line;
       };
-      if (!confirmedByAnotherRow(image, only.row, only.reversed, *only.result, hints, cut)) continue;
+      if (!confirmedByAnotherRow(height, only.row, only.reversed, *only.result, hints, cut)) continue;
     }
     results.push_back(resultOf(track));
   }
@@ -927,6 +1038,11 @@ std::optional<Multi::Results> OneDReader::decodeMultiple(BinaryBitmap& image, co
     }
     if (auto single = decode(image, quick)) results.push_back(std::move(single));
   }
+  // Still nothing, and the caller lets us turn: a symbol turned between the rows' reach and the
+  // turned image's may lie along slanted lines.
+  if (results.empty() && screensRowsAndResults() && hints && hints->has(DecodeHintType::TRY_HARDER) &&
+      !hints->has(DecodeHintType::TRY_HARDER_WITHOUT_ROTATION))
+    if (auto slanted = decodeAlongSlants(image, hints)) results.push_back(std::move(slanted));
   if (results.empty()) return std::nullopt;
   return results;
 }

@@ -2,8 +2,8 @@
 //
 // It picks rows of the binarized image middle-out, asks the symbology for a result on each row
 // read left to right and then right to left, and in try-harder mode repeats the search on the
-// image turned by 90 degrees. It also holds the run-length helpers and the fixed-point pattern
-// comparison on which every symbology's bar matching rests.
+// image turned by 90 degrees and, failing that, along lines slanted between the two. It also holds the
+// run-length helpers and the fixed-point pattern comparison on which every symbology's bar matching rests.
 #pragma once
 
 #include <cstdint>
@@ -43,15 +43,17 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
 
   using Reader::decode;
   // Searches the image; with TRY_HARDER (and without TRY_HARDER_WITHOUT_ROTATION) also the image
-  // turned counter-clockwise, mapping the points of a result found there back to this image.
+  // turned counter-clockwise, mapping the points of a result found there back to this image, and
+  // where that finds nothing either, lines slanted 30 to 60 degrees either way (decodeAlongSlants).
   std::shared_ptr<Result> decode(BinaryBitmap& image, const DecodeHintsPtr& hints) override;
   void reset() override {}
 
   // Every symbol on the scan rows, each once: rows spaced as decode spaces them (every row band
   // of the image rather than the 15 around the middle), each read left to right and right to left
   // for all the symbols along it; with TRY_HARDER (and without TRY_HARDER_WITHOUT_ROTATION) the
-  // turned image too. Sightings of one printed symbol on neighbouring rows are one result, with
-  // the text most of them read and the points of its middle sighting.
+  // turned image too (and, only where nothing at all is read, the slanted lines). Sightings of one printed
+  // symbol on neighbouring rows are one result, with the text most of them read and the points of its middle
+  // sighting.
   using Multi::MultipleBarcodeReader::decodeMultiple;
   std::optional<Multi::Results> decodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints) override;
   // At most this many symbols are taken from one row in each direction.
@@ -143,9 +145,27 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   // The samples per pixel of an interpolated row.
   static constexpr int INTERPOLATION = 2;
 
-  // The middle-out search over up to maxLines rows rowStep apart, each read both ways.
-  std::shared_ptr<Result> scanRows(BinaryBitmap& image, DecodeHintsPtr hints, int rowStep, int maxLines,
+  // The middle-out search over up to maxLines rows rowStep apart, each read both ways; rowAt gives
+  // rows 0 .. height - 1.
+  std::shared_ptr<Result> scanRows(int height, DecodeHintsPtr hints, int rowStep, int maxLines,
                                    const RowSource& rowAt, RowReading reading = {});
+  // The try-harder pass after every other has found nothing: the image's lines at each of
+  // SLANTS degrees, SLANT_LINES of them across the image, read and confirmed as rows are. The
+  // result's points are in the image, its orientation the lines' angle.
+  std::shared_ptr<Result> decodeAlongSlants(BinaryBitmap& image, const DecodeHintsPtr& hints);
+  // An EAN/UPC symbol read without an add-on, its row thresholded as a whole: where light falls
+  // off across the row, the add-on's spaces on the darker side can fall below the row's
+  // threshold. The row read by its grey edges (edgeBlackRow) may show the add-on; when it reads
+  // the same symbol with one and another row near it reads the same add-on, the add-on's
+  // metadata and points are added to `found`. Its text, format and points stay as they are.
+  void addAddOnFromEdges(BinaryBitmap& image, Result& found, const DecodeHintsPtr& hints);
+  // The angles between those the rows and the turned image's rows cover (within about 20 degrees
+  // of 0 and of 90 for a common symbol): 15 degrees apart, so that a symbol is never more than
+  // 7.5 degrees off the nearest line.
+  static constexpr int SLANTS[] = {45, 135, 30, 150, 60, 120};
+  static constexpr int SLANT_LINES = 32;
+  // A line shorter than this in the image crosses no symbol of any linear symbology here.
+  static constexpr int MIN_SLANTED_LENGTH = 24;
   // The first symbol read from the row with everything before one of its wide light gaps cleared,
   // the gaps taken left to right; of many gaps only the MAX_GAPS_TRIED widest.
   std::shared_ptr<Result> decodeAfterGaps(int rowNumber, const BitArray& row, const DecodeHintsPtr& hints);
@@ -175,12 +195,12 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   // A read off bars turned more than 20 degrees from upright counts when its quiet zones, five
   // modules wide, are light on its row and along its bars on the rows around; a read of upright
   // bars always counts. `scale` is the row positions to a pixel of the rows rowAt gives.
-  bool believableWhenTilted(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+  bool believableWhenTilted(int height, int rowNumber, bool reversed, const Result& found,
                             const RowSource& rowAt, int scale);
   // The rows above and below whose shift measures the tilt of the bars.
   static constexpr int TILT_ROWS = 3;
   // `scale` is the row positions to a pixel of the rows rowAt gives.
-  bool confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool reversed, const Result& found,
+  bool confirmedByAnotherRow(int height, int rowNumber, bool reversed, const Result& found,
                              const DecodeHintsPtr& hints, const RowSource& rowAt, int scale = 1);
 
   BitArray row_;  // reused from row to row, and sized afresh for each image
@@ -194,6 +214,9 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   std::vector<int> magnitudes_;
   BitArray tiltRow_;
   BitArray otherRow_;
+  std::vector<std::uint8_t> slantedRow_;
+  BitArray slantedPiece_;
+  BitArray addOnRow_;
   BitArray unmarginedRow_;
 };
 
