@@ -1,6 +1,7 @@
 // MaxiCode reading: pure-image sampling first, then the bull's-eye search.
 #include "kodrin/maxicode/MaxiCodeReader.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kodrin/core/Errors.h"
@@ -14,6 +15,8 @@ namespace {
 
 // The most pixels the interpolated image of the further pass may have.
 constexpr std::int64_t MAX_FINE_PIXELS = 1024 * 1024 * 4;
+// The bull's-eyes a default read looks at more closely.
+constexpr int MAX_FINE_BULLSEYES = 2;
 
 std::shared_ptr<Result> toResult(const Common::DecoderResult& decoderResult, ResultPoints points) {
   auto result = std::make_shared<Result>(decoderResult.Text(), decoderResult.RawBytes(), std::move(points),
@@ -38,11 +41,14 @@ std::shared_ptr<Result> MaxiCodeReader::decode(BinaryBitmap& image, const Decode
     // Not a pure image, or not read as one: look for the bull's-eye.
     const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
     std::shared_ptr<Result> result;
-    const auto search = [&](const BitMatrix& matrix, float factor) {
+    // `matrix` holds the image from (left, top) on, `factor` times finer.
+    const auto search = [&](const BitMatrix& matrix, float factor, int left = 0, int top = 0) {
       Internal::Detector(matrix).detect(tryHarder, [&](const Internal::Detector::Candidate& candidate) {
         if (auto decoderResult = decoder_.decode(candidate.bits, hints.get()))
-          result = toResult(*decoderResult, {ResultPoint((candidate.center.X() + 0.5f) / factor - 0.5f,
-                                                         (candidate.center.Y() + 0.5f) / factor - 0.5f)});
+          result = toResult(
+              *decoderResult,
+              {ResultPoint((candidate.center.X() + 0.5f) / factor - 0.5f + static_cast<float>(left),
+                           (candidate.center.Y() + 0.5f) / factor - 0.5f + static_cast<float>(top))});
         return result != nullptr;
       });
     };
@@ -52,7 +58,24 @@ std::shared_ptr<Result> MaxiCodeReader::decode(BinaryBitmap& image, const Decode
     // proportions and the hexagons' rows in binarizing: with TRY_HARDER, once more on the grey
     // image interpolated between pixels first.
     int factor = 1;
-    if (!tryHarder) return nullptr;
+    if (!tryHarder) {
+      // By default only round the few bull's-eyes the binarized image shows with rings down to a
+      // pixel wide: a crop that holds the symbol, interpolated.
+      int tried = 0;
+      for (const auto& bullseye : Internal::Detector(*blackMatrix).bullseyes(false, 1.0f)) {
+        if (++tried > MAX_FINE_BULLSEYES) break;
+        // The symbol reaches some 1.7 ring widths from its centre, more when seen at a slant.
+        const int half = static_cast<int>(2.5f * bullseye.size) + 4;
+        const int left = std::max(0, static_cast<int>(bullseye.center.X()) - half);
+        const int top = std::max(0, static_cast<int>(bullseye.center.Y()) - half);
+        const auto crop = cropGrey(*image.Source(), left, top, 2 * half + 1, 2 * half + 1);
+        if (const auto fine =
+                interpolatedBlackMatrix(crop.pixels, crop.width, crop.height, MAX_FINE_PIXELS, factor))
+          search(*fine, static_cast<float>(factor), left, top);
+        if (result) return result;
+      }
+      return nullptr;
+    }
     if (const auto fine = interpolatedBlackMatrix(*image.Source(), MAX_FINE_PIXELS, factor))
       search(*fine, static_cast<float>(factor));
     return result;

@@ -66,12 +66,12 @@ bool dark(const BitMatrix& image, float x, float y) {
 // The eleven runs D L D L D (L) D L D L D across a bull's-eye: rings about equal, the light
 // centre wider than the light rings, both halves alike. The outer dark ring may run into a dark
 // module beside it, so only its least width is checked.
-bool looksLikeBullseye(const std::array<int, 11>& runs) {
+bool looksLikeBullseye(const std::array<int, 11>& runs, float minUnit = 1.5f) {
   int innerSum = 0;
   for (int i = 1; i < 10; ++i)
     if (i != 5) innerSum += runs[static_cast<std::size_t>(i)];
   const float unit = static_cast<float>(innerSum) / 8.0f;
-  if (unit < 1.5f) return false;
+  if (unit < minUnit) return false;
   for (int i = 0; i < 11; ++i) {
     if (i == 5) continue;
     const auto r = static_cast<float>(runs[static_cast<std::size_t>(i)]);
@@ -88,7 +88,7 @@ bool looksLikeBullseye(const std::array<int, 11>& runs) {
 
 // Along the vertical (or horizontal) line through (x, y): the light run holding (x, y) and five
 // runs on each side must look like a bull's-eye. The centre of that light run, or nullopt.
-std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool vertical) {
+std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool vertical, float minUnit) {
   if (image.get(x, y)) return std::nullopt;
   std::array<int, 11> runs{};
   const auto end = vertical ? Common::Detector::crossCheckRuns(image, x, y, 0, 1, false, {}, runs)
@@ -96,7 +96,7 @@ std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool verti
   if (!end) return std::nullopt;
   for (int r : runs)
     if (r == 0) return std::nullopt;
-  if (!looksLikeBullseye(runs)) return std::nullopt;
+  if (!looksLikeBullseye(runs, minUnit)) return std::nullopt;
   return Common::Detector::centerFromEnd(runs, (vertical ? y : x) + *end);
 }
 
@@ -245,11 +245,121 @@ BitMatrix sampleGrid(const BitMatrix& image, Point c, const Linear& map, float r
   return bits;
 }
 
+// How many off-centre samples agree with their module's centre over the whole grid of a view: a
+// third of a module from the centre towards each of the six neighbours, inside the same hexagon
+// when the view is right, across its edges wherever the view drifts.
+// Only modules within `radius` module widths of the centre count.
+int gridAgreement(const BitMatrix& image, Point c, const Linear& map, float rowPitch, Tilt tilt,
+                  float radius = 100.0f) {
+  constexpr float OFFSET = 0.3f;
+  static constexpr std::array<Point, 6> AROUND = {Point{OFFSET, 0.0f},
+                                                  Point{-OFFSET, 0.0f},
+                                                  Point{0.5f * OFFSET, 0.866f * OFFSET},
+                                                  Point{-0.5f * OFFSET, 0.866f * OFFSET},
+                                                  Point{0.5f * OFFSET, -0.866f * OFFSET},
+                                                  Point{-0.5f * OFFSET, -0.866f * OFFSET}};
+  auto at = [&](Point m) {
+    const Point p = map.apply(m.x, m.y);
+    const float w = 1.0f + tilt.g * m.x + tilt.h * m.y;
+    return w > 0.1f && dark(image, c.x + p.x / w, c.y + p.y / w);
+  };
+  int agree = 0;
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x) {
+      const Point m = moduleCenter(x, y, rowPitch);
+      if (m.x * m.x + m.y * m.y > radius * radius) continue;
+      const bool middle = at(m);
+      for (const Point& d : AROUND) agree += at({m.x + d.x, m.y + d.y}) == middle;
+    }
+  return agree;
+}
+
+// A view of the whole symbol refined from one fitted at the rings: a descent over the centre, the
+// map's shape (at constant area) and size, the row pitch and the two tilts that raises the grid's
+// agreement, in steps that move the symbol's edge by a pixel, then by a half, a quarter and an
+// eighth of one; over a disc of modules round the rings first, then ever wider. Through a
+// perspective the map the rings give is right near them but not out at the corners, and the
+// tilts tried on a fixed grid miss a shear that the outline alone does not show.
+void refineView(const BitMatrix& image, Point& c, Linear& map, float& rowPitch, Tilt& tilt) {
+  // Pixels per module, and the reach of the grid from the centre in modules.
+  const float size = std::sqrt(std::abs(map.a * map.d - map.b * map.c));
+  if (!(size > 0.0f)) return;
+  constexpr float REACH = 15.0f;
+  // From the rings outward, so that each stage starts close enough for the next.
+  for (const float radius : {6.0f, 8.0f, 10.0f, 12.0f, 14.0f, 100.0f}) {
+    int best = gridAgreement(image, c, map, rowPitch, tilt, radius);
+    for (const float step : {1.0f, 0.5f, 0.25f, 0.12f}) {
+      for (int round = 0; round < 12; ++round) {
+        bool improved = false;
+        for (int kind = 0; kind < 10; ++kind)
+          for (const float sign : {-1.0f, 1.0f}) {
+            Point c2 = c;
+            Linear m2 = map;
+            Tilt t2 = tilt;
+            float pitch2 = rowPitch;
+            const float d = sign * step;
+            switch (kind) {
+              case 0:
+                c2.x += d;
+                break;
+              case 1:
+                c2.y += d;
+                break;
+              case 2:
+                m2.a += d / REACH;
+                break;
+              case 3:
+                m2.b += d / REACH;
+                break;
+              case 4:
+                m2.c += d / REACH;
+                break;
+              case 5:
+                m2.d += d / REACH;
+                break;
+              case 6:
+                t2.g += d / (size * REACH * REACH);
+                break;
+              case 7:
+                t2.h += d / (size * REACH * REACH);
+                break;
+              case 8: {
+                const float k = 1.0f + d / (size * REACH);
+                m2 = {m2.a * k, m2.b * k, m2.c * k, m2.d * k};
+                break;
+              }
+              default:
+                pitch2 += d / (size * REACH);
+                break;
+            }
+            // The shape moves keep the map's area: its size is a move of its own.
+            if (kind >= 2 && kind <= 5) {
+              const float area = std::abs(m2.a * m2.d - m2.b * m2.c);
+              if (!(area > 0.0f)) continue;
+              const float k = size / std::sqrt(area);
+              m2 = {m2.a * k, m2.b * k, m2.c * k, m2.d * k};
+            }
+            const int score = gridAgreement(image, c2, m2, pitch2, t2, radius);
+            if (score > best) {
+              best = score;
+              c = c2;
+              map = m2;
+              tilt = t2;
+              rowPitch = pitch2;
+              improved = true;
+            }
+          }
+        if (!improved) break;
+      }
+    }
+  }
+}
+
 // Tilts tried per module width when no flat view decodes: up to a tenth of the size per 10
 // modules, which covers a symbol seen some 30 degrees off square.
 constexpr float TILTS[] = {-0.01f, -0.006f, -0.003f, 0.0f, 0.003f, 0.006f, 0.01f};
 
-std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder) {
+std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder, float minUnit = 1.5f) {
   std::vector<Bullseye> found;
   BitArray row;
   const int width = image.Width();
@@ -269,12 +379,12 @@ std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder) {
     for (std::size_t i = 0; i + 11 < runStarts.size(); i += 2) {
       std::array<int, 11> runs{};
       for (std::size_t k = 0; k < 11; ++k) runs[k] = runStarts[i + k + 1] - runStarts[i + k];
-      if (!looksLikeBullseye(runs)) continue;
+      if (!looksLikeBullseye(runs, minUnit)) continue;
       const int cx = (runStarts[i + 5] + runStarts[i + 6]) / 2;
-      const auto cy = crossCheck(image, cx, y, true);
+      const auto cy = crossCheck(image, cx, y, true, minUnit);
       if (!cy) continue;
       const int iy = static_cast<int>(*cy);
-      const auto cx2 = crossCheck(image, cx, iy, false);
+      const auto cx2 = crossCheck(image, cx, iy, false, minUnit);
       if (!cx2) continue;
       const Point center{*cx2, *cy};
       const auto size = static_cast<float>(runStarts[i + 11] - runStarts[i]);
@@ -296,6 +406,13 @@ std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder) {
 }
 
 }  // namespace
+
+std::vector<Detector::Found> Detector::bullseyes(bool tryHarder, float minUnit) const {
+  std::vector<Found> found;
+  for (const auto& b : findBullseyes(image_, tryHarder, minUnit))
+    found.push_back({ResultPoint(b.center.x, b.center.y), b.size});
+  return found;
+}
 
 bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept) const {
   for (auto bullseye : findBullseyes(image_, tryHarder)) {
@@ -374,6 +491,30 @@ bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)
               if (accept(candidate)) return true;
             }
       }
+    // Still none: each turn's view refined over the whole grid, trying harder only.
+    if (!tryHarder) continue;
+    for (float best : bestTurns) {
+      // The flat view of the turns, scales and row pitches above whose grid agrees best.
+      Point c = center;
+      Linear map{};
+      float rowPitch = ROW_PITCH;
+      Tilt tilt;
+      int most = -1;
+      for (float offset : {0.0f, -0.75f, 0.75f, -1.5f, 1.5f})
+        for (float pitch : ROW_PITCHES)
+          for (float scale : {1.0f, 0.97f, 1.03f, 0.94f, 1.06f}) {
+            const Linear m = turned(*shape, (best + offset) * std::numbers::pi_v<float> / 180, scale);
+            const int agreement = gridAgreement(image_, center, m, pitch, {}, 8.0f);
+            if (agreement > most) {
+              most = agreement;
+              map = m;
+              rowPitch = pitch;
+            }
+          }
+      refineView(image_, c, map, rowPitch, tilt);
+      const Candidate candidate{sampleGrid(image_, c, map, rowPitch, tilt), ResultPoint(c.x, c.y)};
+      if (accept(candidate)) return true;
+    }
   }
   return false;
 }

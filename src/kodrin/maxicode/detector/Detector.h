@@ -30,6 +30,14 @@ class Detector {
   // row when tryHarder, every other row otherwise.
   bool detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept) const;
 
+  struct Found {
+    ResultPoint center;
+    float size;  // the width of the rings across, in pixels
+  };
+  // The bull's-eyes detect() starts from, strongest first, counting rings down to `minUnit`
+  // pixels wide (detect() takes 1.5).
+  std::vector<Found> bullseyes(bool tryHarder, float minUnit) const;
+
  private:
   const BitMatrix& image_;
 };
