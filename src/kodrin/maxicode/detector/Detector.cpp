@@ -29,6 +29,10 @@ constexpr float CENTER_X = 14.5f;
 // Radius of the middle of the light gap between the second and third dark rings, in W.
 constexpr float GAP_RADIUS = 3.31f;
 constexpr int RAYS = 32;
+// The least ring width, in pixels, of a bull's-eye searched at the image's own size, and of one
+// handed back to be looked at more closely (in an interpolated image).
+constexpr float MIN_UNIT = 1.5f;
+constexpr float MIN_CLOSER_UNIT = 1.0f;
 
 // The orientation modules (ISO/IEC 16023, the three-module clusters around the finder) and
 // whether each is dark.
@@ -66,12 +70,14 @@ bool dark(const BitMatrix& image, float x, float y) {
 // The eleven runs D L D L D (L) D L D L D across a bull's-eye: rings about equal, the light
 // centre wider than the light rings, both halves alike. The outer dark ring may run into a dark
 // module beside it, so only its least width is checked.
-bool looksLikeBullseye(const std::array<int, 11>& runs, float minUnit = 1.5f) {
+// `unit` is set to the mean ring width; rings down to MIN_CLOSER_UNIT pass (the caller holds them
+// to MIN_UNIT for the search at the image's own size).
+bool looksLikeBullseye(const std::array<int, 11>& runs, float& unit) {
   int innerSum = 0;
   for (int i = 1; i < 10; ++i)
     if (i != 5) innerSum += runs[static_cast<std::size_t>(i)];
-  const float unit = static_cast<float>(innerSum) / 8.0f;
-  if (unit < minUnit) return false;
+  unit = static_cast<float>(innerSum) / 8.0f;
+  if (unit < MIN_CLOSER_UNIT) return false;
   for (int i = 0; i < 11; ++i) {
     if (i == 5) continue;
     const auto r = static_cast<float>(runs[static_cast<std::size_t>(i)]);
@@ -88,7 +94,7 @@ bool looksLikeBullseye(const std::array<int, 11>& runs, float minUnit = 1.5f) {
 
 // Along the vertical (or horizontal) line through (x, y): the light run holding (x, y) and five
 // runs on each side must look like a bull's-eye. The centre of that light run, or nullopt.
-std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool vertical, float minUnit) {
+std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool vertical, float& unit) {
   if (image.get(x, y)) return std::nullopt;
   std::array<int, 11> runs{};
   const auto end = vertical ? Common::Detector::crossCheckRuns(image, x, y, 0, 1, false, {}, runs)
@@ -96,7 +102,7 @@ std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool verti
   if (!end) return std::nullopt;
   for (int r : runs)
     if (r == 0) return std::nullopt;
-  if (!looksLikeBullseye(runs, minUnit)) return std::nullopt;
+  if (!looksLikeBullseye(runs, unit)) return std::nullopt;
   return Common::Detector::centerFromEnd(runs, (vertical ? y : x) + *end);
 }
 
@@ -359,12 +365,30 @@ void refineView(const BitMatrix& image, Point& c, Linear& map, float& rowPitch, 
 // modules, which covers a symbol seen some 30 degrees off square.
 constexpr float TILTS[] = {-0.01f, -0.006f, -0.003f, 0.0f, 0.003f, 0.006f, 0.01f};
 
-std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder, float minUnit = 1.5f) {
+// The strongest bull's-eyes with rings at least MIN_UNIT wide; with `closer`, those with rings
+// down to MIN_CLOSER_UNIT (these among them) go there too, from the same scan.
+std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder, std::vector<Bullseye>* closer) {
   std::vector<Bullseye> found;
   BitArray row;
   const int width = image.Width();
   const int step = tryHarder ? 1 : 2;
   std::vector<int> runStarts;
+  auto add = [](std::vector<Bullseye>& list, Point center, float size) {
+    auto same = std::find_if(list.begin(), list.end(), [&](const Bullseye& b) {
+      return std::abs(b.center.x - center.x) < b.size / 4 && std::abs(b.center.y - center.y) < b.size / 4;
+    });
+    if (same != list.end()) {
+      ++same->count;
+    } else if (list.size() < 64) {
+      list.push_back({center, size, 1});
+    }
+  };
+  auto strongest = [](std::vector<Bullseye>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Bullseye& a, const Bullseye& b) { return a.count > b.count; });
+    if (list.size() > static_cast<std::size_t>(Detector::MAX_BULLSEYES))
+      list.resize(static_cast<std::size_t>(Detector::MAX_BULLSEYES));
+  };
   for (int y = 0; y < image.Height(); y += step) {
     image.getRow(y, row);
     // Run boundaries of the row, the first run dark.
@@ -379,43 +403,36 @@ std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder, floa
     for (std::size_t i = 0; i + 11 < runStarts.size(); i += 2) {
       std::array<int, 11> runs{};
       for (std::size_t k = 0; k < 11; ++k) runs[k] = runStarts[i + k + 1] - runStarts[i + k];
-      if (!looksLikeBullseye(runs, minUnit)) continue;
+      float rowUnit = 0.0f;
+      if (!looksLikeBullseye(runs, rowUnit) || (rowUnit < MIN_UNIT && !closer)) continue;
       const int cx = (runStarts[i + 5] + runStarts[i + 6]) / 2;
-      const auto cy = crossCheck(image, cx, y, true, minUnit);
-      if (!cy) continue;
+      float columnUnit = 0.0f;
+      const auto cy = crossCheck(image, cx, y, true, columnUnit);
+      if (!cy || (columnUnit < MIN_UNIT && !closer)) continue;
       const int iy = static_cast<int>(*cy);
-      const auto cx2 = crossCheck(image, cx, iy, false, minUnit);
+      float crossUnit = 0.0f;
+      const auto cx2 = crossCheck(image, cx, iy, false, crossUnit);
       if (!cx2) continue;
       const Point center{*cx2, *cy};
       const auto size = static_cast<float>(runStarts[i + 11] - runStarts[i]);
-      auto same = std::find_if(found.begin(), found.end(), [&](const Bullseye& b) {
-        return std::abs(b.center.x - center.x) < b.size / 4 && std::abs(b.center.y - center.y) < b.size / 4;
-      });
-      if (same != found.end()) {
-        ++same->count;
-      } else if (found.size() < 64) {
-        found.push_back({center, size, 1});
-      }
+      if (rowUnit >= MIN_UNIT && columnUnit >= MIN_UNIT && crossUnit >= MIN_UNIT) add(found, center, size);
+      if (closer) add(*closer, center, size);
     }
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Bullseye& a, const Bullseye& b) { return a.count > b.count; });
-  if (found.size() > static_cast<std::size_t>(Detector::MAX_BULLSEYES))
-    found.resize(static_cast<std::size_t>(Detector::MAX_BULLSEYES));
+  strongest(found);
+  if (closer) strongest(*closer);
   return found;
 }
 
 }  // namespace
 
-std::vector<Detector::Found> Detector::bullseyes(bool tryHarder, float minUnit) const {
-  std::vector<Found> found;
-  for (const auto& b : findBullseyes(image_, tryHarder, minUnit))
-    found.push_back({ResultPoint(b.center.x, b.center.y), b.size});
-  return found;
-}
-
-bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept) const {
-  for (auto bullseye : findBullseyes(image_, tryHarder)) {
+bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept,
+                      std::vector<Found>* closer) const {
+  std::vector<Bullseye> small;
+  const auto bullseyes = findBullseyes(image_, tryHarder, closer ? &small : nullptr);
+  if (closer)
+    for (const auto& b : small) closer->push_back({ResultPoint(b.center.x, b.center.y), b.size});
+  for (auto bullseye : bullseyes) {
     Point center = bullseye.center;
     const auto shape = ringShape(image_, center, bullseye.size);
     if (!shape) continue;
