@@ -177,9 +177,10 @@ TEST(LinearZbarComparisonTest, NoReadsWithoutBarcodes) {
   std::printf("false reads in %zu reads of images without barcodes: %d\n", images.size() * 3, falseReads);
 }
 
-// EAN/UPC symbols cropped to 1-3 modules of white on each side (zint's modules, 3 pixels each):
-// read in the default mode when the guards, the check digit and a second row agree; zbar's
-// reads of the same images are printed beside ours.
+// EAN/UPC symbols cropped to 0-3 modules of white on each side (zint's modules, 3 pixels each;
+// 0 puts the guards' outer bars in the image's first and last columns): read in the default mode
+// when the guards, the check digit and a second row agree; zbar's reads of the same images are
+// printed beside ours.
 TEST(LinearZbarComparisonTest, EanUpcWithTheQuietZoneCutShort) {
   ASSERT_TRUE(haveProgram("zbarimg") && haveProgram("zint")) << "zbarimg or zint missing";
   const std::vector<std::tuple<const char*, const char*, std::string, BarcodeFormat>> symbols = {
@@ -193,7 +194,7 @@ TEST(LinearZbarComparisonTest, EanUpcWithTheQuietZoneCutShort) {
   for (std::size_t s = 0; s < symbols.size(); ++s) {
     const auto& [name, type, data, format] = symbols[s];
     const std::string modules = zintModules(type, data);
-    for (int quiet = 1; quiet <= 3; ++quiet) {
+    for (int quiet = 0; quiet <= 3; ++quiet) {
       images.push_back(drawModules(modules, 3, quiet));
       auto result = readLinear(images.back(), std::nullopt);
       const bool good = result && result->Text() == texts[s] && result->BarcodeFormat() == format;
@@ -205,8 +206,78 @@ TEST(LinearZbarComparisonTest, EanUpcWithTheQuietZoneCutShort) {
   const auto zbar = zbarReadAll(images);
   int zbarRead = 0;
   for (std::size_t i = 0; i < images.size(); ++i) zbarRead += !zbar[i].empty();
-  std::printf("EAN/UPC with 1-3 modules of quiet zone: kodrin %d/%zu, zbar %d/%zu\n", ours, images.size(),
+  std::printf("EAN/UPC with 0-3 modules of quiet zone: kodrin %d/%zu, zbar %d/%zu\n", ours, images.size(),
               zbarRead, images.size());
+}
+
+// bwip-js draws a symbol with no margin unless asked: the guards' outer bars lie in the image's
+// first and last columns (with the human-readable digits, the first digit stands in the left
+// quiet zone). Those pictures read in the default mode, with their add-ons, as zbar reads them;
+// cropped into the symbol they give no other number.
+TEST(LinearZbarComparisonTest, EanUpcDrawnWithoutAMarginRead) {
+  ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg missing";
+  struct Case {
+    const char* encoder;
+    const char* text;
+    BarcodeFormat format;
+    const char* expected;
+    const char* addOn;
+  };
+  const Case cases[] = {{"ean13", "5901234123457", BarcodeFormat::EAN_13, "5901234123457", ""},
+                        {"ean13", "5901234123457 12", BarcodeFormat::EAN_13, "5901234123457", "12"},
+                        {"ean13", "9780306406157 90000", BarcodeFormat::EAN_13, "9780306406157", "90000"},
+                        {"ean8", "96385074", BarcodeFormat::EAN_8, "96385074", ""},
+                        {"upca", "725272730706", BarcodeFormat::UPC_A, "725272730706", ""},
+                        {"upce", "01234565", BarcodeFormat::UPC_E, "01234565", ""},
+                        {"isbn", "978-1-56581-231-4", BarcodeFormat::EAN_13, "9781565812314", ""}};
+  std::vector<BwipJob> jobs;
+  for (const auto& c : cases)
+    for (const bool withText : {false, true})
+      for (const int scale : {2, 3}) {
+        jobs.push_back({c.encoder, c.text, {}, scale});
+        if (withText) jobs.back().options.emplace_back("includetext", "");
+      }
+  const auto drawn = bwipRenderAll(jobs);
+  std::vector<GreyImage> images;
+  int ours = 0;
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    ASSERT_TRUE(drawn[j]) << jobs[j].encoder << " " << jobs[j].text;
+    const Case& c = cases[j / 4];
+    images.push_back(*drawn[j]);
+    auto result = readLinear(*drawn[j], std::nullopt);
+    const auto* addOn =
+        result ? result->metadata<std::string>(ResultMetadataType::UPC_EAN_EXTENSION) : nullptr;
+    const bool good = result && result->Text() == c.expected && result->BarcodeFormat() == c.format &&
+                      (addOn ? *addOn : std::string()) == c.addOn;
+    ours += good;
+    EXPECT_TRUE(good) << c.encoder << " \"" << c.text << "\" at scale " << jobs[j].scale
+                      << (jobs[j].options.empty() ? "" : " with its digits") << ": "
+                      << (result ? *result->Text() : std::string("not read"));
+
+    // Cropped through the symbol from either side, a pixel at a time (a module is two): the part
+    // left holds no other number.
+    if (jobs[j].scale != 2) continue;
+    const GreyImage& image = *drawn[j];
+    for (int cut = 1; cut < image.width / 2; ++cut) {
+      for (const bool fromLeft : {true, false}) {
+        GreyImage piece{image.width - cut, image.height, {}};
+        for (int y = 0; y < image.height; ++y) {
+          const auto row =
+              image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width + (fromLeft ? cut : 0);
+          piece.pixels.insert(piece.pixels.end(), row, row + piece.width);
+        }
+        if (auto other = readLinear(piece, BarcodeFormat::All_1D)) {
+          EXPECT_EQ(*other->Text(), c.expected)
+              << c.encoder << " cut by " << cut << " px from the " << (fromLeft ? "left" : "right");
+        }
+      }
+    }
+  }
+  const auto zbar = zbarReadAll(images);
+  int zbarRead = 0;
+  for (const auto& reads : zbar) zbarRead += !reads.empty();
+  std::printf("EAN/UPC drawn without a margin: kodrin %d/%zu, zbar %d/%zu\n", ours, images.size(), zbarRead,
+              images.size());
 }
 
 namespace {

@@ -3,8 +3,10 @@
 #include "kodrin/oned/OneDReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "kodrin/core/Checked.h"
 #include "kodrin/core/Deadline.h"
@@ -12,6 +14,7 @@
 #include "kodrin/image/BinaryBitmap.h"
 #include "kodrin/image/GlobalHistogramBinarizer.h"
 #include "kodrin/image/RGBLuminanceSource.h"
+#include "kodrin/oned/UPCEANReader.h"
 #include "kodrin/reader/ResultPositions.h"
 
 namespace Kodrin::OneD {
@@ -142,6 +145,56 @@ bool hasEdges(const BitArray& row, int wanted) {
   return true;
 }
 
+bool isEanUpc(BarcodeFormat format) noexcept {
+  return format == BarcodeFormat::EAN_13 || format == BarcodeFormat::EAN_8 ||
+         format == BarcodeFormat::UPC_A || format == BarcodeFormat::UPC_E;
+}
+
+// Bar, space, bar from `side` into the row (step +1 from the left side, -1 from the right); zeros
+// past the row's end.
+std::array<int, 3> runsFrom(const BitArray& row, int side, int step) {
+  std::array<int, 3> runs{};
+  int x = side;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const bool dark = r % 2 == 0;
+    while (x >= 0 && x < row.Size() && row.get(x) == dark) {
+      ++runs[r];
+      x += step;
+    }
+  }
+  return runs;
+}
+
+// Whether an EAN/UPC read on a row set inside a white margin keeps its guards whole where it meets
+// the image's sides, at row positions `left` and `right`. A picture drawn without a quiet zone
+// starts with the guard's one-module bar; a symbol cut by the image's side starts with whatever
+// part of a bar the cut left, and its digits can then pass for a shorter symbol. The bar at the side
+// must be as wide as the guard's other bar (within a pixel and a fifth).
+bool guardsWholeAtTheSides(const BitArray& row, int left, int right, const Result& found) {
+  const auto& points = found.ResultPoints();
+  if (!points || points->size() < 2) return false;
+  // The row is read left to right: the start guard is the left one.
+  const float start = (*points)[0].X();
+  const float end = (*points)[1].X();
+  if (found.BarcodeFormat() == BarcodeFormat::UPC_E && UPCEANReader::mayBeACutEan13(*found.Text())) {
+    // Its end guard and quiet zone must lie whole inside the image: 3 of its 51 modules past the
+    // end guard's middle, and 6 of white.
+    const float module = (end - start) / 46.5f;
+    if (static_cast<float>(right) - end < 9.0f * module) return false;
+  }
+  for (const auto& [side, step, guardMiddle] : {std::tuple{left, 1, start}, std::tuple{right, -1, end}}) {
+    if (!row.get(side)) continue;  // white there: a quiet zone, however short
+    const auto runs = runsFrom(row, side, step);
+    const int guard = runs[0] + runs[1] + runs[2];
+    // The guard at this side is the read symbol's own (and not an add-on's digits or a bar beside
+    // the symbol) when its middle lies within the three runs (a UPC-E's end guard is six).
+    const int within = found.BarcodeFormat() == BarcodeFormat::UPC_E && step < 0 ? 2 * guard : guard;
+    if (std::abs(guardMiddle - static_cast<float>(side)) > static_cast<float>(within)) continue;
+    if (std::abs(runs[0] - runs[2]) > 1 + runs[2] / 5) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Result> OneDReader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -198,6 +251,19 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   setQuietZonesMayBeCut(false);
   if (result) return result;
 
+  // Renderers that leave the quiet zone to the page draw an EAN/UPC's first guard bar in the
+  // image's first column, and the guards need a quiet zone. The rows that meet a side with a bar
+  // are read again inside a white margin wider than any guard of a symbol the row holds whole (an
+  // eighth of the row). An EAN/UPC read so counts when its guard bars at the sides are whole, and
+  // its check digit and another row agree. (The other symbologies read without the margin.)
+  const int marginWords = (width / 8 + 31) / 32 + 1;
+  const RowSource margined = [this, &image, marginWords](int y, BitArray& into) {
+    return marginedBlackRow(image, y, into, marginWords);
+  };
+  if (auto found =
+          scanRows(image, hints, std::max(1, height >> 5), 15, margined, {.margin = 32 * marginWords}))
+    return found;
+
   // Still nothing: a symbol on a busy background. A reader takes the first start pattern with a
   // quiet zone before it, and on a textured or printed background that is often a chance pattern
   // of the background, after which the reader gives up on the row. The row is read again from
@@ -250,6 +316,10 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
       auto result =
           reading.afterGaps ? decodeAfterGaps(rowNumber, *row, hints) : decodeRow(rowNumber, *row, hints);
       if (!result) continue;
+      if (reading.margin > 0 &&
+          (!isEanUpc(result->BarcodeFormat()) ||
+           !guardsWholeAtTheSides(*row, reading.margin, row->Size() - 1 - reading.margin, *result)))
+        continue;
       if (screensRowsAndResults() && needsAnotherRow(result->BarcodeFormat())) {
         bool confirmed = false;
         if (reading.afterGaps) {
@@ -292,11 +362,13 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
           result->setResultPoints(std::move(points));
         }
       }
-      if (reading.scale > 1) {
-        // Positions along an interpolated row are in fractions of a pixel.
+      if (reading.scale > 1 || reading.margin > 0) {
+        // Positions along an interpolated row are in fractions of a pixel, and a margined row's
+        // start lies left of the image.
         if (auto points = result->ResultPoints()) {
           const auto scale = static_cast<float>(reading.scale);
-          for (auto& p : *points) p = ResultPoint(p.X() / scale, p.Y());
+          const auto margin = static_cast<float>(reading.margin);
+          for (auto& p : *points) p = ResultPoint(p.X() / scale - margin, p.Y());
           result->setResultPoints(std::move(points));
         }
       }
@@ -345,6 +417,34 @@ std::shared_ptr<Result> OneDReader::decodeAfterGaps(int rowNumber, const BitArra
     if (auto result = decodeRow(rowNumber, piece_, hints)) return result;
   }
   return nullptr;
+}
+
+BitArray* OneDReader::marginedBlackRow(const BinaryBitmap& image, int y, BitArray& into, int marginWords) {
+  const int width = image.Width();
+  if (unmarginedRow_.Size() != width) unmarginedRow_ = BitArray(width);
+  if (width < 3) return nullptr;
+  BitArray* line = image.getBlackRow(y, unmarginedRow_);
+  if (line == nullptr) return nullptr;
+  // The binarizer's sharpening leaves a row's first and last pixels light; here they take their
+  // neighbour's colour, so that a bar drawn in the first column keeps its width.
+  const bool darkFirst = line->get(1);
+  const bool darkLast = line->get(width - 2);
+  // A row with light at both ends was read as it is.
+  if (!darkFirst && !darkLast) return nullptr;
+  if (darkFirst) line->set(0);
+  if (darkLast) line->set(width - 1);
+  const std::int64_t size = std::int64_t{width} + 64 * std::int64_t{marginWords};
+  if (size > MAX_ELEMENTS) return nullptr;
+  if (into.Size() != size) into = BitArray(static_cast<int>(size));
+  auto& words = into.Array();
+  std::fill(words.begin(), words.end(), 0u);
+  const auto& from = line->Array();
+  const auto offset = static_cast<std::size_t>(marginWords);
+  for (std::size_t i = 0; i < from.size() && offset + i < words.size(); ++i) words[offset + i] = from[i];
+  // The last word's bits past the row are white.
+  if (const int used = width & 31; used != 0)
+    words[offset + static_cast<std::size_t>((width - 1) >> 5)] &= (std::uint32_t{1} << used) - 1u;
+  return &into;
 }
 
 BitArray* OneDReader::interpolatedBlackRow(const BinaryBitmap& image, int y, BitArray& into) {

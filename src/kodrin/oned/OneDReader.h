@@ -25,6 +25,9 @@ namespace Kodrin::OneD {
 struct RowReading {
   int scale = 1;
   bool afterGaps = false;
+  // Pixels of white added before each row (and as many after it): positions on the row lie this
+  // far right of the image's.
+  int margin = 0;
 };
 
 class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
@@ -159,6 +162,8 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   }
   // Whether a row some way above or below `rowNumber` reads the same text and format (read
   // reversed when `reversed`); true when no such row lies inside the image.
+  // Row y binarized as usual inside `marginWords` words of white on either side.
+  BitArray* marginedBlackRow(const BinaryBitmap& image, int y, BitArray& into, int marginWords);
   // Row y as the edges of its grey levels place its bars, INTERPOLATION positions a pixel;
   // nullptr when it has no bar.
   BitArray* edgeBlackRow(const BinaryBitmap& image, int y, BitArray& into);
@@ -186,6 +191,7 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   std::vector<int> magnitudes_;
   BitArray tiltRow_;
   BitArray otherRow_;
+  BitArray unmarginedRow_;
 };
 
 }  // namespace Kodrin::OneD

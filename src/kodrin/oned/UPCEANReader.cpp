@@ -122,7 +122,9 @@ std::shared_ptr<Result> UPCEANReader::decodeRow(int rowNumber, const BitArray& r
   // A trailing quiet zone at least as wide as the end guard.
   const int end = (*endRange)[1];
   const std::int64_t quietEnd = std::int64_t{end} + (end - (*endRange)[0]);
+  bool endQuietZoneCut = false;
   if (quietEnd >= row.Size() || !row.isRange(end, static_cast<int>(quietEnd), false)) {
+    endQuietZoneCut = true;
     // A tight crop: white to the row's end, one module at least (the end guard is 3 modules
     // wide, UPC-E's 6).
     const int left = row.Size() - end;
@@ -134,6 +136,8 @@ std::shared_ptr<Result> UPCEANReader::decodeRow(int rowNumber, const BitArray& r
 
   const std::string& text = decodeRowStringBuffer_;
   if (text.size() < 8 || !checkChecksum(text)) return nullptr;
+  if (endQuietZoneCut && BarcodeFormat() == Kodrin::BarcodeFormat::UPC_E && mayBeACutEan13(text))
+    return nullptr;
 
   const Kodrin::BarcodeFormat format = BarcodeFormat();
   ResultPoints points{ResultPoint(middleOf(startGuardRange), y), ResultPoint(middleOf(*endRange), y)};

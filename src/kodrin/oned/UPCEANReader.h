@@ -55,6 +55,10 @@ class UPCEANReader : public OneDReader {
     return matchPattern(counters, patterns, MAX_AVG_VARIANCE, MAX_INDIVIDUAL_VARIANCE);
   }
   static bool checkStandardUPCEANChecksum(std::string_view s);
+  // Whether a UPC-E text may be the left half of an EAN-13 or UPC-A cut short after its middle
+  // guard: that half, its guards and the next bar are a UPC-E bar for bar, and the parities of an
+  // EAN-13's first six digits always read as number system 1.
+  static bool mayBeACutEan13(std::string_view upcE) noexcept { return !upcE.empty() && upcE[0] == '1'; }
 
  protected:
   UPCEANReader();
