@@ -176,8 +176,9 @@ TEST(MaxiCodeSweepTest, DegradedPeerSymbols) {
       EXPECT_GE(t.thorough, least->second) << t.cell << " missed:" << t.missed;
     }
     const auto leastDefault = MEASURED_DEFAULT.find(t.cell);
-    if (leastDefault != MEASURED_DEFAULT.end())
+    if (leastDefault != MEASURED_DEFAULT.end()) {
       EXPECT_GE(t.fast, leastDefault->second) << t.cell << ", by default";
+    }
   }
 }
 
