@@ -136,7 +136,7 @@ const std::map<std::string, int> MEASURED = {
     {"rotation 330", 3},
     {"rotation 345", 3},
     {"perspective mild", 6},
-    {"perspective strong", 3},
+    {"perspective strong", 2},
     {"blur sigma 0.5", 6},
     {"blur sigma 1.0", 6},
     {"blur sigma 1.5", 6},

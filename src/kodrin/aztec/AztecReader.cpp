@@ -149,7 +149,7 @@ Decoded searchConfirmedRings(const BitMatrix& matrix, const std::vector<RingCent
 // A whole small image drawn at a size between whole pixels per module, interpolated before
 // binarizing (see searchFine): the ring search on the binarized image at its own size may find
 // no bull's-eye at all to start from, and the reference grid's crossings in the finer one are
-// told from it along the diagonals. Only images of at most MAX_WHOLE_FINE_PIXELS.
+// told from it along the diagonals. Only images of at most MAX_WHOLE_FINE_PIXELS, trying harder.
 constexpr std::int64_t MAX_WHOLE_FINE_PIXELS = 512 * 512;
 
 Decoded searchWholeFine(const LuminanceSource& source, std::vector<ResultPoint>& points) {
@@ -187,7 +187,10 @@ std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHin
       found = searchConfirmedRings(*blackMatrix, centers);
       if (found.decoderResult) points = found.detectorResult->Points();
     }
-    if (!found.decoderResult) found = searchWholeFine(*image.Source(), points);
+    // Interpolating a whole image costs many times the search above on a small image that holds
+    // no symbol: trying harder only.
+    const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
+    if (!found.decoderResult && tryHarder) found = searchWholeFine(*image.Source(), points);
   } catch (const ReaderException&) {
     return nullptr;
   }

@@ -33,6 +33,8 @@ constexpr int RAYS = 32;
 // handed back to be looked at more closely (in an interpolated image).
 constexpr float MIN_UNIT = 1.5f;
 constexpr float MIN_CLOSER_UNIT = 1.0f;
+// The views refined over the whole grid per image.
+constexpr int MAX_REFINED_VIEWS = 2;
 
 // The orientation modules (ISO/IEC 16023, the three-module clusters around the finder) and
 // whether each is dark.
@@ -292,10 +294,10 @@ void refineView(const BitMatrix& image, Point& c, Linear& map, float& rowPitch, 
   if (!(size > 0.0f)) return;
   constexpr float REACH = 15.0f;
   // From the rings outward, so that each stage starts close enough for the next.
-  for (const float radius : {6.0f, 8.0f, 10.0f, 12.0f, 14.0f, 100.0f}) {
+  for (const float radius : {7.0f, 11.0f, 100.0f}) {
     int best = gridAgreement(image, c, map, rowPitch, tilt, radius);
     for (const float step : {1.0f, 0.5f, 0.25f, 0.12f}) {
-      for (int round = 0; round < 12; ++round) {
+      for (int round = 0; round < 6; ++round) {
         bool improved = false;
         for (int kind = 0; kind < 10; ++kind)
           for (const float sign : {-1.0f, 1.0f}) {
@@ -432,6 +434,7 @@ bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)
   const auto bullseyes = findBullseyes(image_, tryHarder, closer ? &small : nullptr);
   if (closer)
     for (const auto& b : small) closer->push_back({ResultPoint(b.center.x, b.center.y), b.size});
+  int refined = 0;
   for (auto bullseye : bullseyes) {
     Point center = bullseye.center;
     const auto shape = ringShape(image_, center, bullseye.size);
@@ -508,9 +511,11 @@ bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)
               if (accept(candidate)) return true;
             }
       }
-    // Still none: each turn's view refined over the whole grid, trying harder only.
+    // Still none: each turn's view refined over the whole grid, trying harder only, and for the
+    // strongest few bull's-eyes' best turns (a refinement costs some thousand grid samplings).
     if (!tryHarder) continue;
     for (float best : bestTurns) {
+      if (refined++ == MAX_REFINED_VIEWS) return false;
       // The flat view of the turns, scales and row pitches above whose grid agrees best.
       Point c = center;
       Linear map{};
