@@ -147,10 +147,14 @@ TEST(MaxiCodeDecoderTest, GridSizeAndBitMap) {
 }
 
 TEST(MaxiCodeDecoderTest, CodeSetsShiftsAndLatches) {
-  // Trailing pads go; pads and ECI inside stay as their private-use characters.
+  // Trailing pads go; pads inside stay as their private-use character. An ECI takes its number
+  // from the codewords after it (here 3, ISO-8859-1, in one codeword; 26, UTF-8, the bytes of
+  // set C to E read as UTF-8), and without one it stays as its private-use character.
   EXPECT_EQ(text(mode4({setA('A'), setA('B')})), "AB");
-  EXPECT_EQ(text(mode4({setA('A'), 33, setA('B'), 27, setA('C')})),
-            "A" + utf8(P::PAD) + "B" + utf8(P::ECI) + "C");
+  EXPECT_EQ(text(mode4({setA('A'), 33, setA('B'), 27, 3, setA('C')})), "A" + utf8(P::PAD) + "BC");
+  // 0xC3 0xA9 ("é" in UTF-8): SHIFTC (60) then 3, SHIFTE (62) then 44 give U+00C3 and U+00A9.
+  EXPECT_EQ(text(mode4({setA('A'), 27, 26, 60, 3, 62, 44})), "A\xc3\xa9");
+  EXPECT_EQ(text(mode4({setA('A'), 27, 63})), "A" + utf8(P::ECI));
   // SHIFTB (59) in set A takes one codeword from set B; LATCHB (63) stays.
   EXPECT_EQ(text(mode4({59, 1, 1, 63, 1, 2, 63 /* LATCHA in B */, 1})), "aAabA");
   // TWOSHIFTA (56) and THREESHIFTA (57) in set B: two or three codewords of set A.

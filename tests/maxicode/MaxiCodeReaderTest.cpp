@@ -90,6 +90,35 @@ TEST(MaxiCodeReaderTest, PureZintSymbolsAtSeveralScales) {
   }
 }
 
+// Text in another character set is announced by an ECI: its number in one to four codewords after
+// the ECI character, and the characters that follow are bytes in that set. zint writes them; the
+// text comes back as written, not as the ECI character and Latin-1 bytes.
+TEST(MaxiCodeReaderTest, TextAfterAnEciIsReadInItsCharacterSet) {
+  if (!haveProgram("zint")) FAIL() << "zint is missing: run scripts/install-deps.sh";
+  const std::vector<std::pair<int, std::string>> cases = {
+      {3, "Grüße aus Köln"},
+      {7, "Привет, мир"},
+      {9, "Καλημέρα"},
+      {20, "日本語のテキスト"},
+      {26, "UTF-8: Grüße ✓ 日本"},
+      {28, "繁體中文"},
+      {26, "two " + std::string(40, 'x') + " é"},  // the ECI after a latch from set A
+  };
+  std::vector<ZintJob> jobs;
+  for (const auto& [eci, text] : cases)
+    jobs.push_back({"MAXICODE", text, {"--mode=4", "--eci=" + std::to_string(eci)}, 2.0});
+  // The structured carrier message of mode 2 keeps its header before the announced text.
+  jobs.push_back({"MAXICODE", "Straße 5", {"--mode=2", "--primary=152382802840001", "--eci=26"}, 2.0});
+  const auto images = zintImages(jobs);
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const std::string expected =
+        i < cases.size() ? cases[i].second : "152382802" + GS + "840" + GS + "001" + GS + "Straße 5";
+    auto result = readMaxiCode(images[i], true);
+    ASSERT_NE(result, nullptr) << expected;
+    EXPECT_EQ(result->Text(), expected);
+  }
+}
+
 TEST(MaxiCodeReaderTest, PureExtractionSamplesTheHexagonRows) {
   // zint's module grid drawn as 6 x 5 pixel cells, odd rows shifted right by half a cell: the
   // pure sampling gives back every module.

@@ -210,11 +210,11 @@ TEST(LinearZbarComparisonTest, EanUpcWithTheQuietZoneCutShort) {
               zbarRead, images.size());
 }
 
-// bwip-js draws a symbol with no margin unless asked: the guards' outer bars lie in the image's
-// first and last columns (with the human-readable digits, the first digit stands in the left
-// quiet zone). Those pictures read in the default mode, with their add-ons, as zbar reads them;
-// cropped into the symbol they give no other number.
-TEST(LinearZbarComparisonTest, EanUpcDrawnWithoutAMarginRead) {
+// bwip-js draws a symbol with no margin unless asked: its first and last bars lie in the image's
+// first and last columns (with the human-readable digits of an EAN, the first digit stands in the
+// left quiet zone). Those pictures read in the default mode, with their add-ons, as zbar reads
+// them; cropped into the symbol, a pixel at a time from either side, they give no other text.
+TEST(LinearZbarComparisonTest, SymbolsDrawnWithoutAMarginRead) {
   ASSERT_TRUE(haveProgram("zbarimg")) << "zbarimg missing";
   struct Case {
     const char* encoder;
@@ -222,20 +222,26 @@ TEST(LinearZbarComparisonTest, EanUpcDrawnWithoutAMarginRead) {
     BarcodeFormat format;
     const char* expected;
     const char* addOn;
+    int scale;  // and one more
   };
-  const Case cases[] = {{"ean13", "5901234123457", BarcodeFormat::EAN_13, "5901234123457", ""},
-                        {"ean13", "5901234123457 12", BarcodeFormat::EAN_13, "5901234123457", "12"},
-                        {"ean13", "9780306406157 90000", BarcodeFormat::EAN_13, "9780306406157", "90000"},
-                        {"ean8", "96385074", BarcodeFormat::EAN_8, "96385074", ""},
-                        {"upca", "725272730706", BarcodeFormat::UPC_A, "725272730706", ""},
-                        {"upce", "01234565", BarcodeFormat::UPC_E, "01234565", ""},
-                        {"isbn", "978-1-56581-231-4", BarcodeFormat::EAN_13, "9781565812314", ""}};
+  const Case cases[] = {{"ean13", "5901234123457", BarcodeFormat::EAN_13, "5901234123457", "", 2},
+                        {"ean13", "5901234123457 12", BarcodeFormat::EAN_13, "5901234123457", "12", 2},
+                        {"ean13", "9780306406157 90000", BarcodeFormat::EAN_13, "9780306406157", "90000", 2},
+                        {"ean8", "96385074", BarcodeFormat::EAN_8, "96385074", "", 2},
+                        {"upca", "725272730706", BarcodeFormat::UPC_A, "725272730706", "", 2},
+                        {"upce", "01234565", BarcodeFormat::UPC_E, "01234565", "", 2},
+                        {"isbn", "978-1-56581-231-4", BarcodeFormat::EAN_13, "9781565812314", "", 2},
+                        {"code128", "Margin 128", BarcodeFormat::CODE_128, "Margin 128", "", 1},
+                        {"code39", "MARGIN-39", BarcodeFormat::CODE_39, "MARGIN-39", "", 1},
+                        {"code93", "MARGIN 93", BarcodeFormat::CODE_93, "MARGIN 93", "", 1},
+                        {"rationalizedCodabar", "A40156B", BarcodeFormat::CODABAR, "40156", "", 1}};
   std::vector<BwipJob> jobs;
   for (const auto& c : cases)
     for (const bool withText : {false, true})
-      for (const int scale : {2, 3}) {
+      for (const int scale : {c.scale, c.scale + 1}) {
         jobs.push_back({c.encoder, c.text, {}, scale});
         if (withText) jobs.back().options.emplace_back("includetext", "");
+        if (c.format == BarcodeFormat::CODE_93) jobs.back().options.emplace_back("includecheck", "");
       }
   const auto drawn = bwipRenderAll(jobs);
   std::vector<GreyImage> images;
@@ -251,12 +257,12 @@ TEST(LinearZbarComparisonTest, EanUpcDrawnWithoutAMarginRead) {
                       (addOn ? *addOn : std::string()) == c.addOn;
     ours += good;
     EXPECT_TRUE(good) << c.encoder << " \"" << c.text << "\" at scale " << jobs[j].scale
-                      << (jobs[j].options.empty() ? "" : " with its digits") << ": "
+                      << (j % 4 >= 2 ? " with its text" : "") << ": "
                       << (result ? *result->Text() : std::string("not read"));
 
-    // Cropped through the symbol from either side, a pixel at a time (a module is two): the part
-    // left holds no other number.
-    if (jobs[j].scale != 2) continue;
+    // Cropped through the symbol from either side, a pixel at a time: the part left holds no
+    // other text.
+    if (jobs[j].scale != c.scale) continue;
     const GreyImage& image = *drawn[j];
     for (int cut = 1; cut < image.width / 2; ++cut) {
       for (const bool fromLeft : {true, false}) {
@@ -276,8 +282,8 @@ TEST(LinearZbarComparisonTest, EanUpcDrawnWithoutAMarginRead) {
   const auto zbar = zbarReadAll(images);
   int zbarRead = 0;
   for (const auto& reads : zbar) zbarRead += !reads.empty();
-  std::printf("EAN/UPC drawn without a margin: kodrin %d/%zu, zbar %d/%zu\n", ours, images.size(), zbarRead,
-              images.size());
+  std::printf("linear symbols drawn without a margin: kodrin %d/%zu, zbar %d/%zu\n", ours, images.size(),
+              zbarRead, images.size());
 }
 
 namespace {

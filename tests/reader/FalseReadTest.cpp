@@ -7,6 +7,8 @@
 
 #include "qrcode/QrTestSupport.h"
 #include "support/FalseReadSet.h"
+#include "support/PeerTools.h"
+#include "support/ZintImage.h"
 
 namespace Kodrin::Testing {
 namespace {
@@ -58,6 +60,44 @@ TEST(FalseReadTest, NoLinearOrQrResultThatIsNotInTheImage) {
   }
   std::printf("false reads in %zu images x %zu modes: %d (QR symbols read: %d of %d)\n", set.size(),
               std::size(MODES), falseReads, qrRead, qrImages);
+}
+
+// Matrix symbols only a few modules high and many wide (Data Matrix's rectangular extension, 8 to
+// 26 rows of up to 144 modules) and stacked symbols (Code 16K, Code 49): a row inside one module
+// row of them reads the same as the rows just above and below it, so a linear read there is
+// confirmed by rows in the same module row unless rows that far apart do not count. Read as the
+// tool reads a file (every symbol, each mode): no linear result.
+TEST(FalseReadTest, NoLinearReadInWideShortMatrixSymbols) {
+  ASSERT_TRUE(haveProgram("zint")) << "zint missing";
+  std::vector<ZintJob> jobs;
+  for (int version = 25; version <= 48; ++version)
+    for (const std::string& text : {"D" + std::to_string(version), std::to_string(version * 7919)})
+      for (const double scale : {1.0, 2.0, 3.0})
+        jobs.push_back({"DATAMATRIX", text, {"--dmre", "--vers=" + std::to_string(version)}, scale});
+  for (const char* type : {"CODE16K", "CODE49"})
+    for (const double scale : {1.0, 2.0}) jobs.push_back({type, "Stacked rows 0123456789", {}, scale});
+  const auto images = zintImages(jobs);
+  int falseReads = 0;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    for (const Mode& mode : MODES) {
+      BarcodeReader reader;
+      reader.setPossibleFormats(LINEAR);
+      reader.setTryHarder(mode.tryHarder);
+      reader.setTryInverted(mode.tryInverted);
+      const auto& image = images[i];
+      const auto results =
+          reader.DecodeMultiple(image.pixels, image.width, image.height, BitmapFormat::Gray8);
+      if (!results) continue;
+      for (const auto& result : *results) {
+        ++falseReads;
+        ADD_FAILURE() << jobs[i].type << " " << jobs[i].data << " at scale " << jobs[i].scale << " ("
+                      << mode.name << "): read \"" << *result->Text() << "\" as "
+                      << toString(result->BarcodeFormat());
+      }
+    }
+  }
+  std::printf("false reads in %zu wide, short symbols x %zu modes: %d\n", images.size(), std::size(MODES),
+              falseReads);
 }
 
 }  // namespace

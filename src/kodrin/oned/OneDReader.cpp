@@ -131,6 +131,29 @@ std::shared_ptr<Result> resultOf(const Track& track) {
   return track.sightings[agreeing[agreeing.size() / 2]].result;
 }
 
+// How far (in pixels) a row must lie from another to confirm its read: 2 pixels, and for an
+// EAN/UPC a module and a half, its module following from the distance of its guards' middles. A
+// nearer row can lie in the same module row of a matrix symbol whose modules are a little smaller,
+// and a short EAN/UPC's one digit of check passes there one time in ten (a UPC-E across the top
+// rows of a wide Data Matrix). A printed EAN/UPC is many modules tall. `scale` is the row
+// positions to a pixel.
+float nearestConfirmingRow(const Result& found, int scale) {
+  const auto& points = found.ResultPoints();
+  if (!points || points->size() < 2) return 2.0f;
+  const float width = std::abs((*points)[1].X() - (*points)[0].X()) / static_cast<float>(scale);
+  switch (found.BarcodeFormat()) {
+    case BarcodeFormat::EAN_13:
+    case BarcodeFormat::UPC_A:
+      return std::max(2.0f, 1.5f * width / 92.0f);
+    case BarcodeFormat::EAN_8:
+      return std::max(2.0f, 1.5f * width / 64.0f);
+    case BarcodeFormat::UPC_E:
+      return std::max(2.0f, 1.5f * width / 46.5f);
+    default:
+      return 2.0f;
+  }
+}
+
 // Whether the row changes colour at least `wanted` times; counts a run at a time.
 bool hasEdges(const BitArray& row, int wanted) {
   const int size = row.Size();
@@ -143,11 +166,6 @@ bool hasEdges(const BitArray& row, int wanted) {
     black = !black;
   }
   return true;
-}
-
-bool isEanUpc(BarcodeFormat format) noexcept {
-  return format == BarcodeFormat::EAN_13 || format == BarcodeFormat::EAN_8 ||
-         format == BarcodeFormat::UPC_A || format == BarcodeFormat::UPC_E;
 }
 
 // Bar, space, bar from `side` into the row (step +1 from the left side, -1 from the right); zeros
@@ -193,6 +211,28 @@ bool guardsWholeAtTheSides(const BitArray& row, int left, int right, const Resul
     if (std::abs(runs[0] - runs[2]) > 1 + runs[2] / 5) return false;
   }
   return true;
+}
+
+// Whether a read of a row set inside a white margin counts. Code 128, Code 39, Code 93 and Codabar
+// start and stop with characters that stand nowhere else in a symbol, so a symbol cut by the
+// image's side leaves no stop to read. An EAN/UPC's guards stand inside it as well (its middle guard
+// and the bars around it), so its guards at the sides must be whole. ITF's end pattern is two bars
+// a digit pair can end with, and an ITF is not read so.
+bool countsInsideAMargin(const BitArray& row, int left, int right, const Result& found) {
+  switch (found.BarcodeFormat()) {
+    case BarcodeFormat::CODE_128:
+    case BarcodeFormat::CODE_39:
+    case BarcodeFormat::CODE_93:
+    case BarcodeFormat::CODABAR:
+      return true;
+    case BarcodeFormat::EAN_13:
+    case BarcodeFormat::EAN_8:
+    case BarcodeFormat::UPC_A:
+    case BarcodeFormat::UPC_E:
+      return guardsWholeAtTheSides(row, left, right, found);
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -251,11 +291,13 @@ std::shared_ptr<Result> OneDReader::doDecode(BinaryBitmap& image, DecodeHintsPtr
   setQuietZonesMayBeCut(false);
   if (result) return result;
 
-  // Renderers that leave the quiet zone to the page draw an EAN/UPC's first guard bar in the
-  // image's first column, and the guards need a quiet zone. The rows that meet a side with a bar
-  // are read again inside a white margin wider than any guard of a symbol the row holds whole (an
-  // eighth of the row). An EAN/UPC read so counts when its guard bars at the sides are whole, and
-  // its check digit and another row agree. (The other symbologies read without the margin.)
+  // Renderers that leave the quiet zone to the page draw a symbol's first bar in the image's first
+  // column, where the readers find no quiet zone (and the binarizer leaves the first and last
+  // pixels light), or where a sliver of white is less than they ask for. Rows with a bar near a
+  // side are read again
+  // inside a white margin wider than the start or stop pattern of any symbol the row holds whole
+  // (an eighth of the row). What is read so must show it is not a piece of a symbol cut by the
+  // side, and another row must agree.
   const int marginWords = (width / 8 + 31) / 32 + 1;
   const RowSource margined = [this, &image, marginWords](int y, BitArray& into) {
     return marginedBlackRow(image, y, into, marginWords);
@@ -317,8 +359,7 @@ std::shared_ptr<Result> OneDReader::scanRows(BinaryBitmap& image, DecodeHintsPtr
           reading.afterGaps ? decodeAfterGaps(rowNumber, *row, hints) : decodeRow(rowNumber, *row, hints);
       if (!result) continue;
       if (reading.margin > 0 &&
-          (!isEanUpc(result->BarcodeFormat()) ||
-           !guardsWholeAtTheSides(*row, reading.margin, row->Size() - 1 - reading.margin, *result)))
+          !countsInsideAMargin(*row, reading.margin, row->Size() - 1 - reading.margin, *result))
         continue;
       if (screensRowsAndResults() && needsAnotherRow(result->BarcodeFormat())) {
         bool confirmed = false;
@@ -425,14 +466,22 @@ BitArray* OneDReader::marginedBlackRow(const BinaryBitmap& image, int y, BitArra
   if (width < 3) return nullptr;
   BitArray* line = image.getBlackRow(y, unmarginedRow_);
   if (line == nullptr) return nullptr;
-  // The binarizer's sharpening leaves a row's first and last pixels light; here they take their
-  // neighbour's colour, so that a bar drawn in the first column keeps its width.
-  const bool darkFirst = line->get(1);
-  const bool darkLast = line->get(width - 2);
-  // A row with light at both ends was read as it is.
-  if (!darkFirst && !darkLast) return nullptr;
-  if (darkFirst) line->set(0);
-  if (darkLast) line->set(width - 1);
+  // The binarizer's sharpening leaves a row's first and last pixels light. Here each is dark when
+  // it lies below the middle of the darkest and lightest of the EDGE_PIXELS pixels at its end,
+  // so that a bar drawn in the first column keeps its width.
+  const std::vector<std::uint8_t>& grey = image.Source()->getRow(y, greyRow_);
+  if (grey.size() < static_cast<std::size_t>(width)) return nullptr;
+  const auto darkAt = [&grey, width](int from) {
+    const auto first = grey.begin() + std::min(from, std::max(0, width - EDGE_PIXELS));
+    const auto [lo, hi] = std::minmax_element(first, first + std::min(width, EDGE_PIXELS));
+    return *hi - *lo >= MIN_EDGE_STEP && 2 * grey[static_cast<std::size_t>(from)] < *lo + *hi;
+  };
+  if (darkAt(0)) line->set(0);
+  if (darkAt(width - 1)) line->set(width - 1);
+  // A row with EDGE_PIXELS of light at both ends was read as it is.
+  if (line->getNextSet(0) >= std::min(width, EDGE_PIXELS) &&
+      line->isRange(std::max(0, width - EDGE_PIXELS), width, false))
+    return nullptr;
   const std::int64_t size = std::int64_t{width} + 64 * std::int64_t{marginWords};
   if (size > MAX_ELEMENTS) return nullptr;
   if (into.Size() != size) into = BitArray(static_cast<int>(size));
@@ -543,13 +592,15 @@ bool OneDReader::confirmedByAnotherRow(BinaryBitmap& image, int rowNumber, bool 
   if (const auto& points = found.ResultPoints(); points && points->size() >= 2)
     symbolWidth = std::abs((*points)[1].X() - (*points)[0].X());
   const float unit = symbolWidth / static_cast<float>(scale) / 32.0f;
+  const float nearest = nearestConfirmingRow(found, scale);
   const DecodeHintsPtr quietHints =
       hints && hints->has(DecodeHintType::NEED_RESULT_POINT_CALLBACK) ? withoutPointCallback(hints) : hints;
   bool anyRowInside = false;
   for (float quarters : {1.0f, -1.0f, 2.0f, -2.0f, 4.0f, -4.0f, 8.0f, -8.0f}) {
     const float offset = quarters * unit / 4.0f;
     const std::int64_t y =
-        rowNumber + (std::abs(offset) < 2.0f ? (quarters > 0 ? 2 : -2) : saturatingToInt(offset));
+        rowNumber +
+        saturatingToInt(std::abs(offset) < nearest ? std::ceil(quarters > 0 ? nearest : -nearest) : offset);
     if (y < 0 || y >= image.Height()) continue;
     anyRowInside = true;
     BitArray* other = rowAt(static_cast<int>(y), confirmRow_);
@@ -815,11 +866,18 @@ Multi::Results OneDReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHin
 
   results.reserve(tracks.size());
   for (const auto& track : tracks) {
-    if (screensRowsAndResults() && track.sightings.size() == 1 &&
+    // Read on one scan row only, or on rows too close together (within the module row of a
+    // matrix symbol): it counts when a row far enough from it reads the same, as for a single
+    // read.
+    const auto [firstSeen, lastSeen] =
+        std::minmax_element(track.sightings.begin(), track.sightings.end(),
+                            [](const Sighting& a, const Sighting& b) { return a.row < b.row; });
+    const bool closeTogether = static_cast<float>(lastSeen->row - firstSeen->row) <
+                               nearestConfirmingRow(*track.sightings.front().result, 1);
+    if (screensRowsAndResults() && closeTogether &&
         needsAnotherRow(track.sightings.front().result->BarcodeFormat())) {
-      // Read on one scan row only: it counts when a row near it reads the same, as for a single
-      // read. The row is cut to the symbol and its quiet zones, so that the others on it do not
-      // stand in the way.
+      // The row is cut to the symbol and its quiet zones, so that the others on it do not stand
+      // in the way.
       const Sighting& only = track.sightings.front();
       const float margin = 0.15f * (only.hi - only.lo) + 4.0f;
       const int from = saturatingToInt(std::floor(only.lo - margin));

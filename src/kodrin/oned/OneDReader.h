@@ -162,7 +162,10 @@ class OneDReader : public Reader, public Multi::MultipleBarcodeReader {
   }
   // Whether a row some way above or below `rowNumber` reads the same text and format (read
   // reversed when `reversed`); true when no such row lies inside the image.
-  // Row y binarized as usual inside `marginWords` words of white on either side.
+  // Row y binarized as usual inside `marginWords` words of white on either side, its first and
+  // last pixels set by the EDGE_PIXELS at each end; nullptr when it has no bar within EDGE_PIXELS
+  // of either end.
+  static constexpr int EDGE_PIXELS = 16;
   BitArray* marginedBlackRow(const BinaryBitmap& image, int y, BitArray& into, int marginWords);
   // Row y as the edges of its grey levels place its bars, INTERPOLATION positions a pixel;
   // nullptr when it has no bar.

@@ -5,9 +5,12 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "kodrin/common/CharacterSetECI.h"
+#include "kodrin/common/CharacterSets.h"
 #include "kodrin/core/Utf8.h"
 
 namespace Kodrin::MaxiCode::Internal {
@@ -119,9 +122,28 @@ std::u32string padded(int value, std::size_t digits) {
   return std::u32string(text.begin(), text.end());
 }
 
+// The characters of sb from `from` on read as the bytes of `charset` (they are all below 256, as
+// code sets C to E give them; else they stay as they are).
+void interpret(std::u32string& sb, std::size_t from, const std::string& charset) {
+  if (charset.empty() || from >= sb.size()) return;
+  std::vector<std::uint8_t> raw;
+  raw.reserve(sb.size() - from);
+  for (std::size_t k = from; k < sb.size(); ++k) {
+    if (sb[k] > 0xFF) return;
+    raw.push_back(static_cast<std::uint8_t>(sb[k]));
+  }
+  if (const auto text = Common::CharacterSets::decode(raw, charset)) {
+    sb.resize(from);
+    sb += toCodePoints(*text);
+  }
+}
+
 std::u32string getMessage(std::span<const std::uint8_t> bytes, int start, int len) {
   std::u32string sb;
   sb.reserve(144);
+  // The character set an ECI announced, and where its characters start.
+  std::string charset;
+  std::size_t charsetFrom = 0;
   int shift = -1;
   int set = 0;
   int lastset = 0;
@@ -166,6 +188,25 @@ std::u32string getMessage(std::span<const std::uint8_t> bytes, int start, int le
         sb += padded(nsval, 9);
         break;
       }
+      case P::ECI: {
+        // The assignment number in the next one to four codewords, the first's leading bits
+        // giving their count: 0xxxxx (0-31), 10xxxx + 1 (to 1023), 110xxx + 2 (to 32767),
+        // 1110xx + 3 (to 999999). The characters after it are bytes in its character set.
+        const int first = i + 1 < end ? bytes[static_cast<std::size_t>(i + 1)] : 64;
+        const int count = first < 32 ? 1 : first < 48 ? 2 : first < 56 ? 3 : first < 60 ? 4 : 0;
+        if (count == 0 || i + count >= end) {
+          sb += c;  // no number: kept as it stands
+          break;
+        }
+        int value = first & (count == 1 ? 0x1F : count == 2 ? 0x0F : count == 3 ? 0x07 : 0x03);
+        for (int k = 2; k <= count; ++k) value = (value << 6) | bytes[static_cast<std::size_t>(i + k)];
+        i += count;
+        interpret(sb, charsetFrom, charset);
+        const auto eci = Common::CharacterSetECI::getCharacterSetECIByValue(value);
+        charset = eci ? eci->EncodingName() : std::string();
+        charsetFrom = sb.size();
+        break;
+      }
       case P::LOCK:
         shift = -1;
         break;
@@ -175,6 +216,7 @@ std::u32string getMessage(std::span<const std::uint8_t> bytes, int start, int le
     if (shift-- == 0) set = lastset;
   }
   while (!sb.empty() && sb.back() == P::PAD) sb.pop_back();
+  interpret(sb, charsetFrom, charset);
   return sb;
 }
 
