@@ -1,7 +1,8 @@
 // The QR passes that run after the finder search read nothing: the fallback detector on a module
 // pattern grown from the input (finder-like blocks come easily), and the grey resampling and
-// mean-window threshold on the input as pixels, with the radius the input picks. Nothing may
-// throw, crash or hang; every grid offered must have a valid QR dimension.
+// mean-window threshold on the input as pixels, with the radius the input picks; the modules read
+// from the finding matrix or, as the fine pass does, from a second threshold of the same pixels.
+// Nothing may throw, crash or hang; every grid offered must have a valid QR dimension.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   const BitMatrix matrix = localMeanThreshold(pixels, width, height, radius, data[3] >> 6);
 
+  const BitMatrix modules = localMeanThreshold(pixels, width, height, 1 + (data[4] >> 2) % 16, 0);
+
   QrCode::Internal::FallbackDetector detector(matrix);
+  if (data[4] & 0x80) detector.readModulesFrom(modules);
   QrCode::Internal::Decoder decoder;
   detector.detect(detector.candidates(rowStep), 16, [&](const Common::DetectorResult& grid) {
     const int dimension = grid.Bits()->Width();

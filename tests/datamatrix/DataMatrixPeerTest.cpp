@@ -4,6 +4,7 @@
 // and default encodation; and images without a Data Matrix give nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -68,11 +69,12 @@ std::vector<const DmPeerSymbol*> sample(std::size_t step) {
 
 TEST(DataMatrixPeerTest, SymbolsDrawnWithoutAQuietZoneRead) {
   // Writers draw Data Matrix without a quiet zone unless asked, so the symbol fills the image up
-  // to its edges and the search for white around it runs off the image. (dmtxread reads few of
-  // these: it is no yardstick here.)
+  // to its edges and the search for white around it runs off the image. At a pixel per module
+  // the smallest symbols (8 and 10 rows) are shorter than the box the search for white starts
+  // from. (dmtxread reads few of these: it is no yardstick here.)
   int read = 0, total = 0;
   for (const auto& s : peerSymbols()) {
-    for (int scale : {2, 3, 5}) {
+    for (int scale : {1, 2, 3, 5}) {
       SCOPED_TRACE(s.name() + " at " + std::to_string(scale) + " px");
       const auto text = readDm(render(s, scale, 0));
       EXPECT_EQ(text, s.text);
@@ -81,6 +83,43 @@ TEST(DataMatrixPeerTest, SymbolsDrawnWithoutAQuietZoneRead) {
     }
   }
   std::printf("[          ] no quiet zone: %d of %d\n", read, total);
+}
+
+// A small symbol on a large page, anywhere on it: the wide search's starting points lie too far
+// apart for it, so the blots of ink a symbol could be are searched from as well. Each symbol at 3
+// pixels a module on a plain page and on a busy one (8 pixels of plain ground around the symbol),
+// at one of twenty places spread over the page, in the default mode. Every one on a plain page
+// reads; on a busy page the symbol's blot runs into the background's, and the count is held.
+TEST(DataMatrixPeerTest, SmallSymbolsAnywhereOnALargePage) {
+  const auto symbols = sample(5);
+  std::array<int, 2> read{};
+  int total = 0;
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    const DmPeerSymbol& s = *symbols[i];
+    if (s.rows > 26 || s.columns > 26) continue;
+    const GreyImage symbol = render(*symbols[i], 3, 2);
+    constexpr int W = 1600, H = 1000;
+    const int x = 40 + static_cast<int>(i % 5) * (W - 80 - symbol.width) / 4;
+    const int y = 40 + static_cast<int>(i / 5 % 4) * (H - 80 - symbol.height) / 3;
+    GreyImage plain{W, H, std::vector<std::uint8_t>(static_cast<std::size_t>(W) * H, 255)};
+    for (int r = 0; r < symbol.height; ++r)
+      std::copy_n(symbol.pixels.begin() + static_cast<std::ptrdiff_t>(r) * symbol.width, symbol.width,
+                  plain.pixels.begin() + static_cast<std::ptrdiff_t>(y + r) * W + x);
+    for (const bool busy : {false, true}) {
+      SCOPED_TRACE(s.name() + (busy ? " on a busy page" : " on a plain page") + " at " + std::to_string(x) +
+                   "," + std::to_string(y));
+      const auto text =
+          readDm(busy ? pasteIntoBusy(symbol, W, H, x, y, static_cast<std::uint32_t>(i)) : plain);
+      if (!busy || text) {
+        EXPECT_EQ(text, s.text);
+      }
+      read[busy ? 1 : 0] += text == s.text;
+    }
+    ++total;
+  }
+  std::printf("[          ] small symbols on a large page: %d of %d plain, %d busy\n", read[0], total,
+              read[1]);
+  EXPECT_GE(read[1], 16);
 }
 
 TEST(DataMatrixPeerTest, DegradedImagesReadSideBySideWithDmtxread) {

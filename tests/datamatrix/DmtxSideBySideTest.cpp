@@ -161,12 +161,9 @@ std::vector<Cell> cells() {
 }
 
 // The cells where dmtxread read a symbol we did not when this test was written, with what we
-// read then: symbols at 1.5 and 2.5 pixels per module (resampled edges binarize a pixel off, and
-// the corner refinement does not always recover the grid), rectangles turned by 105, 120 and 300
-// degrees, and a small rectangle on a blurred busy page.
+// read then: a small rectangle on a blurred busy page.
 const std::map<std::string, int> KNOWN_GAPS = {
-    {"scale 1.5 px/module", 1}, {"scale 2.5 px/module", 5}, {"rotated 105", 5},
-    {"rotated 120", 5},         {"rotated 300", 4},         {"busy page, blur and noise", 5},
+    {"busy page, blur and noise", 5},
 };
 
 TEST(DmtxSideBySideTest, EveryCellReadsAtLeastAsManyAsDmtxreadAndNothingWrong) {
@@ -223,6 +220,68 @@ TEST(DmtxSideBySideTest, EveryCellReadsAtLeastAsManyAsDmtxreadAndNothingWrong) {
   }
   std::printf("all cells: kodrin %d, dmtxread %d of %zu\n%s", oursTotal, theirsTotal, images.size(),
               report.c_str());
+}
+
+// Module sizes between whole pixels, where every module edge falls inside a pixel and the
+// binarizer splits the mixed pixels unevenly, and rectangles turned by every 15 degrees (a
+// rectangle's L walks stray off its sides more readily than a square's): each row reads at least
+// as many as dmtxread, and most of its symbols.
+TEST(DmtxSideBySideTest, FractionalModuleSizesAndTurnedRectangles) {
+  const auto& all = symbols();
+  struct Row {
+    std::string name;
+    std::function<GreyImage(const DmPeerSymbol&)> make;
+    bool rectanglesOnly;
+  };
+  std::vector<Row> table;
+  for (double scale : {1.4, 1.6, 1.8, 2.1, 2.3, 2.6, 3.1}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "scale %.1f", scale);
+    table.push_back({name, [scale](const DmPeerSymbol& s) { return atScale(s, scale); }, false});
+  }
+  for (int degrees = 15; degrees < 360; degrees += 15)
+    table.push_back({"rectangle turned " + std::to_string(degrees),
+                     [degrees](const DmPeerSymbol& s) { return rotateImage(atScale(s, 3), degrees); }, true});
+
+  std::vector<GreyImage> images;
+  std::vector<const DmPeerSymbol*> shown;
+  std::vector<std::size_t> rowOf;
+  std::size_t next = 0;
+  for (std::size_t r = 0; r < table.size(); r++) {
+    // Eight symbols a scale and three rectangles a turn, taken with a stride prime to the number
+    // of symbols so that the rows between them see every peer and size.
+    const int wanted = table[r].rectanglesOnly ? 3 : 8;
+    for (int taken = 0, tries = 0; taken < wanted && tries < 1000; tries++) {
+      const DmPeerSymbol& s = all[(next += 29) % all.size()];
+      if (table[r].rectanglesOnly && s.rows == s.columns) continue;
+      images.push_back(table[r].make(s));
+      shown.push_back(&s);
+      rowOf.push_back(r);
+      taken++;
+    }
+  }
+  const auto theirs = dmtxReadAll(images, {"-m", "500"});
+  std::vector<int> oursRead(table.size()), theirsRead(table.size()), count(table.size());
+  for (std::size_t i = 0; i < images.size(); i++) {
+    const auto ours = readDm(images[i], {.tryHarder = true});
+    if (ours) {
+      EXPECT_EQ(*ours, shown[i]->text) << table[rowOf[i]].name << ": wrong text for " << shown[i]->name();
+    }
+    oursRead[rowOf[i]] += ours == shown[i]->text;
+    theirsRead[rowOf[i]] += theirs[i] == shown[i]->text;
+    count[rowOf[i]]++;
+  }
+  int oursTotal = 0, theirsTotal = 0, total = 0;
+  for (std::size_t r = 0; r < table.size(); r++) {
+    std::printf("%-24s kodrin %d/%d, dmtxread %d/%d\n", table[r].name.c_str(), oursRead[r], count[r],
+                theirsRead[r], count[r]);
+    EXPECT_GE(oursRead[r], theirsRead[r]) << table[r].name;
+    oursTotal += oursRead[r];
+    theirsTotal += theirsRead[r];
+    total += count[r];
+  }
+  std::printf("all rows: kodrin %d, dmtxread %d of %d\n", oursTotal, theirsTotal, total);
+  EXPECT_GE(10 * oursTotal, 9 * total);
 }
 
 TEST(DmtxSideBySideTest, FalseReadSetGivesNoOtherDataMatrix) {

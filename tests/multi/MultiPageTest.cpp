@@ -16,6 +16,7 @@
 #include "support/LinearSymbols.h"
 #include "support/PeerTools.h"
 #include "support/QrPeerSymbols.h"
+#include "support/ZintImage.h"
 
 namespace Kodrin::Testing {
 namespace {
@@ -248,6 +249,33 @@ TEST(MultiPage, ReadsAtLeastWhatZbarReadsAndNothingWrong) {
     EXPECT_EQ(us.wrong, 0);
     EXPECT_GE(us.read, them.read);
   }
+}
+
+// A sheet of labels: 48 Data Matrix symbols drawn by zint in 8 columns and 6 rows. The strips
+// around each symbol found stop four levels deep and cut through the symbols beside it; the page
+// is read again with the symbols found painted over until no more turn up. Every label is read,
+// each once.
+TEST(MultiPage, SheetOfManyMatrixLabels) {
+  ASSERT_TRUE(haveProgram("zint")) << "zint missing";
+  std::vector<ZintJob> jobs;
+  for (int i = 0; i < 48; ++i) jobs.push_back({"DATAMATRIX", "sheet label " + std::to_string(i), {}, 1.5});
+  const auto labels = zintImages(jobs);
+  GreyImage sheet{1550, 1000, std::vector<std::uint8_t>(1550u * 1000u, 255)};
+  for (int i = 0; i < 48; ++i) {
+    const GreyImage& label = labels[static_cast<std::size_t>(i)];
+    const int x = (i % 8) * 190 + 20, y = (i / 8) * 160 + 20;
+    for (int r = 0; r < label.height; ++r)
+      std::copy_n(label.pixels.begin() + static_cast<std::ptrdiff_t>(r) * label.width, label.width,
+                  sheet.pixels.begin() + static_cast<std::ptrdiff_t>(y + r) * sheet.width + x);
+  }
+  BarcodeReader reader;
+  reader.setPossibleFormats(std::vector<BarcodeFormat>{BarcodeFormat::DATA_MATRIX});
+  const auto results = reader.DecodeMultiple(sheet.pixels, sheet.width, sheet.height, BitmapFormat::Gray8);
+  ASSERT_TRUE(results);
+  std::map<std::string, int> seen;
+  for (const auto& result : *results) ++seen[*result->Text()];
+  for (int i = 0; i < 48; ++i) EXPECT_EQ(seen["sheet label " + std::to_string(i)], 1) << "label " << i;
+  EXPECT_EQ(results->size(), 48u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "kodrin/qrcode/detector/FallbackDetector.h"
 #include "kodrin/qrcode/detector/FinderPattern.h"
 #include "kodrin/qrcode/detector/FinderPatternFinder.h"
+#include "support/ExpectError.h"
 #include "support/GreyImage.h"
 #include "support/ImageDegradation.h"
 #include "support/QrPeerSymbols.h"
@@ -462,6 +463,65 @@ TEST(DetectorTest, FallbackChecksTheHeaderOfAGridBeforeSamplingIt) {
         for (int b = n - 11; b < n - 8; ++b) versionBlocks.insert(versionBlocks.end(), {{b, a}, {a, b}});
       EXPECT_FALSE(headerReadable(imageOf(inkedOver(modules, versionBlocks), 3))) << version;
     }
+  }
+}
+
+TEST(DetectorTest, ModulesAreReadFromTheSecondImageWhenOneIsGiven) {
+  // Two symbols of one version: their finder and alignment patterns lie at the same places, their
+  // data differ. Patterns found in the first and modules read from the second give the second.
+  const BitMatrix first = symbol(5, "patterns found here");
+  const BitMatrix second = symbol(5, "modules read here!!");
+  ASSERT_EQ(first.Width(), second.Width());
+  const BitMatrix patterns = imageOf(first, 3);
+  const BitMatrix modules = imageOf(second, 3);
+  auto textOf = [](const std::shared_ptr<Common::DetectorResult>& grid) {
+    Decoder decoder;
+    if (!grid) return std::string("no grid");
+    const auto decoded = decoder.decode(*grid->Bits());
+    return decoded && decoded->Text() ? *decoded->Text() : std::string("no text");
+  };
+  Detector plain(patterns);
+  EXPECT_EQ(textOf(plain.detect()), "patterns found here");
+  Detector detector(patterns);
+  detector.readModulesFrom(modules);
+  EXPECT_EQ(textOf(detector.detect()), "modules read here!!");
+
+  // The fallback checks the header where it reads the modules: the second symbol with its format
+  // words inked over until neither copy reads has none.
+  FallbackDetector fallback(patterns);
+  const auto triples = FallbackDetector::rankTriples(fallback.candidates(1), 1);
+  ASSERT_EQ(triples.size(), 1u);
+  const auto place = fallback.gridPlace(triples[0]);
+  ASSERT_TRUE(place);
+  EXPECT_TRUE(fallback.headerReadable(*place));
+  const int n = second.Width();
+  BitMatrix noFormat = second;
+  std::mt19937 random(5);
+  for (bool readable = true; readable;) {
+    for (int k = 0; k < 9; ++k) {
+      if (k == 6) continue;  // the timing pattern
+      for (const auto& [x, y] :
+           {std::pair{k, 8}, std::pair{8, k}, std::pair{n - 1 - k, 8}, std::pair{8, n - 1 - k}})
+        if (x != n - 9 && y != n - 9) random() % 2 == 0 ? noFormat.set(x, y) : noFormat.unset(x, y);
+    }
+    auto parser = BitMatrixParser::createBitMatrixParser(noFormat);
+    readable = parser && parser->readFormatInformation().has_value();
+    if (parser && !readable) {
+      parser->setMirror(true);
+      readable = parser->readFormatInformation().has_value();
+    }
+  }
+  const BitMatrix withoutFormat = imageOf(noFormat, 3);
+  fallback.readModulesFrom(withoutFormat);
+  EXPECT_FALSE(fallback.headerReadable(*place));
+
+  // A second image of another size is refused, and the first stays the one read.
+  for (const auto& [w, h] : {std::pair{patterns.Width() + 1, patterns.Height()},
+                             std::pair{patterns.Width(), patterns.Height() - 1}}) {
+    Detector refusing(patterns);
+    Testing::expectArgumentError([&] { refusing.readModulesFrom(BitMatrix(w, h)); },
+                                 "The module image must have the size of the image.", "matrix");
+    EXPECT_EQ(textOf(refusing.detect()), "patterns found here");
   }
 }
 

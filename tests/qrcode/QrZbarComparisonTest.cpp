@@ -74,13 +74,17 @@ std::vector<const Symbol*> pick(std::uint32_t seed, int count, int minVersion, i
   return eligible;
 }
 
-// The symbol drawn at a fractional number of pixels per module (bilinear, so edges are grey).
-GreyImage atScale(const BitMatrix& modules, double pixelsPerModule) {
+// The symbol drawn at a fractional number of pixels per module (bilinear, so edges are grey),
+// its corner `shift` pixels past the fourth pixel: the shift moves the module edges across the
+// pixels, and at these sizes which modules fall on a pixel and which between two depends on it.
+GreyImage atScale(const BitMatrix& modules, double pixelsPerModule, double shift = 0) {
   const GreyImage one = renderMatrix(modules, 1, 4);
   const double size = one.width * pixelsPerModule;
-  const int canvas = static_cast<int>(std::ceil(size)) + 8;
-  return warpImage(one, {Point2{4, 4}, Point2{4 + size, 4}, Point2{4 + size, 4 + size}, Point2{4, 4 + size}},
-                   canvas, canvas);
+  const double at = 4 + shift;
+  const int canvas = static_cast<int>(std::ceil(size + shift)) + 8;
+  return warpImage(
+      one, {Point2{at, at}, Point2{at + size, at}, Point2{at + size, at + size}, Point2{at, at + size}},
+      canvas, canvas);
 }
 
 // A page of `width` x `height` of smooth light and shade, as a photograph has, with fine grain;
@@ -154,14 +158,6 @@ BitMatrix wornFinder(const BitMatrix& modules, int side) {
   for (int y = 0; y < side; ++y)
     for (int x = n - side; x < n; ++x) out.unset(x, y);
   return out;
-}
-
-// Cells where zbar still reads a symbol more than we do, and by how many at most. At 1.5 pixels
-// per module drawn with grey edges, two module centres in three fall between pixels and on a
-// grey one: the binarized image (at this size, and doubled) loses modules that zbar's reading of
-// the grey values keeps. Every other cell may not lose a single symbol.
-int knownLoss(const std::string& cell) {
-  return cell == "scale 1.5" ? 1 : 0;
 }
 
 struct Cell {
@@ -297,6 +293,15 @@ std::vector<Cell> cells() {
                },
                false, 3};
   list.push_back(std::move(several));
+  // More fractional scales, with the module edges at other places on the pixels (added last, so
+  // the cells above keep their symbols).
+  for (const auto& [scale, shift] : {std::pair{1.3, 0.4}, std::pair{1.4, 0.25}, std::pair{1.5, 0.25},
+                                     std::pair{1.7, 0.6}, std::pair{1.9, 0.3}, std::pair{2.2, 0.1}})
+    list.push_back(single("scale " + std::to_string(scale).substr(0, 3) + " shifted " +
+                              std::to_string(shift).substr(0, 4) + " px",
+                          pick(seed++, 8, 1, 40), [scale, shift](const Symbol& s, std::mt19937&) {
+                            return atScale(s.modules, scale, shift);
+                          }));
   return list;
 }
 
@@ -387,7 +392,7 @@ TEST(QrZbarComparisonTest, DegradedPeerSymbolsSideBySide) {
     std::printf("%-30s %3d/%-3d %5d/%-3d %3d/%-3d%s%s\n", list[c].name.c_str(), t.fast, t.symbols, t.thorough,
                 t.symbols, t.zbar, t.symbols, t.thorough < t.zbar ? "  zbar wins" : "",
                 t.missed.empty() ? "" : ("  missed:" + t.missed).c_str());
-    EXPECT_GE(t.thorough + knownLoss(list[c].name), t.zbar) << list[c].name << " missed:" << t.missed;
+    EXPECT_GE(t.thorough, t.zbar) << list[c].name << " missed:" << t.missed;
     if (list[c].clean) {
       cleanSymbols += t.symbols;
       cleanRead += t.thorough;

@@ -1,6 +1,11 @@
 // Data Matrix reading: pure extraction or detection, the wider search, decoding and the result.
 #include "kodrin/datamatrix/DataMatrixReader.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "kodrin/core/BitArray.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/datamatrix/detector/Detector.h"
@@ -86,6 +91,77 @@ BitMatrix withWhiteMargin(const BitMatrix& image) {
   return padded;
 }
 
+// Where ink lies in blots a symbol could be: the centres of the connected groups of 8 x 8-pixel
+// blocks that hold a dark pixel, where a group is 2 to 64 blocks each way, at most 10 times as
+// long as it is high (a rectangular symbol is at most 6), and fills at least half of its box. The
+// larger groups first, at most `limit`. A small symbol on a large page lies between the starting
+// points of the wide search; its blot does not.
+std::vector<std::array<int, 2>> inkBlots(const BitMatrix& image, std::size_t limit) {
+  constexpr int BLOCK = 8;
+  const int blocksX = (image.Width() + BLOCK - 1) / BLOCK;
+  const int blocksY = (image.Height() + BLOCK - 1) / BLOCK;
+  std::vector<std::uint8_t> inked(static_cast<std::size_t>(blocksX) * static_cast<std::size_t>(blocksY), 0);
+  // A byte of a row word is one block's eight columns.
+  const auto& bits = image.Bits();
+  const auto rowSize = static_cast<std::size_t>(image.RowSize());
+  for (int y = 0; y < image.Height(); ++y) {
+    std::uint8_t* blockRow =
+        inked.data() + static_cast<std::size_t>(y / BLOCK) * static_cast<std::size_t>(blocksX);
+    const std::uint32_t* words = bits.data() + static_cast<std::size_t>(y) * rowSize;
+    for (std::size_t w = 0; w < rowSize; ++w) {
+      if (words[w] == 0) continue;
+      for (int b = 0; b < 4; ++b)
+        if ((words[w] >> (8 * b)) & 0xFFu) {
+          const std::size_t bx = 4 * w + static_cast<std::size_t>(b);
+          if (bx < static_cast<std::size_t>(blocksX)) blockRow[bx] = 1;
+        }
+    }
+  }
+  struct Blot {
+    int area, x, y;
+  };
+  std::vector<Blot> blots;
+  std::vector<std::size_t> stack;
+  for (std::size_t start = 0; start < inked.size(); ++start) {
+    if (inked[start] != 1) continue;
+    // One group, 4-connected, marked 2 as it is taken.
+    int minX = blocksX, minY = blocksY, maxX = -1, maxY = -1, area = 0;
+    inked[start] = 2;
+    stack.assign(1, start);
+    while (!stack.empty()) {
+      const std::size_t at = stack.back();
+      stack.pop_back();
+      const int bx = static_cast<int>(at % static_cast<std::size_t>(blocksX));
+      const int by = static_cast<int>(at / static_cast<std::size_t>(blocksX));
+      ++area;
+      minX = std::min(minX, bx);
+      maxX = std::max(maxX, bx);
+      minY = std::min(minY, by);
+      maxY = std::max(maxY, by);
+      const auto take = [&](int nx, int ny) {
+        if (nx < 0 || ny < 0 || nx >= blocksX || ny >= blocksY) return;
+        const std::size_t next =
+            static_cast<std::size_t>(ny) * static_cast<std::size_t>(blocksX) + static_cast<std::size_t>(nx);
+        if (inked[next] != 1) return;
+        inked[next] = 2;
+        stack.push_back(next);
+      };
+      take(bx - 1, by);
+      take(bx + 1, by);
+      take(bx, by - 1);
+      take(bx, by + 1);
+    }
+    const int w = maxX - minX + 1, h = maxY - minY + 1;
+    if (w < 2 || h < 2 || w > 64 || h > 64 || w > 10 * h || h > 10 * w || 2 * area < w * h) continue;
+    blots.push_back({area, (minX + maxX + 1) * BLOCK / 2, (minY + maxY + 1) * BLOCK / 2});
+  }
+  std::stable_sort(blots.begin(), blots.end(), [](const Blot& a, const Blot& b) { return a.area > b.area; });
+  std::vector<std::array<int, 2>> centres;
+  for (std::size_t i = 0; i < blots.size() && i < limit; ++i)
+    centres.push_back({std::min(blots[i].x, image.Width() - 1), std::min(blots[i].y, image.Height() - 1)});
+  return centres;
+}
+
 }  // namespace
 
 std::shared_ptr<Common::DecoderResult> DataMatrixReader::decodeEitherWay(const BitMatrix& bits) {
@@ -124,8 +200,17 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
     }
     if (!decoderResult) {
       // Nothing found the standard way: search wider (and, for a pure image, as a general one).
+      Internal::Detector wide(*blackMatrix);
+      wide.useGrey(image.Source().get());
+      wide.search([&](const Common::DetectorResult& c) { return tryCandidate(c, 0); }, hints.get());
+    }
+    if (!decoderResult) {
+      // And from every blot of ink a symbol could be, for a small symbol far from the grid of
+      // starting points on a large page.
       Internal::Detector(*blackMatrix)
-          .search([&](const Common::DetectorResult& c) { return tryCandidate(c, 0); }, hints.get());
+          .searchFrom(
+              inkBlots(*blackMatrix, Internal::Detector::MAX_SEARCH_STARTS),
+              [&](const Common::DetectorResult& c) { return tryCandidate(c, 0); }, hints.get());
     }
     // The wider search inside the margin only where the picture looks like a symbol alone drawn
     // without a quiet zone: no larger than a megapixel, with a solid L along an edge. A texture
@@ -133,8 +218,9 @@ std::shared_ptr<Result> DataMatrixReader::decode(BinaryBitmap& image, const Deco
     if (!decoderResult && padded &&
         static_cast<long long>(blackMatrix->Width()) * blackMatrix->Height() <= (1 << 20) &&
         darkLineAlongAnEdge(*blackMatrix)) {
-      Internal::Detector(*padded).search(
-          [&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); }, hints.get());
+      Internal::Detector wide(*padded);
+      wide.useGrey(image.Source().get(), MARGIN);
+      wide.search([&](const Common::DetectorResult& c) { return tryCandidate(c, MARGIN); }, hints.get());
     }
   } catch (const ReaderException&) {
     return nullptr;

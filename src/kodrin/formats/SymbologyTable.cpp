@@ -68,7 +68,12 @@ std::optional<Multi::Results> SymbologyReaders::decodeEvery(const std::shared_pt
 std::optional<Multi::Results> SymbologyReaders::decodeOnStrips(const std::shared_ptr<Reader>& reader,
                                                                BinaryBitmap& image,
                                                                const DecodeHintsPtr& hints) {
-  return Multi::GenericMultipleBarcodeReader(reader).decodeMultiple(image, hints);
+  Multi::GenericMultipleBarcodeReader strips(reader);
+  auto found = strips.decodeMultiple(image, hints);
+  // Where the strips went too deep or found several symbols, there may be more.
+  if (found && (strips.StoppedAtMaxDepth() || found->size() >= 2))
+    Multi::readWithFoundPaintedOver(*reader, image, hints, *found);
+  return found;
 }
 
 namespace {

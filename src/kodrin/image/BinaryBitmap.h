@@ -40,10 +40,11 @@ class BinaryBitmap {
   // The black matrix's text, or "" when there is none.
   std::string ToString() const;
 
- private:
-  // A bitmap over a derived source, under a fresh binarizer of this one's kind.
+  // A bitmap over another source (a derived or altered copy of this one's), under a fresh
+  // binarizer of this one's kind.
   std::shared_ptr<BinaryBitmap> over(std::shared_ptr<LuminanceSource> source) const;
 
+ private:
   std::shared_ptr<Kodrin::Binarizer> binarizer;
   mutable std::shared_ptr<const BitMatrix> matrix;
 };

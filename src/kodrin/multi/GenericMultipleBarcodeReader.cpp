@@ -1,10 +1,16 @@
 // Repeated reading in the strips around each barcode found.
 #include "kodrin/multi/GenericMultipleBarcodeReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "kodrin/core/Checked.h"
+#include "kodrin/core/Deadline.h"
 #include "kodrin/core/Errors.h"
 #include "kodrin/image/BinaryBitmap.h"
+#include "kodrin/image/RGBLuminanceSource.h"
 #include "kodrin/reader/ResultPositions.h"
 
 namespace Kodrin::Multi {
@@ -17,6 +23,7 @@ GenericMultipleBarcodeReader::GenericMultipleBarcodeReader(std::shared_ptr<Reade
 std::optional<Results> GenericMultipleBarcodeReader::decodeMultiple(BinaryBitmap& image,
                                                                     const DecodeHintsPtr& hints) {
   Results results;
+  cutOff_ = false;
   doDecodeMultiple(image, hints, results, 0, 0, 0, image);
   if (results.empty()) return std::nullopt;
   return results;
@@ -25,7 +32,10 @@ std::optional<Results> GenericMultipleBarcodeReader::decodeMultiple(BinaryBitmap
 void GenericMultipleBarcodeReader::doDecodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints,
                                                     Results& results, int xOffset, int yOffset,
                                                     int currentDepth, BinaryBitmap& whole) {
-  if (currentDepth > MAX_DEPTH) return;
+  if (currentDepth > MAX_DEPTH) {
+    cutOff_ = true;
+    return;
+  }
 
   std::shared_ptr<Result> result;
   try {
@@ -85,6 +95,44 @@ std::shared_ptr<Result> GenericMultipleBarcodeReader::translateResultPoints(cons
                                              result.BarcodeFormat());
   translated->putAllMetadata(result.ResultMetadata());
   return translated;
+}
+
+void readWithFoundPaintedOver(Reader& reader, BinaryBitmap& image, const DecodeHintsPtr& hints,
+                              Results& results) {
+  // A margin around a symbol's points: a quarter of its size (a QR Code's points are its
+  // finders' centres).
+  const auto& source = image.Source();
+  const int width = image.Width();
+  const int height = image.Height();
+  const auto matrix = source->Matrix();
+  if (matrix.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return;
+  std::vector<std::uint8_t> grey(matrix.begin(), matrix.end());
+  std::size_t painted = 0;
+  for (int round = 0; round < MAX_PAINTED_ROUNDS; ++round) {
+    if (deadlineReached(hints.get())) return;
+    for (; painted < results.size(); ++painted) {
+      const auto box = boxOf(*results[painted]);
+      if (!box) continue;
+      const float margin = 0.25f * std::max(box->width(), box->height()) + 4.0f;
+      const int x0 = std::clamp(saturatingToInt(std::floor(box->minX - margin)), 0, width);
+      const int x1 = std::clamp(saturatingToInt(std::ceil(box->maxX + margin)), 0, width);
+      const int y0 = std::clamp(saturatingToInt(std::floor(box->minY - margin)), 0, height);
+      const int y1 = std::clamp(saturatingToInt(std::ceil(box->maxY + margin)), 0, height);
+      for (int y = y0; y < y1; ++y)
+        std::fill_n(grey.begin() + static_cast<std::ptrdiff_t>(y) * width + x0, x1 - x0, std::uint8_t{255});
+    }
+    auto masked = image.over(std::make_shared<RGBLuminanceSource>(grey, width, height, true));
+    std::shared_ptr<Result> result;
+    try {
+      result = reader.decode(*masked, hints);
+    } catch (const ReaderException&) {
+      return;
+    }
+    if (!result) return;
+    const std::size_t before = results.size();
+    appendIfNew(results, result, image);
+    if (results.size() == before) return;  // a symbol found before: painting it over failed
+  }
 }
 
 }  // namespace Kodrin::Multi

@@ -28,11 +28,23 @@ class GenericMultipleBarcodeReader : public MultipleBarcodeReader {
   // are dropped) and the same metadata map.
   static std::shared_ptr<Result> translateResultPoints(const Result& result, int xOffset, int yOffset);
 
+  // Whether the last decodeMultiple left a strip unsearched below MAX_DEPTH.
+  bool StoppedAtMaxDepth() const noexcept { return cutOff_; }
+
  private:
   void doDecodeMultiple(BinaryBitmap& image, const DecodeHintsPtr& hints, Results& results, int xOffset,
                         int yOffset, int currentDepth, BinaryBitmap& whole);
 
   std::shared_ptr<Reader> delegate_;
+  bool cutOff_ = false;  // a strip lay deeper than MAX_DEPTH
 };
+
+// The rounds of reading the whole of `image` again with every symbol of `results` painted light,
+// adding one more symbol a round, until a round finds nothing new (at most MAX_PAINTED_ROUNDS, and
+// none past the deadline in `hints`). For a page of many symbols, where the strips around each
+// symbol stop a few levels deep and their edges cut through the symbols beside it.
+constexpr int MAX_PAINTED_ROUNDS = 64;
+void readWithFoundPaintedOver(Reader& reader, BinaryBitmap& image, const DecodeHintsPtr& hints,
+                              Results& results);
 
 }  // namespace Kodrin::Multi

@@ -108,14 +108,17 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeGrid(const Common::De
 
 std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeMatrix(
     const BitMatrix& matrix, const DecodeHints* hints, bool runFinderDetector, int rowStep,
-    std::size_t maxTriples, std::vector<ResultPoint>& points, bool* smallConfirmed) {
+    std::size_t maxTriples, std::vector<ResultPoint>& points, bool* smallConfirmed,
+    const BitMatrix* moduleMatrix) {
   std::shared_ptr<Common::DecoderResult> decoded;
   if (runFinderDetector) {
     Internal::Detector detector(matrix);
+    if (moduleMatrix != nullptr) detector.readModulesFrom(*moduleMatrix);
     if (auto grid = detector.detect(hints)) decoded = decodeGrid(*grid, hints, points);
     if (decoded) return decoded;
   }
   Internal::FallbackDetector fallback(matrix);
+  if (moduleMatrix != nullptr) fallback.readModulesFrom(*moduleMatrix);
   const auto candidates = fallback.candidates(rowStep);
   if (smallConfirmed != nullptr)
     // Grain on a plain or textured page gives small candidates seen on one or two rows. The centre
@@ -171,10 +174,14 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeWithExtraPasses(const
 
   // 3. Half size, for modules so large that a finder pattern spans several binarizer blocks.
   // 4. Double size, for symbols of one or two pixels per module: only when a small finder
-  //    candidate was seen on two rows, as it makes the image four times larger.
+  //    candidate was seen on three rows, as it makes the image four times larger, or when the
+  //    image is so small that this costs little. A symbol that fills so small an image has
+  //    modules of a pixel or two, where the binarization at this size may show no finder pattern
+  //    at all when the module edges fall between pixels.
   for (const bool down : {true, false}) {
     if (down && std::min(width, height) < 84) continue;
-    if (!down && (area > MAX_UPSCALED_AREA || !smallConfirmed)) continue;
+    if (!down && (area > MAX_UPSCALED_AREA || !(smallConfirmed || area <= MAX_UNCONFIRMED_UPSCALED_AREA)))
+      continue;
     const GreyPixels scaled = down ? downscaleByTwo(grey, width, height) : upscaleByTwo(grey, width, height);
     const float f = down ? 2.0f : 0.5f;
     auto toThisImage = [&] {
@@ -184,15 +191,54 @@ std::shared_ptr<Common::DecoderResult> QRCodeReader::decodeWithExtraPasses(const
     HybridBinarizer binarizer(
         std::make_shared<RGBLuminanceSource>(scaled.pixels, scaled.width, scaled.height, true));
     if (const auto matrix = binarizer.BlackMatrix()) {
-      if (auto decoded = decodeMatrix(*matrix, hints, true, 1, maxTriples, points, nullptr)) {
+      // At twice the size, a candidate of modules under SMALL_MODULE is one under half that here:
+      // the finer pass below is wanted.
+      bool smallerConfirmed = false;
+      if (auto decoded =
+              decodeMatrix(*matrix, hints, true, 1, maxTriples, points, down ? nullptr : &smallerConfirmed)) {
         toThisImage();
         return decoded;
       }
+      smallConfirmed |= smallerConfirmed;
     }
     if (down && large) {
       if (auto decoded = decodeMatrix(meanThreshold(scaled.pixels, scaled.width, scaled.height), hints, true,
                                       1, maxTriples, points, nullptr)) {
         toThisImage();
+        return decoded;
+      }
+    }
+  }
+  // 5. Four times finer, for modules of one to two pixels, where a small finder candidate was seen
+  //    and the image is small enough. Interpolation puts each edge within a fraction of a pixel,
+  //    so the finder patterns, found in the block binarization of the fine image, lie within a
+  //    tenth of a module. The modules are read from a threshold against the mean of a
+  //    window about three modules wide: at such sizes every pixel mixes a module with its
+  //    neighbours, and measuring each against its neighbourhood undoes much of that mixing, where
+  //    a wider window leaves a module between two of the other colour on the wrong side. Fewer
+  //    triples than in the passes above: the alignment search of each costs sixteen times as
+  //    much here.
+  if (smallConfirmed && area <= MAX_FINE_SOURCE_AREA) {
+    GreyPixels fine = upscaleByTwo(grey, width, height);
+    fine = upscaleByTwo(fine.pixels, fine.width, fine.height);
+    HybridBinarizer binarizer(
+        std::make_shared<RGBLuminanceSource>(fine.pixels, fine.width, fine.height, true));
+    const auto matrix = binarizer.BlackMatrix();
+    // Only where three finder candidates could be one symbol's corners.
+    const auto best =
+        matrix ? Internal::FallbackDetector::rankTriples(Internal::FallbackDetector(*matrix).candidates(1), 1)
+               : std::vector<Internal::FinderPatternInfo>{};
+    if (!best.empty()) {
+      const float moduleSize =
+          (best[0].TopLeft().EstimatedModuleSize() + best[0].TopRight().EstimatedModuleSize() +
+           best[0].BottomLeft().EstimatedModuleSize()) /
+          3.0f;
+      const int radius =
+          std::clamp(saturatingToInt(std::nearbyint(1.5f * moduleSize)), MIN_FINE_RADIUS, MAX_FINE_RADIUS);
+      const BitMatrix modules = localMeanThreshold(fine.pixels, fine.width, fine.height, radius, 0);
+      if (auto decoded = decodeMatrix(*matrix, hints, true, 1, FINE_MAX_TRIPLES, points, nullptr, &modules)) {
+        // A fine pixel's centre lies at (x + 0.5) / 4 - 0.5 in this image.
+        for (auto& p : points) p = ResultPoint((p.X() + 0.5f) * 0.25f - 0.5f, (p.Y() + 0.5f) * 0.25f - 0.5f);
         return decoded;
       }
     }

@@ -46,8 +46,17 @@ class QRCodeReader : public Reader {
   // and the finder module size (pixels) below which it is: when a finder candidate that small
   // was confirmed on SMALL_MODULE_SIGHTINGS rows.
   static constexpr std::int64_t MAX_UPSCALED_AREA = 3'000'000;
+  // Images up to this many pixels are doubled without a confirmed small candidate.
+  static constexpr std::int64_t MAX_UNCONFIRMED_UPSCALED_AREA = 40'000;
   static constexpr float SMALL_MODULE = 4.0f;
   static constexpr int SMALL_MODULE_SIGHTINGS = 3;
+  // The largest image interpolated four times for modules of one to two pixels (16 times the
+  // pixels), and the bounds of the radius (fine pixels, a module and a half) of the window its
+  // modules are measured against.
+  static constexpr std::int64_t MAX_FINE_SOURCE_AREA = 250'000;
+  static constexpr int MIN_FINE_RADIUS = 4;
+  static constexpr int MAX_FINE_RADIUS = 16;
+  static constexpr std::size_t FINE_MAX_TRIPLES = 8;
 
   // The passes that run only when the finder search read nothing: other finder combinations,
   // another binarization, half and double size. `points` receives the result's points.
@@ -57,11 +66,13 @@ class QRCodeReader : public Reader {
                                                                std::vector<ResultPoint>& points);
   // The finder-pattern detector (when asked) and then the fallback detector on one matrix;
   // `smallConfirmed`, when given, is set when a candidate of modules under SMALL_MODULE was seen on
-  // SMALL_MODULE_SIGHTINGS rows or more.
+  // SMALL_MODULE_SIGHTINGS rows or more. With `moduleMatrix` (of the same size), the patterns are
+  // found in `matrix` and the modules read from it.
   std::shared_ptr<Common::DecoderResult> decodeMatrix(const BitMatrix& matrix, const DecodeHints* hints,
                                                       bool runFinderDetector, int rowStep,
                                                       std::size_t maxTriples,
-                                                      std::vector<ResultPoint>& points, bool* smallConfirmed);
+                                                      std::vector<ResultPoint>& points, bool* smallConfirmed,
+                                                      const BitMatrix* moduleMatrix = nullptr);
   std::shared_ptr<Common::DecoderResult> decodeGrid(const Common::DetectorResult& grid,
                                                     const DecodeHints* hints,
                                                     std::vector<ResultPoint>& points);

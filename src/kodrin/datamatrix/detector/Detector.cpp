@@ -43,7 +43,7 @@ Detector::Detector(const BitMatrix& image)
     : image_(&image), rectangleDetector_(WhiteRectangleDetector::Create(image)) {}
 
 std::optional<std::array<ResultPoint, 4>> Detector::orientCorners(
-    const std::array<ResultPoint, 4>& cornerPoints) const {
+    const std::array<ResultPoint, 4>& cornerPoints, bool anyMeetingSides) const {
   const ResultPoint& pointA = cornerPoints[0];
   const ResultPoint& pointB = cornerPoints[1];
   const ResultPoint& pointC = cornerPoints[2];
@@ -57,10 +57,30 @@ std::optional<std::array<ResultPoint, 4>> Detector::orientCorners(
       {pointB, pointD, transitionsBetween(pointB, pointD)},
       {pointC, pointD, transitionsBetween(pointC, pointD)},
   }};
+  // Sides 0 and 3 (A-B and C-D), and 1 and 2 (A-C and B-D), are opposite; the others meet.
+  const std::array<ResultPointsAndTransitions, 4> sides = transitions;
   std::stable_sort(transitions.begin(), transitions.end(),
                    [](const auto& a, const auto& b) { return a.Transitions < b.Transitions; });
-  const auto& lSideOne = transitions[0];
-  const auto& lSideTwo = transitions[1];
+  ResultPointsAndTransitions lSideOne = transitions[0];
+  ResultPointsAndTransitions lSideTwo = transitions[1];
+  const auto meet = [](const ResultPointsAndTransitions& a, const ResultPointsAndTransitions& b) {
+    return a.From == b.From || a.From == b.To || a.To == b.From || a.To == b.To;
+  };
+  if (anyMeetingSides && !meet(lSideOne, lSideTwo)) {
+    // A turned symbol whose found corners lie off its true ones: a walk along the solid side may
+    // stray into the quiet zone and count changes a walk along the other solid side does not.
+    // The two meeting sides with the fewest changes between them are then the likeliest L.
+    int fewest = -1;
+    for (const auto& [i, j] : {std::pair{0, 1}, {0, 2}, {1, 3}, {2, 3}}) {
+      const int count =
+          sides[static_cast<std::size_t>(i)].Transitions + sides[static_cast<std::size_t>(j)].Transitions;
+      if (fewest < 0 || count < fewest) {
+        fewest = count;
+        lSideOne = sides[static_cast<std::size_t>(i)];
+        lSideTwo = sides[static_cast<std::size_t>(j)];
+      }
+    }
+  }
 
   // The corner the two L sides share is the bottom-left one.
   std::vector<std::pair<ResultPoint, int>> pointCount;
@@ -263,20 +283,27 @@ bool Detector::searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
   // The rectangle's corners are its outermost dark pixels moved one pixel inwards. The grid is
   // mapped to the symbol's outer edges, so each corner is pushed back out to its pixel's outer
   // corner; half a pixel inside that lies the outermost dark pixel itself.
+  // The push is away from both sides that meet at the corner (their bisector, scaled so that its
+  // larger step is a whole pixel): out by a pixel in x and in y at the corner of an upright
+  // square or rectangle, straight out at a tip of a symbol turned by 45 degrees. (The direction
+  // from the centre would push the corners of a long rectangle out mostly along its length.)
   std::array<ResultPoint, 4> outer = cornerPoints;
   std::array<ResultPoint, 4> edgePixels = cornerPoints;
-  float cx = 0, cy = 0;
-  for (const auto& p : cornerPoints) {
-    cx += p.X() / 4.0f;
-    cy += p.Y() / 4.0f;
-  }
+  // The sides are A-B, A-C, B-D and C-D: each corner's two neighbours.
+  constexpr std::array<std::array<std::size_t, 2>, 4> NEIGHBOURS = {{{1, 2}, {0, 3}, {0, 3}, {1, 2}}};
   for (std::size_t i = 0; i < 4; i++) {
-    const float px = cornerPoints[i].X() + 0.5f;
-    const float py = cornerPoints[i].Y() + 0.5f;
-    const float vx = px - cx;
-    const float vy = py - cy;
+    const ResultPoint& p = cornerPoints[i];
+    float vx = 0, vy = 0;
+    for (const std::size_t n : NEIGHBOURS[i]) {
+      const float length = ResultPoint::distance(p, cornerPoints[n]);
+      if (!(length > 0.0f)) return false;
+      vx -= (cornerPoints[n].X() - p.X()) / length;
+      vy -= (cornerPoints[n].Y() - p.Y()) / length;
+    }
     const float norm = std::max(std::abs(vx), std::abs(vy));
     if (!(norm > 0.0f)) return false;
+    const float px = p.X() + 0.5f;
+    const float py = p.Y() + 0.5f;
     outer[i] = ResultPoint(px + 1.5f * vx / norm, py + 1.5f * vy / norm);
     edgePixels[i] = ResultPoint(px + 1.0f * vx / norm, py + 1.0f * vy / norm);
   }
@@ -287,13 +314,15 @@ bool Detector::searchQuad(const std::array<ResultPoint, 4>& cornerPoints,
   std::optional<std::array<ResultPoint, 4>> tried;
   const std::array<const std::array<ResultPoint, 4>*, 2> walks = {&cornerPoints, &edgePixels};
   for (const std::array<ResultPoint, 4>* walkPoints : walks) {
-    const auto found = orientCorners(*walkPoints);
-    if (!found || found == tried) continue;
-    tried = found;
+    const auto found = orientCorners(*walkPoints, true);
+    if (!found) continue;
     std::array<ResultPoint, 4> oriented{};
     for (std::size_t k = 0; k < 4; k++)
       for (std::size_t i = 0; i < 4; i++)
         if ((*walkPoints)[i] == (*found)[k]) oriented[k] = outer[i];
+    // Both walks often see the same L: the same grids need not be sampled twice.
+    if (oriented == tried) continue;
+    tried = oriented;
     if (sampleCandidates(oriented, accept)) return true;
   }
   return false;
@@ -360,6 +389,12 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
   std::sort(sizes.begin(), sizes.end(), [](const Size& a, const Size& b) { return a.score < b.score; });
   if (sizes.size() > 8) sizes.resize(8);
 
+  struct Refinable {
+    double fit;
+    std::array<ResultPoint, 4> corners;
+    const Size* size;
+  };
+  std::vector<Refinable> refinable;
   for (const Size& size : sizes) {
     for (const auto& tr : topRights) {
       std::array<ResultPoint, 4> corners = {topLeft, tr, bottomRight, bottomLeft};
@@ -386,19 +421,44 @@ bool Detector::sampleCandidates(const std::array<ResultPoint, 4>& oriented,
       }
       if (!first || *first < MIN_PATTERN_FIT) continue;
       if (trySample(corners, size.cols, size.rows, accept)) return true;
-      // A grid with a clear L that still does not decode may sit a pixel off: edges resampled at
-      // a fractional number of pixels per module binarize a pixel wider or narrower. The corners
-      // move, a pixel and then half a pixel at a time, while the fixed patterns fit better: first
-      // as seen near the modules' edges (sharp where modules span a few pixels), then at their
-      // centres (all that is left of them at a pixel and a half).
-      if (*first < MIN_REFINED_FIT || refinementsLeft_ <= 0) continue;
-      refinementsLeft_--;
-      for (const bool nearEdges : {true, false})
-        if (const auto refined =
-                refineCorners(corners, size.cols, size.rows, size.regionCols, size.regionRows, nearEdges);
-            refined && trySample(*refined, size.cols, size.rows, accept))
-          return true;
+      if (*first >= MIN_REFINED_FIT) refinable.push_back({*first, corners, &size});
     }
+  }
+  // A grid with a clear L that still does not decode may sit a pixel off: edges resampled at a
+  // fractional number of pixels per module binarize a pixel wider or narrower. The best-fitting
+  // grids first (at a pixel and a half per module a wrong size can fit almost as well as the
+  // right one, so the order of the size estimate is no guide here): the corners move, a pixel and
+  // then half a pixel at a time, while the fixed patterns fit better, first as seen near the
+  // modules' edges (sharp where modules span a few pixels), then at their centres (all that is
+  // left of them at a pixel and a half).
+  std::stable_sort(refinable.begin(), refinable.end(),
+                   [](const Refinable& a, const Refinable& b) { return a.fit > b.fit; });
+  for (const Refinable& candidate : refinable) {
+    if (refinementsLeft_ <= 0) break;
+    refinementsLeft_--;
+    const Size& size = *candidate.size;
+    std::array<ResultPoint, 4> climbed = candidate.corners;
+    for (const bool nearEdges : {true, false}) {
+      const auto refined =
+          refineCorners(candidate.corners, size.cols, size.rows, size.regionCols, size.regionRows, nearEdges);
+      if (!refined) continue;
+      if (trySample(*refined, size.cols, size.rows, accept)) return true;
+      climbed = *refined;
+    }
+    // Moving one corner at a time stalls where modules span a pixel and a half: every pixel on a
+    // module's edge is a mix of two modules, the grid must sit within a quarter pixel, and no
+    // single corner's move shows. Whole edges then move along their normals, all four at once.
+    const auto shifted = shiftEdges(climbed, size.cols, size.rows, size.regionCols, size.regionRows);
+    if (shifted && trySample(*shifted, size.cols, size.rows, accept)) return true;
+    // Where the binarizer split mixed pixels badly, the grey picture still shows each module's
+    // centre darker or lighter than the levels the L and the timing set.
+    if (trySampleGrey(shifted.value_or(climbed), size.cols, size.rows, accept)) return true;
+    // Where the binary fit is already full, it no longer tells a grid a pixel off from the right
+    // one; the contrast of the fixed patterns in the grey picture does.
+    if (const auto fine = climbGrey(shifted.value_or(climbed), size.cols, size.rows);
+        fine && (trySampleGrey(*fine, size.cols, size.rows, accept) ||
+                 trySample(*fine, size.cols, size.rows, accept)))
+      return true;
   }
   return false;
 }
@@ -435,12 +495,209 @@ std::optional<std::array<ResultPoint, 4>> Detector::refineCorners(std::array<Res
   return corners;
 }
 
+std::optional<std::array<ResultPoint, 4>> Detector::shiftEdges(const std::array<ResultPoint, 4>& start,
+                                                               int columns, int rows, int regionColumns,
+                                                               int regionRows) const {
+  const auto fit = [&](const std::array<ResultPoint, 4>& q) {
+    return patternFit(toImageOf(q, columns, rows), columns, rows, regionColumns, regionRows);
+  };
+  const auto startFit = fit(start);
+  if (!startFit) return std::nullopt;
+  double best = *startFit;
+  std::array<ResultPoint, 4> corners = start;
+  bool moved = false;
+  for (const float step : {0.5f, 0.25f}) {
+    // The outward unit normal of each edge (top, right, bottom, left: corners k and k + 1).
+    float cx = 0, cy = 0;
+    for (const auto& p : corners) {
+      cx += p.X() / 4.0f;
+      cy += p.Y() / 4.0f;
+    }
+    std::array<std::pair<float, float>, 4> normals{};
+    for (std::size_t k = 0; k < 4; k++) {
+      const ResultPoint& a = corners[k];
+      const ResultPoint& b = corners[(k + 1) % 4];
+      float nx = b.Y() - a.Y(), ny = a.X() - b.X();
+      const float length = std::hypot(nx, ny);
+      if (!(length > 0.0f)) return std::nullopt;
+      nx /= length;
+      ny /= length;
+      if (nx * ((a.X() + b.X()) / 2 - cx) + ny * ((a.Y() + b.Y()) / 2 - cy) < 0) {
+        nx = -nx;
+        ny = -ny;
+      }
+      normals[k] = {nx * step, ny * step};
+    }
+    // Every edge in, out or kept: 3^4 grids around the current one, which is kept on a tie.
+    const std::array<ResultPoint, 4> around = corners;
+    for (int combination = 1; combination < 81; combination++) {
+      std::array<int, 4> shift{};
+      for (int k = 0, rest = combination; k < 4; k++, rest /= 3)
+        shift[static_cast<std::size_t>(k)] = rest % 3 - (rest % 3 == 2 ? 3 : 0);
+      std::array<ResultPoint, 4> q = around;
+      for (std::size_t k = 0; k < 4; k++) {
+        // Corner k lies on edges k and k - 1.
+        const std::size_t before = (k + 3) % 4;
+        const float dx = static_cast<float>(shift[k]) * normals[k].first +
+                         static_cast<float>(shift[before]) * normals[before].first;
+        const float dy = static_cast<float>(shift[k]) * normals[k].second +
+                         static_cast<float>(shift[before]) * normals[before].second;
+        q[k] = ResultPoint(around[k].X() + dx, around[k].Y() + dy);
+      }
+      if (const auto f = fit(q); f && *f > best) {
+        best = *f;
+        corners = q;
+        moved = true;
+      }
+    }
+  }
+  if (!moved) return std::nullopt;
+  return corners;
+}
+
 PerspectiveTransform Detector::toImageOf(const std::array<ResultPoint, 4>& corners, int columns, int rows) {
   const float cols = static_cast<float>(columns);
   const float rowsF = static_cast<float>(rows);
   return PerspectiveTransform::quadrilateralToQuadrilateral(
       0.0f, 0.0f, cols, 0.0f, cols, rowsF, 0.0f, rowsF, corners[0].X(), corners[0].Y(), corners[1].X(),
       corners[1].Y(), corners[2].X(), corners[2].Y(), corners[3].X(), corners[3].Y());
+}
+
+void Detector::useGrey(const LuminanceSource* source, int offset) {
+  grey_ = source;
+  greyOffset_ = offset;
+  greyChecked_ = false;
+  greyPixels_ = {};
+}
+
+bool Detector::hasGrey() const {
+  if (grey_ == nullptr) return false;
+  if (!greyChecked_) {
+    greyChecked_ = true;
+    const int width = grey_->Width(), height = grey_->Height();
+    if (width == image_->Width() - 2 * greyOffset_ && height == image_->Height() - 2 * greyOffset_) {
+      const std::span<const std::uint8_t> pixels = grey_->Matrix();
+      if (pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        greyPixels_ = pixels;
+    }
+  }
+  return !greyPixels_.empty();
+}
+
+std::optional<float> Detector::greyAt(float x, float y) const {
+  // Pixel (x, y) of the picture covers x..x+1 of the binary image's coordinates less the offset;
+  // between the four pixel centres around the point the level is interpolated, and outside the
+  // picture is paper. A point far outside, or no number at all, is no level.
+  const int width = grey_->Width(), height = grey_->Height();
+  const float px = x - static_cast<float>(greyOffset_) - 0.5f;
+  const float py = y - static_cast<float>(greyOffset_) - 0.5f;
+  if (!(px > -2.0f && py > -2.0f && px < static_cast<float>(width) + 1 &&
+        py < static_cast<float>(height) + 1))
+    return std::nullopt;
+  const int x0 = static_cast<int>(std::floor(px)), y0 = static_cast<int>(std::floor(py));
+  const float fx = px - static_cast<float>(x0), fy = py - static_cast<float>(y0);
+  auto at = [&](int ix, int iy) -> float {
+    if (ix < 0 || iy < 0 || ix >= width || iy >= height) return 255.0f;
+    return greyPixels_[static_cast<std::size_t>(iy) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(ix)];
+  };
+  return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+         (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+}
+
+std::optional<std::pair<float, float>> Detector::outerLevels(const std::array<ResultPoint, 4>& corners,
+                                                             int columns, int rows) const {
+  if (columns < 4 || rows < 4) return std::nullopt;
+  // The outer L (left column, bottom row) and the timing's dark modules (even columns of the top
+  // row, odd rows of the right column) against the timing's light ones.
+  std::vector<float>& points = greyPoints_;
+  points.clear();
+  for (int y = 0; y < rows; y++) points.insert(points.end(), {0.5f, static_cast<float>(y) + 0.5f});
+  for (int x = 1; x < columns; x++) points.insert(points.end(), {static_cast<float>(x) + 0.5f, rows - 0.5f});
+  for (int x = 0; x < columns; x++) points.insert(points.end(), {static_cast<float>(x) + 0.5f, 0.5f});
+  for (int y = 1; y < rows - 1; y++)
+    points.insert(points.end(), {columns - 0.5f, static_cast<float>(y) + 0.5f});
+  toImageOf(corners, columns, rows).transformPoints(points);
+  const std::size_t solid = static_cast<std::size_t>(rows + columns - 1);
+  float dark = 0, light = 0;
+  int darkCount = 0, lightCount = 0;
+  for (std::size_t i = 0; 2 * i + 1 < points.size(); i++) {
+    const auto level = greyAt(points[2 * i], points[2 * i + 1]);
+    if (!level) return std::nullopt;
+    bool isDark = true;
+    if (i >= solid) {
+      const std::size_t k = i - solid;
+      isDark = k < static_cast<std::size_t>(columns) ? k % 2 == 0
+                                                     : (k - static_cast<std::size_t>(columns)) % 2 == 0;
+    }
+    (isDark ? dark : light) += *level;
+    (isDark ? darkCount : lightCount)++;
+  }
+  return std::pair{dark / static_cast<float>(darkCount), light / static_cast<float>(lightCount)};
+}
+
+std::optional<std::array<ResultPoint, 4>> Detector::climbGrey(std::array<ResultPoint, 4> corners, int columns,
+                                                              int rows) const {
+  if (!hasGrey()) return std::nullopt;
+  const auto contrast = [&](const std::array<ResultPoint, 4>& q) -> std::optional<float> {
+    const auto levels = outerLevels(q, columns, rows);
+    if (!levels) return std::nullopt;
+    return levels->second - levels->first;
+  };
+  const auto start = contrast(corners);
+  if (!start) return std::nullopt;
+  float best = *start;
+  // The interpolated levels change smoothly as a corner moves, where the binary fit has
+  // plateaus: the corners climb to the quarter pixel. At most 3 x 4 rounds of 16 looks.
+  for (const float step : {1.0f, 0.5f, 0.25f}) {
+    for (int round = 0; round < 4; round++) {
+      bool improved = false;
+      for (std::size_t k = 0; k < 4; k++) {
+        for (const auto& [dx, dy] : {std::pair{step, 0.0f}, {-step, 0.0f}, {0.0f, step}, {0.0f, -step}}) {
+          auto q = corners;
+          q[k] = ResultPoint(q[k].X() + dx, q[k].Y() + dy);
+          if (const auto c = contrast(q); c && *c > best) {
+            best = *c;
+            corners = q;
+            improved = true;
+          }
+        }
+      }
+      if (!improved) break;
+    }
+  }
+  return corners;
+}
+
+bool Detector::trySampleGrey(const std::array<ResultPoint, 4>& corners, int columns, int rows,
+                             const std::function<bool(const DetectorResult&)>& accept) const {
+  if (!hasGrey() || columns <= 0 || rows <= 0) return false;
+  const auto levels = outerLevels(corners, columns, rows);
+  if (!levels) return false;
+  const auto [dark, light] = *levels;
+  // Too little contrast to tell modules apart: a blank patch, not a symbol.
+  constexpr float MIN_CONTRAST = 24.0f;
+  if (!(light - dark >= MIN_CONTRAST)) return false;
+  const float threshold = (dark + light) / 2.0f;
+
+  std::vector<float>& points = greyPoints_;
+  points.resize(2 * static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  for (int y = 0, i = 0; y < rows; y++)
+    for (int x = 0; x < columns; x++, i += 2) {
+      points[static_cast<std::size_t>(i)] = static_cast<float>(x) + 0.5f;
+      points[static_cast<std::size_t>(i) + 1] = static_cast<float>(y) + 0.5f;
+    }
+  toImageOf(corners, columns, rows).transformPoints(points);
+  BitMatrix bits(columns, rows);
+  for (int y = 0, i = 0; y < rows; y++)
+    for (int x = 0; x < columns; x++, i += 2) {
+      const auto level = greyAt(points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(i) + 1]);
+      if (!level) return false;  // the grid leaves the picture
+      if (*level < threshold) bits.set(x, y);
+    }
+  const DetectorResult result(std::make_shared<BitMatrix>(std::move(bits)),
+                              std::vector<ResultPoint>{corners[0], corners[3], corners[2], corners[1]});
+  return accept(result);
 }
 
 bool Detector::trySample(const std::array<ResultPoint, 4>& corners, int columns, int rows,
@@ -553,9 +810,10 @@ std::optional<std::array<ResultPoint, 4>> Detector::extremeCorners(
     minY = std::min(minY, p.Y());
     maxY = std::max(maxY, p.Y());
   }
-  // The found points may all lie on two sides; a square around their centre, three quarters of
-  // their largest extent to each side, holds the whole symbol.
-  const float half = std::max(maxX - minX, maxY - minY) * 0.75f + 2.0f;
+  // The found points may all lie on two sides, or at the middles of the four, where they span a
+  // square half the symbol's diagonal: a square around their centre, their largest extent to
+  // each side, holds the whole symbol.
+  const float half = std::max(maxX - minX, maxY - minY) + 2.0f;
   const float midX = (minX + maxX) / 2.0f;
   const float midY = (minY + maxY) / 2.0f;
   const int left = std::max(0, saturatingToInt(midX - half));
@@ -634,6 +892,12 @@ bool Detector::search(const std::function<bool(const DetectorResult&)>& accept,
     return false;
   };
 
+  auto rectangleAt = [&](int initSize, int x, int y) -> std::optional<std::array<ResultPoint, 4>> {
+    const auto rectangle = WhiteRectangleDetector::Create(*image_, initSize, x, y);
+    if (!rectangle) return std::nullopt;
+    return rectangle->detect();
+  };
+
   int starts = 0;
   // Starting points on ever finer grids: the centre, then 2 x 2, 3 x 3, ... cells.
   for (int n = 1; n <= 20 && starts < MAX_SEARCH_STARTS; n++) {
@@ -646,16 +910,38 @@ bool Detector::search(const std::function<bool(const DetectorResult&)>& accept,
         const int y = cellH * j + cellH / 2;
         if (deadlineReached(hints)) return false;
         starts++;
-        const auto rectangle =
-            WhiteRectangleDetector::Create(*image_, WhiteRectangleDetector::INIT_SIZE, x, y);
-        if (!rectangle) continue;
-        const auto corners = rectangle->detect();
+        auto corners = rectangleAt(WhiteRectangleDetector::INIT_SIZE, x, y);
+        // The start box, taller or wider than a symbol of 8 or 10 modules drawn at a pixel or
+        // two a module, holds that symbol's edge from the start and grows past it to the
+        // image's edge. Such symbols fill only small pictures, where a box of a few pixels is
+        // tried as well.
+        if (!corners && std::min(width, height) <= SMALL_PICTURE)
+          corners = rectangleAt(SMALL_INIT_SIZE, x, y);
         if (!corners || alreadySeen(*corners)) continue;
         if (searchQuad(*corners, accept)) return true;
         if (const auto diamond = extremeCorners(*corners))
           if (searchQuad(*diamond, accept)) return true;
       }
     }
+  }
+  return false;
+}
+
+bool Detector::searchFrom(const std::vector<std::array<int, 2>>& starts,
+                          const std::function<bool(const DetectorResult&)>& accept,
+                          const DecodeHints* hints) const {
+  std::vector<std::array<ResultPoint, 4>> seen;  // rectangles already tried
+  int tried = 0;
+  for (const auto& [x, y] : starts) {
+    if (tried++ >= MAX_SEARCH_STARTS || deadlineReached(hints)) return false;
+    const auto rectangle = WhiteRectangleDetector::Create(*image_, WhiteRectangleDetector::INIT_SIZE, x, y);
+    if (!rectangle) continue;
+    const auto corners = rectangle->detect();
+    if (!corners || std::find(seen.begin(), seen.end(), *corners) != seen.end()) continue;
+    seen.push_back(*corners);
+    if (searchQuad(*corners, accept)) return true;
+    if (const auto diamond = extremeCorners(*corners))
+      if (searchQuad(*diamond, accept)) return true;
   }
   return false;
 }

@@ -10,6 +10,7 @@
 #include "kodrin/common/GridSampler.h"
 #include "kodrin/common/detector/MathUtils.h"
 #include "kodrin/core/Checked.h"
+#include "kodrin/core/Errors.h"
 #include "kodrin/qrcode/decoder/Version.h"
 #include "kodrin/qrcode/detector/AlignmentPatternFinder.h"
 #include "kodrin/qrcode/detector/FinderPatternFinder.h"
@@ -21,6 +22,12 @@ using Common::Detector::MathUtils;
 namespace {
 constexpr float NOT_A_SIZE = std::numeric_limits<float>::quiet_NaN();
 }  // namespace
+
+void Detector::readModulesFrom(const BitMatrix& matrix) {
+  if (matrix.Width() != image.Width() || matrix.Height() != image.Height())
+    throw ArgumentException("The module image must have the size of the image.", "matrix");
+  moduleImage = &matrix;
+}
 
 std::shared_ptr<Common::DetectorResult> Detector::detect(const DecodeHints* hints) {
   if (hints != nullptr) {
@@ -78,8 +85,8 @@ std::optional<Detector::GridPlace> Detector::gridPlace(const FinderPatternInfo& 
 
 std::shared_ptr<Common::DetectorResult> Detector::sampleAt(const FinderPatternInfo& info,
                                                            const GridPlace& place) const {
-  auto bits =
-      Common::GridSampler::Instance()->sampleGrid(image, place.dimension, place.dimension, place.transform);
+  auto bits = Common::GridSampler::Instance()->sampleGrid(ModuleImage(), place.dimension, place.dimension,
+                                                          place.transform);
   if (!bits) return nullptr;
 
   std::vector<ResultPoint> points = {info.BottomLeft(), info.TopLeft(), info.TopRight()};

@@ -21,6 +21,13 @@ class Detector {
 
   const BitMatrix& Image() const noexcept { return image; }
 
+  // Modules are read from `matrix` instead of the image the patterns are found in: another
+  // binarization of the same pixels, one that keeps modules where the finder search's edges are
+  // too soft to. `matrix` must have the image's size (else ArgumentException) and outlive the
+  // detector.
+  void readModulesFrom(const BitMatrix& matrix);
+  const BitMatrix& ModuleImage() const noexcept { return moduleImage != nullptr ? *moduleImage : image; }
+
   // The sampled grid and its points [bottom-left, top-left, top-right(, alignment)], or nullptr.
   // Reads TRY_HARDER, PURE_BARCODE and NEED_RESULT_POINT_CALLBACK.
   std::shared_ptr<Common::DetectorResult> detect(const DecodeHints* hints = nullptr);
@@ -65,6 +72,7 @@ class Detector {
   float sizeOfBlackWhiteBlackRun(int fromX, int fromY, int toX, int toY) const;
 
   const BitMatrix& image;
+  const BitMatrix* moduleImage = nullptr;
   ResultPointCallback resultPointCallback;
 };
 

@@ -182,7 +182,7 @@ bool FallbackDetector::headerReadable(const GridPlace& place) const {
   std::array<int, 20> rows{};
   for (int k = 0; k < 9; ++k) rows[static_cast<std::size_t>(k)] = k;
   for (int k = 0; k < 11; ++k) rows[static_cast<std::size_t>(9 + k)] = dimension - 11 + k;
-  auto header = rowSampler->sampleGridRows(Image(), dimension, dimension, place.transform, rows);
+  auto header = rowSampler->sampleGridRows(ModuleImage(), dimension, dimension, place.transform, rows);
   if (!header) return false;  // the whole grid would not sample either
   auto parser = BitMatrixParser::createBitMatrixParser(*header);
   if (!parser) return false;

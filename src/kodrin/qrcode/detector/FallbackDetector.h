@@ -39,6 +39,7 @@ class FallbackDetector : private Detector {
 
   using Detector::gridPlace;
   using Detector::GridPlace;
+  using Detector::readModulesFrom;
 
   // Whether the format word (and, from version 7 on, the version word) of the grid at `place`
   // reads, as the grid is or mirrored: without them the decoder refuses the grid, so a wrong
