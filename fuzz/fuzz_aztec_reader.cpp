@@ -1,6 +1,6 @@
 // AztecReader on arbitrary small grey images, under both binarizers, with and without a point
-// callback: the bull's-eye at the centre, the ring search over the whole image, the mode
-// message, sampling and decoding. Reading must never throw, crash or hang.
+// callback, by default and trying harder: the bull's-eye at the centre, the ring search over the
+// whole image, the mode message, sampling and decoding. Reading must never throw, crash or hang.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto hints = std::make_shared<DecodeHints>();
   if (flags & 8)
     hints->set(DecodeHintType::NEED_RESULT_POINT_CALLBACK, ResultPointCallback([](const ResultPoint&) {}));
+  // Trying harder, a small image is also searched whole, interpolated.
+  if (flags & 0x20) hints->set(DecodeHintType::TRY_HARDER, true);
   Aztec::AztecReader reader;
   reader.decode(bitmap, hints);
   return 0;

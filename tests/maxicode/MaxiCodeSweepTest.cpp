@@ -135,7 +135,7 @@ const std::map<std::string, int> MEASURED = {
     {"rotation 315", 3},
     {"rotation 330", 3},
     {"rotation 345", 3},
-    {"perspective mild", 2},
+    {"perspective mild", 6},
     {"perspective strong", 2},
     {"blur sigma 0.5", 6},
     {"blur sigma 1.0", 6},
@@ -152,6 +152,15 @@ const std::map<std::string, int> MEASURED = {
     {"three on one page", 18},
 };
 
+// The least count read by default (no TRY_HARDER) where that differs from the above: symbols of
+// a few pixels per module read by a closer look at their bull's-eye, as measured.
+const std::map<std::string, int> MEASURED_DEFAULT = {
+    {"clean 2 px/module", 4},
+    {"clean 3 px/module", 3},
+    {"clean 4 px/module", 12},
+    {"scale 3.5 px/module", 6},
+};
+
 TEST(MaxiCodeSweepTest, DegradedPeerSymbols) {
   SweepPlan plan;
   plan.basePixelsPerModule = 6;
@@ -165,6 +174,10 @@ TEST(MaxiCodeSweepTest, DegradedPeerSymbols) {
     const auto least = MEASURED.find(t.cell);
     if (least != MEASURED.end()) {
       EXPECT_GE(t.thorough, least->second) << t.cell << " missed:" << t.missed;
+    }
+    const auto leastDefault = MEASURED_DEFAULT.find(t.cell);
+    if (leastDefault != MEASURED_DEFAULT.end()) {
+      EXPECT_GE(t.fast, leastDefault->second) << t.cell << ", by default";
     }
   }
 }

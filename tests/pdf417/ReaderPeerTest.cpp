@@ -320,7 +320,7 @@ TEST(PDF417ReaderPeer, Rotations) {
     read += counts[0] + counts[1];
   }
   std::printf("all angles: %d/%d\n", read, total);
-  EXPECT_GE(static_cast<double>(read) / total, 0.8);
+  EXPECT_GE(static_cast<double>(read) / total, 0.9);
 }
 
 // Compact symbols end each row with a single bar instead of the stop pattern, and bars of their
@@ -437,7 +437,7 @@ TEST(PDF417ReaderPeer, DegradedImages) {
                            Point2{10, 10 + h}},
                           symbol.width + 20, symbol.height + 20);
        },
-       0.7},
+       1.0},
       {"keystone, near side 70 %",
        [](const BitMatrix& m, std::uint32_t) {
          const auto symbol = drawModules(m, 3, 9, 12);
@@ -447,7 +447,20 @@ TEST(PDF417ReaderPeer, DegradedImages) {
                            Point2{10, 10 + 0.85 * h}},
                           symbol.width + 20, symbol.height + 20);
        },
-       0.7},
+       1.0},
+      // A stronger view from below, upside down and at another scale: compact symbols' outline is
+      // traced from the start pattern wherever it lies.
+      {"keystone, far side 60 %, upside down",
+       [](const BitMatrix& m, std::uint32_t) {
+         const auto symbol = drawModules(m, 4, 10, 16);
+         const double w = symbol.width, h = symbol.height;
+         return rotateImage(warpImage(symbol,
+                                      {Point2{10, 10}, Point2{10 + w, 10 + 0.2 * h},
+                                       Point2{10 + w, 10 + 0.8 * h}, Point2{10, 10 + h}},
+                                      symbol.width + 20, symbol.height + 20),
+                            180);
+       },
+       0.95},
       {"gaussian blur 0.8",
        [](const BitMatrix& m, std::uint32_t) { return gaussianBlur(drawModules(m, 3, 9, 12), 0.8); }, 0.95},
       {"noise 60",

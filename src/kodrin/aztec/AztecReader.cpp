@@ -48,14 +48,19 @@ Decoded detectAndDecode(Detect&& detect) {
 
 namespace {
 
-// The standard search from the image centre, then (where it finds nothing) every bull's-eye the
-// ring search finds, each by its corners and by its sides.
-Decoded search(const BitMatrix& matrix) {
-  Internal::Detector detector(matrix);
-  Decoded found = detectAndDecode([&](bool isMirror) { return detector.detect(isMirror); });
-  if (found.decoderResult) return found;
-  for (const auto& center : Common::Detector::ConcentricRingFinder::find(matrix, 9)) {
-    found = detectAndDecode([&](bool isMirror) { return detector.detectAt({center.x, center.y}, isMirror); });
+using Common::Detector::ConcentricRingFinder;
+using Common::Detector::RingCenter;
+
+// Each of `centers` (but those in `skip`, tried already) by its corners and by its sides.
+Decoded searchCenters(Internal::Detector& detector, const std::vector<RingCenter>& centers,
+                      const std::vector<RingCenter>& skip = {}) {
+  for (const auto& center : centers) {
+    if (std::any_of(skip.begin(), skip.end(),
+                    [&](const RingCenter& c) { return c.x == center.x && c.y == center.y; }))
+      continue;
+    Decoded found = detectAndDecode([&](bool isMirror) {
+      return detector.detectAt({center.x, center.y}, isMirror);
+    });
     if (found.decoderResult) return found;
     found = detectAndDecode([&](bool isMirror) {
       return detector.detectByRingSides({center.x, center.y}, center.moduleSize, isMirror);
@@ -63,6 +68,16 @@ Decoded search(const BitMatrix& matrix) {
     if (found.decoderResult) return found;
   }
   return {};
+}
+
+// The standard search from the image centre, then (where it finds nothing) every bull's-eye of
+// `centers` (the ring search's, by default).
+Decoded search(const BitMatrix& matrix, const std::vector<RingCenter>* centers = nullptr) {
+  Internal::Detector detector(matrix);
+  Decoded found = detectAndDecode([&](bool isMirror) { return detector.detect(isMirror); });
+  if (found.decoderResult) return found;
+  if (centers) return searchCenters(detector, *centers);
+  return searchCenters(detector, ConcentricRingFinder::find(matrix, 9));
 }
 
 // Symbols of one or two pixels per module leave too few pixels for the ring edges; the same
@@ -90,24 +105,27 @@ constexpr float MAX_FINE_MODULE = 6.0f;
 // Half the side of the largest symbol, in modules, with room for a skewed view.
 constexpr float FINE_HALF_SIDE = 90.0f;
 
-Decoded searchFine(const LuminanceSource& source, const BitMatrix& blackMatrix,
+// The bull's-eye found from grey pixels interpolated `factor` times finer, as points of the
+// image: fine pixel u lies at (u + 0.5) / factor - 0.5 of the crop at (left, top).
+void addFinePoints(const Decoded& found, int factor, int left, int top, std::vector<ResultPoint>& points) {
+  const auto f = static_cast<float>(factor);
+  for (const auto& p : found.detectorResult->Points())
+    points.emplace_back((p.X() + 0.5f) / f - 0.5f + static_cast<float>(left),
+                        (p.Y() + 0.5f) / f - 0.5f + static_cast<float>(top));
+}
+
+Decoded searchFine(const LuminanceSource& source, const std::vector<RingCenter>& centers,
                    std::vector<ResultPoint>& points) {
   auto searchIn = [&](const GreyPixels& grey, int left, int top) {
     int factor = 1;
     const auto fine = interpolatedBlackMatrix(grey.pixels, grey.width, grey.height, MAX_FINE_PIXELS, factor);
     if (!fine) return Decoded{};
     Decoded found = search(*fine);
-    if (found.decoderResult) {
-      // Fine pixel u lies at (u + 0.5) / factor - 0.5 of the crop.
-      const auto f = static_cast<float>(factor);
-      for (const auto& p : found.detectorResult->Points())
-        points.emplace_back((p.X() + 0.5f) / f - 0.5f + static_cast<float>(left),
-                            (p.Y() + 0.5f) / f - 0.5f + static_cast<float>(top));
-    }
+    if (found.decoderResult) addFinePoints(found, factor, left, top, points);
     return found;
   };
   int tried = 0;
-  for (const auto& center : Common::Detector::ConcentricRingFinder::find(blackMatrix, 9)) {
+  for (const auto& center : centers) {
     if (center.moduleSize > MAX_FINE_MODULE) continue;
     if (++tried > MAX_FINE_CANDIDATES) break;
     const int half = static_cast<int>(FINE_HALF_SIDE * std::max(1.0f, center.moduleSize)) + 8;
@@ -119,6 +137,32 @@ Decoded searchFine(const LuminanceSource& source, const BitMatrix& blackMatrix,
   return {};
 }
 
+// A large full-range symbol's reference grid crosses itself every 16 modules in runs that pass
+// the ring search's row and column test; its crossings can outnumber and outrank the bull's-eye,
+// which then never gets tried. The centres that also show equal rings along both diagonals (few
+// besides bull's-eyes), where the searches above found nothing.
+Decoded searchConfirmedRings(const BitMatrix& matrix, const std::vector<RingCenter>& tried) {
+  Internal::Detector detector(matrix);
+  return searchCenters(detector, ConcentricRingFinder::find(matrix, 9, 1, true), tried);
+}
+
+// A whole small image drawn at a size between whole pixels per module, interpolated before
+// binarizing (see searchFine): the ring search on the binarized image at its own size may find
+// no bull's-eye at all to start from, and the reference grid's crossings in the finer one are
+// told from it along the diagonals. Only images of at most MAX_WHOLE_FINE_PIXELS, trying harder.
+constexpr std::int64_t MAX_WHOLE_FINE_PIXELS = 512 * 512;
+
+Decoded searchWholeFine(const LuminanceSource& source, std::vector<ResultPoint>& points) {
+  if (std::int64_t{source.Width()} * source.Height() > MAX_WHOLE_FINE_PIXELS) return {};
+  int factor = 1;
+  const auto fine = interpolatedBlackMatrix(source, MAX_FINE_PIXELS, factor);
+  if (!fine) return {};
+  const auto centers = ConcentricRingFinder::find(*fine, 9, 1, true);
+  Decoded found = search(*fine, &centers);
+  if (found.decoderResult) addFinePoints(found, factor, 0, 0, points);
+  return found;
+}
+
 }  // namespace
 
 std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -128,7 +172,8 @@ std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHin
   Decoded found;
   std::vector<ResultPoint> points;
   try {
-    found = search(*blackMatrix);
+    const auto centers = ConcentricRingFinder::find(*blackMatrix, 9);
+    found = search(*blackMatrix, &centers);
     if (found.decoderResult) {
       points = found.detectorResult->Points();
     } else if (std::int64_t{blackMatrix->Width()} * blackMatrix->Height() <= MAX_UPSCALED_PIXELS) {
@@ -137,7 +182,15 @@ std::shared_ptr<Result> AztecReader::decode(BinaryBitmap& image, const DecodeHin
         for (const auto& p : found.detectorResult->Points())
           points.emplace_back(p.X() / static_cast<float>(UPSCALE), p.Y() / static_cast<float>(UPSCALE));
     }
-    if (!found.decoderResult) found = searchFine(*image.Source(), *blackMatrix, points);
+    if (!found.decoderResult) found = searchFine(*image.Source(), centers, points);
+    if (!found.decoderResult) {
+      found = searchConfirmedRings(*blackMatrix, centers);
+      if (found.decoderResult) points = found.detectorResult->Points();
+    }
+    // Interpolating a whole image costs many times the search above on a small image that holds
+    // no symbol: trying harder only.
+    const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
+    if (!found.decoderResult && tryHarder) found = searchWholeFine(*image.Source(), points);
   } catch (const ReaderException&) {
     return nullptr;
   }

@@ -1,6 +1,7 @@
 // MaxiCode reading: pure-image sampling first, then the bull's-eye search.
 #include "kodrin/maxicode/MaxiCodeReader.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kodrin/core/Errors.h"
@@ -14,6 +15,10 @@ namespace {
 
 // The most pixels the interpolated image of the further pass may have.
 constexpr std::int64_t MAX_FINE_PIXELS = 1024 * 1024 * 4;
+// The bull's-eyes a default read looks at more closely, and the largest of them (across the
+// rings, in pixels: some 9.5 modules).
+constexpr int MAX_FINE_BULLSEYES = 1;
+constexpr float MAX_FINE_BULLSEYE_SIZE = 40.0f;
 
 std::shared_ptr<Result> toResult(const Common::DecoderResult& decoderResult, ResultPoints points) {
   auto result = std::make_shared<Result>(decoderResult.Text(), decoderResult.RawBytes(), std::move(points),
@@ -38,21 +43,50 @@ std::shared_ptr<Result> MaxiCodeReader::decode(BinaryBitmap& image, const Decode
     // Not a pure image, or not read as one: look for the bull's-eye.
     const bool tryHarder = hints && hints->has(DecodeHintType::TRY_HARDER);
     std::shared_ptr<Result> result;
-    const auto search = [&](const BitMatrix& matrix, float factor) {
-      Internal::Detector(matrix).detect(tryHarder, [&](const Internal::Detector::Candidate& candidate) {
-        if (auto decoderResult = decoder_.decode(candidate.bits, hints.get()))
-          result = toResult(*decoderResult, {ResultPoint((candidate.center.X() + 0.5f) / factor - 0.5f,
-                                                         (candidate.center.Y() + 0.5f) / factor - 0.5f)});
-        return result != nullptr;
-      });
+    // `matrix` holds the image from (left, top) on, `factor` times finer.
+    std::vector<Internal::Detector::Found> closer;
+    const auto search = [&](const BitMatrix& matrix, float factor, int left = 0, int top = 0,
+                            std::vector<Internal::Detector::Found>* small = nullptr) {
+      Internal::Detector(matrix).detect(
+          tryHarder,
+          [&](const Internal::Detector::Candidate& candidate) {
+            if (auto decoderResult = decoder_.decode(candidate.bits, hints.get()))
+              result = toResult(
+                  *decoderResult,
+                  {ResultPoint((candidate.center.X() + 0.5f) / factor - 0.5f + static_cast<float>(left),
+                               (candidate.center.Y() + 0.5f) / factor - 0.5f + static_cast<float>(top))});
+            return result != nullptr;
+          },
+          small);
     };
-    search(*blackMatrix, 1.0f);
+    search(*blackMatrix, 1.0f, 0, 0, tryHarder ? nullptr : &closer);
     if (result) return result;
     // Small symbols (a few pixels per module, or a size between whole pixels) lose their rings'
     // proportions and the hexagons' rows in binarizing: with TRY_HARDER, once more on the grey
     // image interpolated between pixels first.
     int factor = 1;
-    if (!tryHarder) return nullptr;
+    if (!tryHarder) {
+      // By default only round the few bull's-eyes the binarized image shows with rings down to a
+      // pixel wide: a crop that holds the symbol, interpolated.
+      int tried = 0;
+      for (const auto& bullseye : closer) {
+        // Rings of a symbol of four or more pixels per module keep their shape as they are.
+        if (bullseye.size > MAX_FINE_BULLSEYE_SIZE) continue;
+        if (++tried > MAX_FINE_BULLSEYES) break;
+        // The symbol reaches some 1.7 ring widths from its centre, more when seen at a slant.
+        const int half = static_cast<int>(2.5f * bullseye.size) + 4;
+        const int left = std::max(0, static_cast<int>(bullseye.center.X()) - half);
+        const int top = std::max(0, static_cast<int>(bullseye.center.Y()) - half);
+        const auto crop = cropGrey(*image.Source(), left, top, 2 * half + 1, 2 * half + 1);
+        // Twice finer: enough for rings of one or two pixels, at a quarter of the cost of four times.
+        const std::int64_t twice = 4 * std::int64_t{crop.width} * crop.height;
+        if (const auto fine = interpolatedBlackMatrix(crop.pixels, crop.width, crop.height,
+                                                      std::min(twice, MAX_FINE_PIXELS), factor))
+          search(*fine, static_cast<float>(factor), left, top);
+        if (result) return result;
+      }
+      return nullptr;
+    }
     if (const auto fine = interpolatedBlackMatrix(*image.Source(), MAX_FINE_PIXELS, factor))
       search(*fine, static_cast<float>(factor));
     return result;

@@ -167,6 +167,94 @@ std::optional<std::array<ResultPoint, 4>> slantedOutline(const SymbolVertices& p
   return std::array<ResultPoint, 4>{shifted(*p[2], -reach), *p[2], *p[3], shifted(*p[3], -reach)};
 }
 
+// The outline of a symbol whose start pattern was found but no stop pattern (a compact symbol, or
+// a bar of its data taken for one), traced along its top and bottom edges: seen in perspective
+// its rows slope and narrow away from the start pattern, which the row indicators on one side
+// cannot follow. Every codeword spans 17 modules with no space wider than 6, so within each
+// stretch of a codeword's width along the symbol's top row there is a dark pixel; the highest one
+// per stretch lies on the top edge, the lowest along the bottom row on the bottom edge. The
+// stretches go on while they find the edge near where the ones before point: the quiet zone past
+// the symbol's last bar ends them.
+std::optional<std::array<ResultPoint, 4>> tracedOutline(const BitMatrix& bits, const SymbolVertices& p) {
+  if (!p[0] || !p[1] || !p[4] || !p[5]) return std::nullopt;
+  const float module = (p[4]->X() - p[0]->X()) / 17.0f;
+  const float height = p[1]->Y() - p[0]->Y();
+  if (!(module >= 1.0f) || !(height >= 3.0f * module)) return std::nullopt;
+  const float stretch = 17.0f * module;
+  // The edge along one side: `down` the top edge (searched downwards from above it).
+  struct Edge {
+    float slope = 0, intercept = 0;  // y = slope x + intercept
+    float end = 0;                   // x just past the last dark pixel on it
+  };
+  auto trace = [&](bool top) -> std::optional<Edge> {
+    // From the start pattern's outer edge, whose first bar (8 modules) shows the edge well: the
+    // corners the row search gives lie a few pixels inside it.
+    const ResultPoint corner = top ? *p[0] : *p[1];
+    const float startX = corner.X();
+    // The edge's points so far, one per stretch, and the line through them.
+    std::vector<std::array<float, 2>> points;
+    Edge edge{0, corner.Y(), startX};
+    const float reach = std::max(3.0f * module, 0.25f * height);
+    for (float x0 = startX; x0 + 1 < static_cast<float>(bits.Width()); x0 += stretch) {
+      const float expected = edge.slope * (x0 + stretch / 2) + edge.intercept;
+      float best = top ? std::numeric_limits<float>::max() : -1.0f;
+      float lastDark = -1.0f;
+      const int x1 = std::min(bits.Width(), static_cast<int>(x0 + stretch));
+      for (int x = static_cast<int>(x0); x < x1; x++) {
+        const int from = std::max(0, static_cast<int>(expected - reach));
+        const int to = std::min(bits.Height() - 1, static_cast<int>(expected + reach));
+        if (top) {
+          for (int y = from; y <= to; y++)
+            if (bits.get(x, y)) {
+              if (static_cast<float>(y) < best) best = static_cast<float>(y);
+              lastDark = static_cast<float>(x);
+              break;
+            }
+        } else {
+          for (int y = to; y >= from; y--)
+            if (bits.get(x, y)) {
+              if (static_cast<float>(y) > best) best = static_cast<float>(y);
+              lastDark = static_cast<float>(x);
+              break;
+            }
+        }
+      }
+      if (lastDark < 0) break;  // past the symbol's end
+      // Bars of a neighbour, or the quiet zone's end: the edge may not jump.
+      if (std::abs(best - expected) > reach) break;
+      edge.end = lastDark + 1.0f;
+      points.push_back({x0 + stretch / 2, best + (top ? 0.0f : 1.0f)});
+      // Least squares through the points so far.
+      float sx = 0, sy = 0, sxx = 0, sxy = 0;
+      for (const auto& q : points) {
+        sx += q[0];
+        sy += q[1];
+        sxx += q[0] * q[0];
+        sxy += q[0] * q[1];
+      }
+      const auto n = static_cast<float>(points.size());
+      const float d = n * sxx - sx * sx;
+      if (points.size() == 1 || !(std::abs(d) > 0)) {
+        edge.slope = 0;
+        edge.intercept = sy / n;
+        continue;
+      }
+      edge.slope = (n * sxy - sx * sy) / d;
+      edge.intercept = (sy - edge.slope * sx) / n;
+    }
+    // The start pattern, the row indicator and at least one data codeword.
+    if (points.size() < 3) return std::nullopt;
+    return edge;
+  };
+  const auto topEdge = trace(true);
+  const auto bottomEdge = trace(false);
+  if (!topEdge || !bottomEdge) return std::nullopt;
+  auto at = [](const Edge& e, float x) { return ResultPoint(x, e.slope * x + e.intercept); };
+  // The outline starts at the start pattern's outer edge and ends just past the last bar.
+  return std::array<ResultPoint, 4>{at(*topEdge, p[0]->X()), at(*topEdge, topEdge->end + module),
+                                    at(*bottomEdge, bottomEdge->end + module), at(*bottomEdge, p[1]->X())};
+}
+
 }  // namespace
 
 std::shared_ptr<Result> PDF417Reader::decode(BinaryBitmap& image, const DecodeHintsPtr& hints) {
@@ -208,6 +296,7 @@ std::vector<std::shared_ptr<Result>> PDF417Reader::decode(BinaryBitmap& image, c
     if (!results.empty()) break;
   }
   if (results.empty()) decodeSkewed(image, hints, multiple, results);
+  if (results.empty()) decodeSlanted(image, detectorResult, multiple, results, true);
   return results;
 }
 
@@ -230,7 +319,7 @@ void PDF417Reader::decodeUpright(std::vector<std::uint8_t> pixels, int width, in
 }
 
 void PDF417Reader::decodeSlanted(BinaryBitmap& image, const Internal::PDF417DetectorResult& detected,
-                                 bool multiple, std::vector<std::shared_ptr<Result>>& results) {
+                                 bool multiple, std::vector<std::shared_ptr<Result>>& results, bool traced) {
   const auto& source = image.Source();
   if (!source || !detected.Bits) return;
   const auto pixels = source->Matrix();
@@ -238,7 +327,7 @@ void PDF417Reader::decodeSlanted(BinaryBitmap& image, const Internal::PDF417Dete
   if (detected.Bits->Width() != width || detected.Bits->Height() != height) return;
   const bool halfTurned = detected.Bits != image.BlackMatrix();
   for (const auto& vertices : detected.Points) {
-    auto outline = slantedOutline(vertices, width);
+    auto outline = traced ? tracedOutline(*detected.Bits, vertices) : slantedOutline(vertices, width);
     if (!outline) continue;
     // Corners in the matrix turned by 180 degrees are taken back to the image, in the same order:
     // the resampled image then shows the symbol upright.

@@ -48,9 +48,12 @@ class PDF417Reader : public Reader {
                            std::vector<std::shared_ptr<Result>>& results);
   // Symbols whose guard patterns were found leaning (sheared, or in perspective): the outline of
   // the patterns resampled upright and searched again. Runs only where those symbols did not
-  // decode as found.
+  // decode as found. With `traced`, the outline of a symbol found by its start pattern alone is
+  // traced along its top and bottom edges instead (a compact symbol in perspective); that runs
+  // only where every other search found nothing.
   static void decodeSlanted(BinaryBitmap& image, const Internal::PDF417DetectorResult& detected,
-                            bool multiple, std::vector<std::shared_ptr<Result>>& results);
+                            bool multiple, std::vector<std::shared_ptr<Result>>& results,
+                            bool traced = false);
   static void decodeRegion(std::span<const std::uint8_t> pixels, int width, int height,
                            const Internal::SkewedRegion& region, bool multiple,
                            std::vector<std::shared_ptr<Result>>& results);

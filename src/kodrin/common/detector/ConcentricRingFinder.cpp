@@ -52,9 +52,24 @@ int crossCheckColumn(const BitMatrix& image, int x, int y, int half, float rowMe
   return (top + bottom) / 2;
 }
 
+// Whether the line through (x, y) in steps of (dx, dy) crosses `2 half + 1` equal runs, dark in
+// the middle. A ring of width w is crossed in w steps along a diagonal seen square on, w / sqrt 2
+// seen turned by 45 degrees, and a little more or less at a slant.
+bool equalRunsAlong(const BitMatrix& image, int x, int y, int dx, int dy, int half, float rowMean,
+                    std::vector<int>& lengths) {
+  lengths.assign(static_cast<std::size_t>(2 * half + 1), 0);
+  const int maxRun = static_cast<int>(rowMean * 3.0f) + 2;
+  if (!crossCheckRuns(image, x, y, dx, dy, true, {maxRun, maxRun, maxRun}, lengths)) return false;
+  for (int n : lengths)
+    if (n == 0) return false;
+  float mean = 0.0f;
+  return equalRuns(lengths.data(), 2 * half + 1, mean) && mean >= 0.4f * rowMean && mean <= 2.0f * rowMean;
+}
+
 }  // namespace
 
-std::vector<RingCenter> ConcentricRingFinder::find(const BitMatrix& image, int runs, int rowStep) {
+std::vector<RingCenter> ConcentricRingFinder::find(const BitMatrix& image, int runs, int rowStep,
+                                                   bool diagonals) {
   std::vector<RingCenter> centers;
   if (runs < 5 || runs % 2 == 0 || rowStep < 1) return centers;
   const int width = image.Width();
@@ -94,6 +109,9 @@ std::vector<RingCenter> ConcentricRingFinder::find(const BitMatrix& image, int r
       const int cx = (starts[middle] + starts[middle + 1] - 1) / 2;
       const int cy = crossCheckColumn(image, cx, y, half, mean, columnLengths);
       if (cy < 0) continue;
+      if (diagonals && !(equalRunsAlong(image, cx, cy, 1, 1, half, mean, columnLengths) &&
+                         equalRunsAlong(image, cx, cy, 1, -1, half, mean, columnLengths)))
+        continue;
 
       const auto near = std::find_if(centers.begin(), centers.end(), [&](const RingCenter& c) {
         return std::abs(c.x - cx) <= static_cast<int>(mean * 2.0f) + 1 &&

@@ -29,7 +29,12 @@ class ConcentricRingFinder final {
 
   // Centres of `runs` (odd, at least 5) alternating runs of equal width, dark in the middle,
   // most often found first. `rowStep` is the distance between scanned rows (1 scans all).
-  static std::vector<RingCenter> find(const BitMatrix& image, int runs, int rowStep = 1);
+  // With `diagonals`, a hit must show the same runs along both diagonals too: the crossings of a
+  // symbol's own grid lines (alternating rows and columns, as Aztec's reference grid) pass the
+  // row and column test but not the diagonal one, and in a large symbol they can fill the list
+  // before its bull's-eye is reached.
+  static std::vector<RingCenter> find(const BitMatrix& image, int runs, int rowStep = 1,
+                                      bool diagonals = false);
 };
 
 }  // namespace Kodrin::Common::Detector

@@ -29,6 +29,12 @@ constexpr float CENTER_X = 14.5f;
 // Radius of the middle of the light gap between the second and third dark rings, in W.
 constexpr float GAP_RADIUS = 3.31f;
 constexpr int RAYS = 32;
+// The least ring width, in pixels, of a bull's-eye searched at the image's own size, and of one
+// handed back to be looked at more closely (in an interpolated image).
+constexpr float MIN_UNIT = 1.5f;
+constexpr float MIN_CLOSER_UNIT = 1.0f;
+// The views refined over the whole grid per image.
+constexpr int MAX_REFINED_VIEWS = 2;
 
 // The orientation modules (ISO/IEC 16023, the three-module clusters around the finder) and
 // whether each is dark.
@@ -66,12 +72,14 @@ bool dark(const BitMatrix& image, float x, float y) {
 // The eleven runs D L D L D (L) D L D L D across a bull's-eye: rings about equal, the light
 // centre wider than the light rings, both halves alike. The outer dark ring may run into a dark
 // module beside it, so only its least width is checked.
-bool looksLikeBullseye(const std::array<int, 11>& runs) {
+// `unit` is set to the mean ring width; rings down to MIN_CLOSER_UNIT pass (the caller holds them
+// to MIN_UNIT for the search at the image's own size).
+bool looksLikeBullseye(const std::array<int, 11>& runs, float& unit) {
   int innerSum = 0;
   for (int i = 1; i < 10; ++i)
     if (i != 5) innerSum += runs[static_cast<std::size_t>(i)];
-  const float unit = static_cast<float>(innerSum) / 8.0f;
-  if (unit < 1.5f) return false;
+  unit = static_cast<float>(innerSum) / 8.0f;
+  if (unit < MIN_CLOSER_UNIT) return false;
   for (int i = 0; i < 11; ++i) {
     if (i == 5) continue;
     const auto r = static_cast<float>(runs[static_cast<std::size_t>(i)]);
@@ -88,7 +96,7 @@ bool looksLikeBullseye(const std::array<int, 11>& runs) {
 
 // Along the vertical (or horizontal) line through (x, y): the light run holding (x, y) and five
 // runs on each side must look like a bull's-eye. The centre of that light run, or nullopt.
-std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool vertical) {
+std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool vertical, float& unit) {
   if (image.get(x, y)) return std::nullopt;
   std::array<int, 11> runs{};
   const auto end = vertical ? Common::Detector::crossCheckRuns(image, x, y, 0, 1, false, {}, runs)
@@ -96,7 +104,7 @@ std::optional<float> crossCheck(const BitMatrix& image, int x, int y, bool verti
   if (!end) return std::nullopt;
   for (int r : runs)
     if (r == 0) return std::nullopt;
-  if (!looksLikeBullseye(runs)) return std::nullopt;
+  if (!looksLikeBullseye(runs, unit)) return std::nullopt;
   return Common::Detector::centerFromEnd(runs, (vertical ? y : x) + *end);
 }
 
@@ -245,16 +253,144 @@ BitMatrix sampleGrid(const BitMatrix& image, Point c, const Linear& map, float r
   return bits;
 }
 
+// How many off-centre samples agree with their module's centre over the whole grid of a view: a
+// third of a module from the centre towards each of the six neighbours, inside the same hexagon
+// when the view is right, across its edges wherever the view drifts.
+// Only modules within `radius` module widths of the centre count.
+int gridAgreement(const BitMatrix& image, Point c, const Linear& map, float rowPitch, Tilt tilt,
+                  float radius = 100.0f) {
+  constexpr float OFFSET = 0.3f;
+  static constexpr std::array<Point, 6> AROUND = {Point{OFFSET, 0.0f},
+                                                  Point{-OFFSET, 0.0f},
+                                                  Point{0.5f * OFFSET, 0.866f * OFFSET},
+                                                  Point{-0.5f * OFFSET, 0.866f * OFFSET},
+                                                  Point{0.5f * OFFSET, -0.866f * OFFSET},
+                                                  Point{-0.5f * OFFSET, -0.866f * OFFSET}};
+  auto at = [&](Point m) {
+    const Point p = map.apply(m.x, m.y);
+    const float w = 1.0f + tilt.g * m.x + tilt.h * m.y;
+    return w > 0.1f && dark(image, c.x + p.x / w, c.y + p.y / w);
+  };
+  int agree = 0;
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x) {
+      const Point m = moduleCenter(x, y, rowPitch);
+      if (m.x * m.x + m.y * m.y > radius * radius) continue;
+      const bool middle = at(m);
+      for (const Point& d : AROUND) agree += at({m.x + d.x, m.y + d.y}) == middle;
+    }
+  return agree;
+}
+
+// A view of the whole symbol refined from one fitted at the rings: a descent over the centre, the
+// map's shape (at constant area) and size, the row pitch and the two tilts that raises the grid's
+// agreement, in steps that move the symbol's edge by a pixel, then by a half, a quarter and an
+// eighth of one; over a disc of modules round the rings first, then ever wider. Through a
+// perspective the map the rings give is right near them but not out at the corners, and the
+// tilts tried on a fixed grid miss a shear that the outline alone does not show.
+void refineView(const BitMatrix& image, Point& c, Linear& map, float& rowPitch, Tilt& tilt) {
+  // Pixels per module, and the reach of the grid from the centre in modules.
+  const float size = std::sqrt(std::abs(map.a * map.d - map.b * map.c));
+  if (!(size > 0.0f)) return;
+  constexpr float REACH = 15.0f;
+  // From the rings outward, so that each stage starts close enough for the next.
+  for (const float radius : {7.0f, 11.0f, 100.0f}) {
+    int best = gridAgreement(image, c, map, rowPitch, tilt, radius);
+    for (const float step : {1.0f, 0.5f, 0.25f, 0.12f}) {
+      for (int round = 0; round < 6; ++round) {
+        bool improved = false;
+        for (int kind = 0; kind < 10; ++kind)
+          for (const float sign : {-1.0f, 1.0f}) {
+            Point c2 = c;
+            Linear m2 = map;
+            Tilt t2 = tilt;
+            float pitch2 = rowPitch;
+            const float d = sign * step;
+            switch (kind) {
+              case 0:
+                c2.x += d;
+                break;
+              case 1:
+                c2.y += d;
+                break;
+              case 2:
+                m2.a += d / REACH;
+                break;
+              case 3:
+                m2.b += d / REACH;
+                break;
+              case 4:
+                m2.c += d / REACH;
+                break;
+              case 5:
+                m2.d += d / REACH;
+                break;
+              case 6:
+                t2.g += d / (size * REACH * REACH);
+                break;
+              case 7:
+                t2.h += d / (size * REACH * REACH);
+                break;
+              case 8: {
+                const float k = 1.0f + d / (size * REACH);
+                m2 = {m2.a * k, m2.b * k, m2.c * k, m2.d * k};
+                break;
+              }
+              default:
+                pitch2 += d / (size * REACH);
+                break;
+            }
+            // The shape moves keep the map's area: its size is a move of its own.
+            if (kind >= 2 && kind <= 5) {
+              const float area = std::abs(m2.a * m2.d - m2.b * m2.c);
+              if (!(area > 0.0f)) continue;
+              const float k = size / std::sqrt(area);
+              m2 = {m2.a * k, m2.b * k, m2.c * k, m2.d * k};
+            }
+            const int score = gridAgreement(image, c2, m2, pitch2, t2, radius);
+            if (score > best) {
+              best = score;
+              c = c2;
+              map = m2;
+              tilt = t2;
+              rowPitch = pitch2;
+              improved = true;
+            }
+          }
+        if (!improved) break;
+      }
+    }
+  }
+}
+
 // Tilts tried per module width when no flat view decodes: up to a tenth of the size per 10
 // modules, which covers a symbol seen some 30 degrees off square.
 constexpr float TILTS[] = {-0.01f, -0.006f, -0.003f, 0.0f, 0.003f, 0.006f, 0.01f};
 
-std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder) {
+// The strongest bull's-eyes with rings at least MIN_UNIT wide; with `closer`, those with rings
+// down to MIN_CLOSER_UNIT (these among them) go there too, from the same scan.
+std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder, std::vector<Bullseye>* closer) {
   std::vector<Bullseye> found;
   BitArray row;
   const int width = image.Width();
   const int step = tryHarder ? 1 : 2;
   std::vector<int> runStarts;
+  auto add = [](std::vector<Bullseye>& list, Point center, float size) {
+    auto same = std::find_if(list.begin(), list.end(), [&](const Bullseye& b) {
+      return std::abs(b.center.x - center.x) < b.size / 4 && std::abs(b.center.y - center.y) < b.size / 4;
+    });
+    if (same != list.end()) {
+      ++same->count;
+    } else if (list.size() < 64) {
+      list.push_back({center, size, 1});
+    }
+  };
+  auto strongest = [](std::vector<Bullseye>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Bullseye& a, const Bullseye& b) { return a.count > b.count; });
+    if (list.size() > static_cast<std::size_t>(Detector::MAX_BULLSEYES))
+      list.resize(static_cast<std::size_t>(Detector::MAX_BULLSEYES));
+  };
   for (int y = 0; y < image.Height(); y += step) {
     image.getRow(y, row);
     // Run boundaries of the row, the first run dark.
@@ -269,36 +405,37 @@ std::vector<Bullseye> findBullseyes(const BitMatrix& image, bool tryHarder) {
     for (std::size_t i = 0; i + 11 < runStarts.size(); i += 2) {
       std::array<int, 11> runs{};
       for (std::size_t k = 0; k < 11; ++k) runs[k] = runStarts[i + k + 1] - runStarts[i + k];
-      if (!looksLikeBullseye(runs)) continue;
+      float rowUnit = 0.0f;
+      if (!looksLikeBullseye(runs, rowUnit) || (rowUnit < MIN_UNIT && !closer)) continue;
       const int cx = (runStarts[i + 5] + runStarts[i + 6]) / 2;
-      const auto cy = crossCheck(image, cx, y, true);
-      if (!cy) continue;
+      float columnUnit = 0.0f;
+      const auto cy = crossCheck(image, cx, y, true, columnUnit);
+      if (!cy || (columnUnit < MIN_UNIT && !closer)) continue;
       const int iy = static_cast<int>(*cy);
-      const auto cx2 = crossCheck(image, cx, iy, false);
+      float crossUnit = 0.0f;
+      const auto cx2 = crossCheck(image, cx, iy, false, crossUnit);
       if (!cx2) continue;
       const Point center{*cx2, *cy};
       const auto size = static_cast<float>(runStarts[i + 11] - runStarts[i]);
-      auto same = std::find_if(found.begin(), found.end(), [&](const Bullseye& b) {
-        return std::abs(b.center.x - center.x) < b.size / 4 && std::abs(b.center.y - center.y) < b.size / 4;
-      });
-      if (same != found.end()) {
-        ++same->count;
-      } else if (found.size() < 64) {
-        found.push_back({center, size, 1});
-      }
+      if (rowUnit >= MIN_UNIT && columnUnit >= MIN_UNIT && crossUnit >= MIN_UNIT) add(found, center, size);
+      if (closer) add(*closer, center, size);
     }
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Bullseye& a, const Bullseye& b) { return a.count > b.count; });
-  if (found.size() > static_cast<std::size_t>(Detector::MAX_BULLSEYES))
-    found.resize(static_cast<std::size_t>(Detector::MAX_BULLSEYES));
+  strongest(found);
+  if (closer) strongest(*closer);
   return found;
 }
 
 }  // namespace
 
-bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept) const {
-  for (auto bullseye : findBullseyes(image_, tryHarder)) {
+bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept,
+                      std::vector<Found>* closer) const {
+  std::vector<Bullseye> small;
+  const auto bullseyes = findBullseyes(image_, tryHarder, closer ? &small : nullptr);
+  if (closer)
+    for (const auto& b : small) closer->push_back({ResultPoint(b.center.x, b.center.y), b.size});
+  int refined = 0;
+  for (auto bullseye : bullseyes) {
     Point center = bullseye.center;
     const auto shape = ringShape(image_, center, bullseye.size);
     if (!shape) continue;
@@ -374,6 +511,32 @@ bool Detector::detect(bool tryHarder, const std::function<bool(const Candidate&)
               if (accept(candidate)) return true;
             }
       }
+    // Still none: each turn's view refined over the whole grid, trying harder only, and for the
+    // strongest few bull's-eyes' best turns (a refinement costs some thousand grid samplings).
+    if (!tryHarder) continue;
+    for (float best : bestTurns) {
+      if (refined++ == MAX_REFINED_VIEWS) return false;
+      // The flat view of the turns, scales and row pitches above whose grid agrees best.
+      Point c = center;
+      Linear map{};
+      float rowPitch = ROW_PITCH;
+      Tilt tilt;
+      int most = -1;
+      for (float offset : {0.0f, -0.75f, 0.75f, -1.5f, 1.5f})
+        for (float pitch : ROW_PITCHES)
+          for (float scale : {1.0f, 0.97f, 1.03f, 0.94f, 1.06f}) {
+            const Linear m = turned(*shape, (best + offset) * std::numbers::pi_v<float> / 180, scale);
+            const int agreement = gridAgreement(image_, center, m, pitch, {}, 8.0f);
+            if (agreement > most) {
+              most = agreement;
+              map = m;
+              rowPitch = pitch;
+            }
+          }
+      refineView(image_, c, map, rowPitch, tilt);
+      const Candidate candidate{sampleGrid(image_, c, map, rowPitch, tilt), ResultPoint(c.x, c.y)};
+      if (accept(candidate)) return true;
+    }
   }
   return false;
 }

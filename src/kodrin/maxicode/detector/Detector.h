@@ -25,10 +25,18 @@ class Detector {
   // `image` must outlive the detector.
   explicit Detector(const BitMatrix& image) noexcept : image_(image) {}
 
+  struct Found {
+    ResultPoint center;
+    float size;  // the width of the rings across, in pixels
+  };
+
   // Hands grids sampled around each bull's-eye found to `accept`, most likely first (a few
   // turns, scales and row pitches per bull's-eye), until it returns true; true then. Scans every
-  // row when tryHarder, every other row otherwise.
-  bool detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept) const;
+  // row when tryHarder, every other row otherwise. With `closer`, the bull's-eyes whose rings are
+  // as narrow as a pixel (too narrow to sample here, but worth a closer look in an interpolated
+  // image) are added there, strongest first, with those sampled.
+  bool detect(bool tryHarder, const std::function<bool(const Candidate&)>& accept,
+              std::vector<Found>* closer = nullptr) const;
 
  private:
   const BitMatrix& image_;
