@@ -87,6 +87,43 @@ TEST(AztecReaderTest, EverySizeAtEveryScale) {
   report("pure, 1-6 px/module", tally, 1.0);
 }
 
+// A symbol away from the image's centre, on a page much larger than itself: the search from the
+// centre misses it, and the bull's-eyes found anywhere must include its own, whose outermost dark
+// ring runs on into the mode message and data along a line through the centre. Compact and full
+// range symbols at 2 to 4 pixels a module, at places spread over a 1550 x 1000 page.
+TEST(AztecReaderTest, SymbolsAnywhereOnALargePage) {
+  Tally tally;
+  constexpr int W = 1550, H = 1000;
+  // Short texts (zint sizes them) and filled symbols of chosen sizes.
+  std::vector<Symbol> symbols;
+  for (int n = 0; n < 30; n++) {
+    const std::string text = "az " + std::to_string(n);
+    symbols.push_back({0, text, zintAztec(text, {})});
+  }
+  for (const int vers : {4, 5, 8, 12, 20})
+    symbols.push_back(zintSymbols()[static_cast<std::size_t>(vers - 1)]);
+  for (std::size_t i = 0; i < symbols.size(); i++) {
+    const Symbol& s = symbols[i];
+    const int vers = s.vers;
+    for (int scale = 2; scale <= 4; scale++) {
+      const GreyImage symbol = renderMatrix(s.grid, scale, 3);
+      const std::pair<double, double> places[] = {{0.05, 0.1}, {0.3, 0.6}, {0.75, 0.2}, {0.9, 0.85}};
+      for (const auto& [fx, fy] : {places[(i + static_cast<std::size_t>(scale)) % 4]}) {
+        const int x = static_cast<int>(fx * (W - symbol.width)),
+                  y = static_cast<int>(fy * (H - symbol.height));
+        GreyImage page{W, H, std::vector<std::uint8_t>(static_cast<std::size_t>(W) * H, 255)};
+        for (int r = 0; r < symbol.height; ++r)
+          std::copy_n(symbol.pixels.begin() + static_cast<std::ptrdiff_t>(r) * symbol.width, symbol.width,
+                      page.pixels.begin() + static_cast<std::ptrdiff_t>(y + r) * W + x);
+        check(tally, page, s.text,
+              (vers > 0 ? "vers " + std::to_string(vers) : "\"" + s.text + "\"") + " x" +
+                  std::to_string(scale) + " at " + std::to_string(x) + "," + std::to_string(y));
+      }
+    }
+  }
+  report("anywhere on a large page", tally, 1.0);
+}
+
 TEST(AztecReaderTest, ResultCarriesCornersAndMetadata) {
   const auto& s = zintSymbols()[5];  // full range, 2 layers: 23 modules
   const auto result = readAztecResult(renderMatrix(s.grid, 4, 4));

@@ -28,25 +28,48 @@ bool equalRuns(const int* lengths, int count, float& mean) {
          static_cast<float>(lengths[count - 1]) >= 0.5f * mean;
 }
 
+// Whether the `count` pixels from (x, y) on in steps of (dx, dy) are all `dark` (or light) and
+// inside the image.
+bool colourFor(const BitMatrix& image, int x, int y, int dx, int dy, int count, bool dark) {
+  for (int k = 0; k < count; k++, x += dx, y += dy)
+    if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height() || image.get(x, y) != dark) return false;
+  return true;
+}
+
 // Run lengths along the column through (x, y), `half` runs above and below the centre run (which
-// must be dark and contain y); the centre y of the centre run, or -1.
+// must be dark and contain y); the centre y of the centre run, or -1. The outermost ring runs on
+// into whatever lies beyond the target (an Aztec symbol's mode message and data, dark for modules
+// on end), so it is only required to keep its colour (dark when `half` is even) for half a ring's
+// width; the runs inside it are counted and held to equal widths.
 int crossCheckColumn(const BitMatrix& image, int x, int y, int half, float rowMean,
                      std::vector<int>& lengths) {
-  if (!image.get(x, y)) return -1;
-  const int runs = 2 * half + 1;
+  if (!image.get(x, y) || half < 2) return -1;
+  const int inner = half - 1;
+  const int runs = 2 * inner + 1;
   lengths.assign(static_cast<std::size_t>(runs), 0);
   const int maxRun = static_cast<int>(rowMean * 3.0f) + 2;
   const auto end = crossCheckRuns(image, x, y, 0, 1, true, {INT_MAX, maxRun, maxRun}, lengths);
   if (!end) return -1;
-  for (int n : lengths)
+  int total = 0;
+  for (int n : lengths) {
     if (n == 0) return -1;
-  // The centre run's last and first rows.
+    total += n;
+  }
+  const float mean = static_cast<float>(total) / static_cast<float>(runs);
+  for (int n : lengths)
+    if (static_cast<float>(n) < 0.5f * mean || static_cast<float>(n) > 1.6f * mean) return -1;
+  // The centre run's last and first rows, and the ends of the counted runs.
   std::int64_t after = 0;
-  for (int r = half + 1; r < runs; r++) after += lengths[static_cast<std::size_t>(r)];
+  for (int r = inner + 1; r < runs; r++) after += lengths[static_cast<std::size_t>(r)];
   const int bottom = static_cast<int>(y + *end - after - 1);
-  const int top = bottom - lengths[static_cast<std::size_t>(half)] + 1;
-  float mean = 0.0f;
-  if (!equalRuns(lengths.data(), runs, mean)) return -1;
+  const int top = bottom - lengths[static_cast<std::size_t>(inner)] + 1;
+  std::int64_t before = 0;
+  for (int r = 0; r < inner; r++) before += lengths[static_cast<std::size_t>(r)];
+  const int ringWidth = std::max(1, static_cast<int>(0.5f * mean + 0.5f));
+  const bool outerDark = half % 2 == 0;
+  if (!colourFor(image, x, static_cast<int>(top - before - 1), 0, -1, ringWidth, outerDark) ||
+      !colourFor(image, x, static_cast<int>(y + *end), 0, 1, ringWidth, outerDark))
+    return -1;
   // A symbol seen at a slant crosses wider rings along one axis than the other, within reason.
   if (mean < 0.5f * rowMean || mean > 2.0f * rowMean) return -1;
   return (top + bottom) / 2;
