@@ -187,6 +187,38 @@ TEST(RSSReaderTest, Rss14NeedsEachHalfTwice) {
   EXPECT_EQ(reader.decodeRow(7, row, nullptr), nullptr);
 }
 
+TEST(RSSReaderTest, Rss14HalvesFarApartAreNotJoined) {
+  // Halves are tallied over the whole image and any left one may join any right one whose
+  // checksum fits (one in 79 does by chance, and a page of text offers many). The halves of one
+  // symbol lie near each other: one above the other they join (as a stacked symbol's rows do),
+  // at opposite corners of a page they do not.
+  const std::string modules = zintModules("DBAR_OMN", "0950110153000");
+  const int half = static_cast<int>(modules.size()) / 2;
+  auto draw = [&](int from, int to, int at) {
+    BitArray row(2000);
+    for (int i = from; i < to; ++i)
+      if (modules[static_cast<std::size_t>(i)] == '1')
+        row.setRange(at + 2 * (i - from), at + 2 * (i - from) + 2);
+    return row;
+  };
+  for (const int rightAt : {20 + 2 * half, 1600}) {
+    const int rightRow = rightAt == 1600 ? 900 : 12;
+    RSS14Reader reader;
+    const BitArray left = draw(0, half, 20);
+    const BitArray right = draw(half, static_cast<int>(modules.size()), rightAt);
+    std::shared_ptr<Result> result;
+    for (const auto& [y, row] : {std::pair{5, &left}, std::pair{6, &left}, std::pair{rightRow, &right},
+                                 std::pair{rightRow + 1, &right}})
+      if (!result) result = reader.decodeRow(y, *row, nullptr);
+    if (rightAt == 1600) {
+      EXPECT_EQ(result, nullptr) << *result->Text();
+    } else {
+      ASSERT_NE(result, nullptr);
+      EXPECT_EQ(result->Text(), "09501101530003");
+    }
+  }
+}
+
 TEST(RSSReaderTest, Rss14Checksum) {
   // The 81 finder combinations share 79 check values: 9 l + r, less one above 72, less one more
   // above 8.

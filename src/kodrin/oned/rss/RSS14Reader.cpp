@@ -3,6 +3,7 @@
 #include "kodrin/oned/rss/RSS14Reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -48,7 +49,7 @@ std::shared_ptr<Result> RSS14Reader::decodeRow(int rowNumber, const BitArray& ro
   for (const auto& left : possibleLeftPairs_) {
     if (left.Count() <= 1) continue;
     for (const auto& right : possibleRightPairs_) {
-      if (right.Count() > 1 && checkChecksum(left, right)) {
+      if (right.Count() > 1 && finderPatternsNear(left, right) && checkChecksum(left, right)) {
         if (auto result = constructResult(left, right)) return result;
       }
     }
@@ -91,6 +92,19 @@ std::shared_ptr<Result> RSS14Reader::constructResult(const Pair& leftPair, const
   return std::make_shared<Result>(std::move(text), std::nullopt,
                                   ResultPoints{leftPoints[0], leftPoints[1], rightPoints[0], rightPoints[1]},
                                   BarcodeFormat::RSS_14);
+}
+
+bool RSS14Reader::finderPatternsNear(const Pair& leftPair, const Pair& rightPair) {
+  // The finder patterns' middles lie 45 modules apart in a symbol on one row, and at most about
+  // 70 modules apart (one row above the other) in a stacked one; a finder pattern is 15 modules
+  // wide. Pairs farther apart are pieces of different things (a page of text offers many pairs,
+  // and one combination in 79 passes the checksum).
+  const auto& l = leftPair.FinderPattern().ResultPoints();
+  const auto& r = rightPair.FinderPattern().ResultPoints();
+  const float width = (std::abs(l[1].X() - l[0].X()) + std::abs(r[1].X() - r[0].X())) / 2.0f + 1.0f;
+  const float dx = (l[0].X() + l[1].X() - r[0].X() - r[1].X()) / 2.0f;
+  const float dy = (l[0].Y() + l[1].Y() - r[0].Y() - r[1].Y()) / 2.0f;
+  return std::hypot(dx, dy) <= MAX_FINDER_DISTANCE * width;
 }
 
 bool RSS14Reader::checkChecksum(const Pair& leftPair, const Pair& rightPair) {

@@ -23,6 +23,10 @@ class RSS14Reader : public AbstractRSSReader {
 
   // The checksum of a left and a right half: mod 79 of the characters against the finder pair.
   static bool checkChecksum(const Pair& leftPair, const Pair& rightPair);
+  // Whether a left and a right half lie near enough to be one symbol: their finder patterns'
+  // middles at most MAX_FINDER_DISTANCE finder widths apart.
+  static constexpr float MAX_FINDER_DISTANCE = 6.0f;
+  static bool finderPatternsNear(const Pair& leftPair, const Pair& rightPair);
   // The GTIN-14 text of a left and a right half; nullptr when it would not fit 13 digits and
   // a check digit (no valid symbol has such halves).
   static std::shared_ptr<Result> constructResult(const Pair& leftPair, const Pair& rightPair);
