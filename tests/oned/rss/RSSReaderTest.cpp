@@ -193,19 +193,21 @@ TEST(RSSReaderTest, Rss14HalvesFarApartAreNotJoined) {
   // symbol lie near each other: one above the other they join (as a stacked symbol's rows do),
   // at opposite corners of a page they do not.
   const std::string modules = zintModules("DBAR_OMN", "0950110153000");
-  const int half = static_cast<int>(modules.size()) / 2;
-  auto draw = [&](int from, int to, int at) {
+  ASSERT_EQ(modules.size(), 96u);
+  // The whole symbol at `at`, one finder pattern (modules 18-32 on the left, 63-77 on the right)
+  // blotted out so that only the other half reads.
+  auto draw = [&](int at, int blotFrom) {
     BitArray row(2000);
-    for (int i = from; i < to; ++i)
-      if (modules[static_cast<std::size_t>(i)] == '1')
-        row.setRange(at + 2 * (i - from), at + 2 * (i - from) + 2);
+    for (int i = 0; i < 96; ++i)
+      if (modules[static_cast<std::size_t>(i)] == '1' || (i >= blotFrom && i < blotFrom + 15))
+        row.setRange(at + 2 * i, at + 2 * i + 2);
     return row;
   };
-  for (const int rightAt : {20 + 2 * half, 1600}) {
+  for (const int rightAt : {20, 1600}) {
     const int rightRow = rightAt == 1600 ? 900 : 12;
     RSS14Reader reader;
-    const BitArray left = draw(0, half, 20);
-    const BitArray right = draw(half, static_cast<int>(modules.size()), rightAt);
+    const BitArray left = draw(20, 63);
+    const BitArray right = draw(rightAt, 18);
     std::shared_ptr<Result> result;
     for (const auto& [y, row] : {std::pair{5, &left}, std::pair{6, &left}, std::pair{rightRow, &right},
                                  std::pair{rightRow + 1, &right}})
