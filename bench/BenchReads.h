@@ -64,7 +64,7 @@ void readEachPage(benchmark::State& state, const std::vector<Image>& set, const 
 // Image sets of one benchmark: the page size and the variant drawn on it. `name(variant)` (found
 // next to the variant's type) names the variant in the labels.
 template <class Variant>
-struct SetSpec {
+struct SetShape {
   int width;
   int height;
   Variant variant;
@@ -74,22 +74,22 @@ template <class Variant>
 class ImageSets {
  public:
   using Make = std::vector<Grey> (*)(int width, int height, Variant variant);
-  ImageSets(std::vector<SetSpec<Variant>> specs, Make make)
-      : specs_(std::move(specs)), make_(make), cache_(specs_.size()) {}
+  ImageSets(std::vector<SetShape<Variant>> shapes, Make make)
+      : shapes_(std::move(shapes)), make_(make), cache_(shapes_.size()) {}
 
-  std::size_t size() const { return specs_.size(); }
-  int last() const { return static_cast<int>(specs_.size()) - 1; }
+  std::size_t size() const { return shapes_.size(); }
+  int last() const { return static_cast<int>(shapes_.size()) - 1; }
 
   // "1920x1080 clean"
   std::string label(std::size_t index) const {
-    const auto& spec = specs_[index];
-    return std::to_string(spec.width) + "x" + std::to_string(spec.height) + " " + name(spec.variant);
+    const auto& shape = shapes_[index];
+    return std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " + name(shape.variant);
   }
 
   // The set's images, made on first use and kept for every later benchmark.
   const std::vector<Grey>& images(std::size_t index) {
     auto& set = cache_[index];
-    if (set.empty()) set = make_(specs_[index].width, specs_[index].height, specs_[index].variant);
+    if (set.empty()) set = make_(shapes_[index].width, shapes_[index].height, shapes_[index].variant);
     return set;
   }
 
@@ -101,7 +101,7 @@ class ImageSets {
   }
 
  private:
-  std::vector<SetSpec<Variant>> specs_;
+  std::vector<SetShape<Variant>> shapes_;
   Make make_;
   std::vector<std::vector<Grey>> cache_;
 };
