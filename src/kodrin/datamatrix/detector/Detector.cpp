@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -875,6 +876,24 @@ bool Detector::search(const std::function<bool(const DetectorResult&)>& accept,
                       const DecodeHints* hints) const {
   const int width = image_->Width();
   const int height = image_->Height();
+  // Starting points on ever finer grids: the centre, then 2 x 2, 3 x 3, ... cells.
+  std::vector<std::array<int, 2>> starts;
+  for (int n = 1; n <= 20 && std::ssize(starts) < MAX_SEARCH_STARTS; n++) {
+    const int cellW = width / n;
+    const int cellH = height / n;
+    if (cellW < 12 || cellH < 12) break;
+    for (int j = 0; j < n && std::ssize(starts) < MAX_SEARCH_STARTS; j++)
+      for (int i = 0; i < n && std::ssize(starts) < MAX_SEARCH_STARTS; i++)
+        starts.push_back({cellW * i + cellW / 2, cellH * j + cellH / 2});
+  }
+  return searchFrom(starts, accept, hints);
+}
+
+bool Detector::searchFrom(const std::vector<std::array<int, 2>>& starts,
+                          const std::function<bool(const DetectorResult&)>& accept,
+                          const DecodeHints* hints) const {
+  const int width = image_->Width();
+  const int height = image_->Height();
   std::vector<std::array<float, 4>> seen;  // bounding boxes of rectangles already tried
   auto alreadySeen = [&](const std::array<ResultPoint, 4>& q) {
     float minX = q[0].X(), maxX = q[0].X(), minY = q[0].Y(), maxY = q[0].Y();
@@ -898,47 +917,16 @@ bool Detector::search(const std::function<bool(const DetectorResult&)>& accept,
     return rectangle->detect();
   };
 
-  int starts = 0;
-  // Starting points on ever finer grids: the centre, then 2 x 2, 3 x 3, ... cells.
-  for (int n = 1; n <= 20 && starts < MAX_SEARCH_STARTS; n++) {
-    const int cellW = width / n;
-    const int cellH = height / n;
-    if (cellW < 12 || cellH < 12) break;
-    for (int j = 0; j < n && starts < MAX_SEARCH_STARTS; j++) {
-      for (int i = 0; i < n && starts < MAX_SEARCH_STARTS; i++) {
-        const int x = cellW * i + cellW / 2;
-        const int y = cellH * j + cellH / 2;
-        if (deadlineReached(hints)) return false;
-        starts++;
-        auto corners = rectangleAt(WhiteRectangleDetector::INIT_SIZE, x, y);
-        // The start box, taller or wider than a symbol of 8 or 10 modules drawn at a pixel or
-        // two a module, holds that symbol's edge from the start and grows past it to the
-        // image's edge. Such symbols fill only small pictures, where a box of a few pixels is
-        // tried as well.
-        if (!corners && std::min(width, height) <= SMALL_PICTURE)
-          corners = rectangleAt(SMALL_INIT_SIZE, x, y);
-        if (!corners || alreadySeen(*corners)) continue;
-        if (searchQuad(*corners, accept)) return true;
-        if (const auto diamond = extremeCorners(*corners))
-          if (searchQuad(*diamond, accept)) return true;
-      }
-    }
-  }
-  return false;
-}
-
-bool Detector::searchFrom(const std::vector<std::array<int, 2>>& starts,
-                          const std::function<bool(const DetectorResult&)>& accept,
-                          const DecodeHints* hints) const {
-  std::vector<std::array<ResultPoint, 4>> seen;  // rectangles already tried
   int tried = 0;
   for (const auto& [x, y] : starts) {
     if (tried++ >= MAX_SEARCH_STARTS || deadlineReached(hints)) return false;
-    const auto rectangle = WhiteRectangleDetector::Create(*image_, WhiteRectangleDetector::INIT_SIZE, x, y);
-    if (!rectangle) continue;
-    const auto corners = rectangle->detect();
-    if (!corners || std::find(seen.begin(), seen.end(), *corners) != seen.end()) continue;
-    seen.push_back(*corners);
+    auto corners = rectangleAt(WhiteRectangleDetector::INIT_SIZE, x, y);
+    // The start box, taller or wider than a symbol of 8 or 10 modules drawn at a pixel or
+    // two a module, holds that symbol's edge from the start and grows past it to the
+    // image's edge. Such symbols fill only small pictures, where a box of a few pixels is
+    // tried as well.
+    if (!corners && std::min(width, height) <= SMALL_PICTURE) corners = rectangleAt(SMALL_INIT_SIZE, x, y);
+    if (!corners || alreadySeen(*corners)) continue;
     if (searchQuad(*corners, accept)) return true;
     if (const auto diamond = extremeCorners(*corners))
       if (searchQuad(*diamond, accept)) return true;
